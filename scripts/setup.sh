@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Kestrix needs (only those missing) and builds
+# it. Sourced by run.sh, test.sh and bench/run.
+set -euo pipefail
+
+KX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+KX_BUILD="${KX_BUILD:-$KX_ROOT/build}"
+
+KX_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libgtest-dev
+             fonts-ipafont-gothic xvfb xauth xdotool x11-apps)
+
+kx_install_missing() {
+    local missing=()
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+kx_build() {
+    cmake -S "$KX_ROOT" -B "$KX_BUILD" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+    cmake --build "$KX_BUILD" -j"$(nproc)"
+}

@@ -1,0 +1,263 @@
+#include "core/document_io.h"
+
+#include "core/editor.h"
+#include "core/paths.h"
+#include "platform/files.h"
+#include "shell/command_ids.h"
+#include "shell/command_state.h"
+#include "view/caret_selection.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kx {
+namespace {
+
+constexpr char kOpenFailed[] = "ファイルオープンに失敗しました。";
+constexpr char kOutOfMemory[] = "メモリの確保に失敗しました。";
+constexpr char kSaveFailed[] = "ファイルセーブに失敗しました。";
+constexpr char kFileFilter[] = "すべてのﾌｧｲﾙ (*.*)";
+
+void openFailed(Editor& ed) { ed.prompts.messageBox(kOpenFailed, MbIconError); }
+
+std::string titleFor(const std::string& path, bool modified)
+{
+    std::string t = path.empty() ? std::string("Kestrix") : "Kestrix - " + path;
+    return modified ? t + " *" : t;
+}
+
+// Opens and reads the file into fresh storage; only a complete read is
+// handed back, so a failure at any step leaves the document as it was.
+bool readFileInto(Editor& ed, const std::string& path, ByteBlock& block, std::int32_t& length)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        openFailed(ed);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        openFailed(ed);
+        return false;
+    }
+    // A length is signed 32-bit: a file of 2 GiB or more cannot be held, and
+    // is reported as the storage that cannot be made, never truncated.
+    const bool tooLarge = std::uint64_t(st.st_size) > std::uint64_t(std::numeric_limits<std::int32_t>::max());
+    if (tooLarge || !block.resize(std::size_t(st.st_size))) {
+        ed.prompts.messageBox(kOutOfMemory, MbOk);
+        ::close(fd);
+        openFailed(ed);
+        return false;
+    }
+    if (!files::readFully(fd, block.data(), std::size_t(st.st_size))) {
+        ::close(fd);
+        openFailed(ed);
+        return false;
+    }
+    ::close(fd);
+    length = std::int32_t(st.st_size);
+    return true;
+}
+
+} // namespace
+
+std::string windowTitle(const Editor& ed) { return titleFor(ed.doc.path, ed.doc.isModified()); }
+
+void loadDocument(Editor& ed)
+{
+    Document& doc = ed.doc;
+    if (ed.flags.has(status::PatDirectExecute)) {
+        doc.pendingPath = expandLongPath(doc.pendingPath);
+        if (isPatchFileName(doc.pendingPath)) {
+            ed.shell.postCommand(cmd::PatchApply);
+            return;
+        }
+    }
+    ByteBlock block;
+    std::int32_t length = 0;
+    if (!readFileInto(ed, doc.pendingPath, block, length))
+        return;
+    doc.storage = std::move(block);
+    doc.length = length;
+    doc.sectionMap = buildSectionMap(doc.bytes(), doc.length);
+    doc.path = doc.pendingPath;
+    ed.view.insertMode = false;
+    remakeCaret(ed);
+    resetDocumentState(ed);
+    if (ed.flags.has(status::OpenEditProhibited))
+        setEditProhibited(ed, true);
+    doc.initialDir = folderOfPath(doc.path);
+}
+
+void saveDocument(Editor& ed, bool updateTitle)
+{
+    Document& doc = ed.doc;
+    if (doc.pendingPath.empty() || !files::writeWholeFile(doc.pendingPath, doc.bytes(), std::size_t(doc.length))) {
+        ed.prompts.messageBox(kSaveFailed, MbIconError);
+        return;
+    }
+    doc.path = doc.pendingPath;
+    if (updateTitle) {
+        ed.shell.setTitle(titleFor(doc.path, false));
+        ed.shell.setCommandEnabled(cmd::Reload, true);
+        ed.shell.redrawSearchEdit();
+    }
+    doc.modifiedBalance = 0;
+    doc.initialDir = folderOfPath(doc.path);
+    ed.shell.addRecentFile(doc.path);
+}
+
+bool promptSaveChanges(Editor& ed, SaveVerb verb)
+{
+    Document& doc = ed.doc;
+    if (doc.modifiedBalance == 0)
+        return true;
+    std::string text;
+    if (doc.path.empty()) {
+        text = "現在の編集内容をファイルに保存しますか？";
+    } else {
+        const char* verbText = verb == SaveVerb::New ? "新規作成する" : verb == SaveVerb::Open ? "別のファイルを開く" : "終了する";
+        text = doc.path + " は更新されています。\r\n" + verbText + "前に保存しますか？";
+    }
+    switch (ed.prompts.messageBox(text, MbIconWarning | MbYesNoCancel)) {
+    case Answer::No:
+        return true;
+    case Answer::Yes:
+        if (!askFileName(ed, true))
+            return false;
+        saveDocument(ed, false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool askFileName(Editor& ed, bool forSave)
+{
+    Document& doc = ed.doc;
+    doc.pendingPath = forSave ? fileNamePart(doc.path) : std::string();
+    FileDialogRequest request;
+    request.forSave = forSave;
+    request.initialDir = doc.initialDir;
+    request.initialName = doc.pendingPath;
+    request.filterText = kFileFilter;
+    request.filterPattern = "*";
+    if (forSave)
+        request.acceptChosen = [&ed](const std::string& chosen) {
+            return refuseReadOnly(ed, chosen, Owner::SaveDialog);
+        };
+    auto chosen = ed.prompts.askFile(request);
+    if (!chosen) {
+        doc.pendingPath.clear();
+        return false;
+    }
+    doc.pendingPath = *chosen;
+    return true;
+}
+
+bool refuseReadOnly(Editor& ed, const std::string& path, Owner owner)
+{
+    if (!files::isReadOnly(path))
+        return true;
+    ed.prompts.messageBox(path + "\r\nこのファイルは読み取り専用属性が設定されています。\r\n上書き保存する場合は、読み取り専用属性を外してください。",
+                          MbIconWarning, owner);
+    return false;
+}
+
+void resetDocumentState(Editor& ed)
+{
+    Document& doc = ed.doc;
+    ViewState& v = ed.view;
+    doc.pendingPath.clear();
+    v.firstColumn = 0;
+    v.topRow = 0;
+    updateScrollBars(ed);
+    v.caretRow = v.caretColumn = 0;
+    v.pane = 0;
+    v.nibble = 0;
+    // The new document starts with nothing selected, whatever keys are held.
+    v.extendSelection = v.dragExtends = false;
+    updateSelection(ed);
+    refreshView(ed, repaint::Whole);
+    ed.shell.setTitle(titleFor(doc.path, false));
+    if (!doc.path.empty())
+        ed.shell.addRecentFile(doc.path);
+    ed.shell.setCommandEnabled(cmd::Reload, !doc.path.empty());
+    ed.shell.updateStatusSize();
+    emptyJournal(ed);
+    doc.modifiedBalance = 0;
+    updateUndoRedoCommands(ed);
+    ed.shell.redrawSearchEdit();
+}
+
+void adjustModified(Editor& ed, int delta)
+{
+    Document& doc = ed.doc;
+    const std::int32_t before = doc.modifiedBalance;
+    if (before == 0)
+        ed.shell.setTitle(titleFor(doc.path, true));
+    doc.modifiedBalance = before + delta;
+    if (doc.modifiedBalance == 0)
+        ed.shell.setTitle(titleFor(doc.path, false));
+}
+
+void newDocument(Editor& ed)
+{
+    if (!promptSaveChanges(ed, SaveVerb::New))
+        return;
+    ed.doc.path.clear();
+    ed.doc.length = 0;
+    // An untitled document has no executable header, so no section map.
+    ed.doc.sectionMap = SectionMap{};
+    resetDocumentState(ed);
+    setEditProhibited(ed, false);
+}
+
+void openDocument(Editor& ed)
+{
+    if (promptSaveChanges(ed, SaveVerb::Open) && askFileName(ed, false))
+        loadDocument(ed);
+}
+
+void reloadDocument(Editor& ed)
+{
+    Document& doc = ed.doc;
+    if (!files::exists(doc.path)) {
+        ed.prompts.messageBox(doc.path + "\r\nこのファイルは存在しません。", MbIconWarning);
+        return;
+    }
+    if (ed.prompts.messageBox(doc.path + " を再読み込みしますか？", MbIconWarning | MbYesNo) == Answer::No)
+        return;
+    doc.pendingPath = doc.path;
+    loadDocument(ed);
+}
+
+void saveCommand(Editor& ed)
+{
+    Document& doc = ed.doc;
+    if (doc.path.empty()) {
+        if (askFileName(ed, true))
+            saveDocument(ed, true);
+        return;
+    }
+    if (!refuseReadOnly(ed, doc.path, Owner::MainWindow))
+        return;
+    if (ed.prompts.messageBox(doc.path + " に上書き保存しますか？", MbIconWarning | MbOkCancel) == Answer::Cancel)
+        return;
+    doc.pendingPath = doc.path;
+    saveDocument(ed, true);
+}
+
+void saveAsCommand(Editor& ed)
+{
+    if (askFileName(ed, true))
+        saveDocument(ed, true);
+}
+
+bool exitRequested(Editor& ed) { return promptSaveChanges(ed, SaveVerb::Exit); }
+
+} // namespace kx

@@ -1,0 +1,42 @@
+#pragma once
+// One growable, contiguous, zero-initialised block of bytes: the storage of
+// the document and of the journal stacks. Backed by anonymous mappings, so
+// that growth can move pages instead of copying them and fresh memory comes
+// from the kernel already zeroed (with huge pages where the kernel allows,
+// which keeps the page faults of a large load few).
+
+#include <cstddef>
+#include <cstdint>
+
+namespace kx {
+
+class ByteBlock {
+public:
+    ByteBlock() = default;
+    ~ByteBlock();
+    ByteBlock(const ByteBlock&) = delete;
+    ByteBlock& operator=(const ByteBlock&) = delete;
+    ByteBlock(ByteBlock&& other) noexcept;
+    ByteBlock& operator=(ByteBlock&& other) noexcept;
+
+    // Sets the capacity to exactly `size` bytes (0 is taken as 1). The bytes up
+    // to the smaller of the old and new sizes survive; new bytes read 0. On
+    // failure the block is left exactly as it was.
+    bool resize(std::size_t size);
+
+    std::uint8_t* data() { return data_; }
+    const std::uint8_t* data() const { return data_; }
+    std::size_t capacity() const { return capacity_; }
+
+    // A limit for tests that must see an allocation fail; 0 means none.
+    static void setAllocationLimitForTesting(std::size_t limit);
+
+private:
+    void release();
+
+    std::uint8_t* data_ = nullptr;
+    std::size_t capacity_ = 0; // what the owner asked for
+    std::size_t mapped_ = 0;   // what is mapped: capacity_ rounded up to pages
+};
+
+} // namespace kx

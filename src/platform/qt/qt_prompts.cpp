@@ -1,0 +1,111 @@
+#include "platform/qt/qt_prompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace kx {
+namespace {
+
+// A save dialog that asks before it accepts, so that a refusal keeps it open.
+class CheckedFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    std::function<bool(const std::string&)> check;
+
+    void accept() override
+    {
+        if (check) {
+            const QStringList chosen = selectedFiles();
+            if (!chosen.isEmpty() && !check(chosen.first().toStdString()))
+                return;
+        }
+        QFileDialog::accept();
+    }
+};
+
+} // namespace
+
+QWidget* QtPrompts::widgetFor(Owner owner) const
+{
+    if (owner == Owner::SaveDialog && activeDialog_)
+        return activeDialog_;
+    return ownerWidget_ ? ownerWidget_(owner) : nullptr;
+}
+
+Answer QtPrompts::messageBox(const std::string& text, unsigned style, Owner owner)
+{
+    QString body = QString::fromStdString(text);
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(widgetFor(owner));
+    box.setWindowTitle(QStringLiteral("Kestrix"));
+    box.setText(body);
+    switch (style & kIconMask) {
+    case MbIconError: box.setIcon(QMessageBox::Critical); break;
+    case MbIconQuestion: box.setIcon(QMessageBox::Question); break;
+    case MbIconWarning: box.setIcon(QMessageBox::Warning); break;
+    case MbIconInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    struct Choice { QMessageBox::StandardButton button; Answer answer; };
+    std::vector<Choice> choices;
+    switch (style & kButtonMask) {
+    case MbOkCancel: choices = {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}}; break;
+    case MbYesNoCancel:
+        choices = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}};
+        break;
+    case MbYesNo: choices = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}}; break;
+    default: choices = {{QMessageBox::Ok, Answer::Ok}}; break;
+    }
+    QMessageBox::StandardButtons all;
+    for (const auto& c : choices)
+        all |= c.button;
+    box.setStandardButtons(all);
+    std::size_t def = (style & kDefaultMask) == MbDefButton2 ? 1 : (style & kDefaultMask) == MbDefButton3 ? 2 : 0;
+    if (def >= choices.size())
+        def = 0;
+    box.setDefaultButton(choices[def].button);
+    // Escape answers Cancel where there is one, otherwise the last button,
+    // as a message box does.
+    QMessageBox::StandardButton escape = choices.back().button;
+    for (const auto& c : choices)
+        if (c.answer == Answer::Cancel)
+            escape = c.button;
+    box.setEscapeButton(escape);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (const auto& c : choices)
+        if (clicked == box.button(c.button))
+            return c.answer;
+    return choices.size() == 1 ? Answer::Ok : Answer::Cancel;
+}
+
+void QtPrompts::beep() { QApplication::beep(); }
+
+std::optional<std::string> QtPrompts::askFile(const FileDialogRequest& request)
+{
+    CheckedFileDialog dialog(widgetFor(Owner::MainWindow));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(request.forSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.forSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // The filter's text stays as it reads; the pattern that matches every
+    // file rides behind it, hidden.
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog.setNameFilter(QString::fromStdString(request.filterText) + " (" +
+                         QString::fromStdString(request.filterPattern.empty() ? "*" : request.filterPattern) + ")");
+    if (!request.initialDir.empty())
+        dialog.setDirectory(QString::fromStdString(request.initialDir));
+    if (!request.initialName.empty())
+        dialog.selectFile(QString::fromStdString(request.initialName));
+    dialog.check = request.acceptChosen;
+    activeDialog_ = &dialog;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    activeDialog_ = nullptr;
+    if (!accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first().toStdString();
+}
+
+} // namespace kx

@@ -1,0 +1,38 @@
+#pragma once
+// Menu command identifiers and toolbar button indexes, as the menus,
+// accelerators and settings know them.
+
+namespace kx::cmd {
+
+inline constexpr int New = 40001;
+inline constexpr int SaveAs = 40002;
+inline constexpr int Exit = 40003;
+inline constexpr int Open = 40004;
+inline constexpr int Save = 40005;
+inline constexpr int Undo = 40006;
+inline constexpr int Redo = 40007;
+inline constexpr int Cut = 40008;
+inline constexpr int Copy = 40009;
+inline constexpr int Paste = 40010;
+inline constexpr int FindNext = 40012;
+inline constexpr int FindPrevious = 40013;
+inline constexpr int FindFromTop = 40015;
+inline constexpr int Delete = 40016;
+inline constexpr int EditProhibit = 40020;
+inline constexpr int SelectAll = 40025;
+inline constexpr int Reload = 40036;
+inline constexpr int PatchApply = 40038;
+
+} // namespace kx::cmd
+
+namespace kx::button {
+
+inline constexpr int Undo = 2;
+inline constexpr int Redo = 3;
+inline constexpr int Cut = 4;
+inline constexpr int Copy = 5;
+inline constexpr int Paste = 6;
+inline constexpr int FindNext = 8;
+inline constexpr int FindPrevious = 9;
+
+} // namespace kx::button

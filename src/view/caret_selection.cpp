@@ -1,0 +1,171 @@
+#include "view/caret_selection.h"
+
+#include "core/editor.h"
+#include "shell/command_state.h"
+#include "view/view_surface.h"
+
+#include <algorithm>
+
+namespace kx {
+
+std::int32_t visibleRows(const Editor& ed)
+{
+    return ed.metrics.lineHeight > 0 ? ed.view.clientHeight / ed.metrics.lineHeight : 0;
+}
+
+std::int32_t lastTopRow(const Editor& ed) { return ed.doc.length / 16 - visibleRows(ed) + 2; }
+
+bool caretOnScreen(const Editor& ed)
+{
+    const ViewState& v = ed.view;
+    return v.topRow <= v.caretRow && v.caretRow <= v.topRow + visibleRows(ed) - 2;
+}
+
+namespace {
+
+void caretToEnd(Editor& ed)
+{
+    ed.view.caretRow = ed.doc.length / 16;
+    ed.view.caretColumn = ed.doc.length % 16;
+}
+
+} // namespace
+
+int normalizeCaret(Editor& ed)
+{
+    ViewState& v = ed.view;
+    const std::int32_t length = ed.doc.length;
+    if (std::int64_t(v.caretRow) * 16 + v.caretColumn > length) {
+        caretToEnd(ed);
+    } else {
+        if (v.caretColumn >= 16) {
+            v.caretRow += 1;
+            v.caretColumn = 0;
+        } else if (v.caretColumn < 0) {
+            if (v.caretRow == 0) {
+                v.caretColumn = 0;
+            } else {
+                v.caretRow -= 1;
+                v.caretColumn = 15;
+            }
+        }
+        if (v.caretRow < 0) {
+            v.caretRow = 0;
+            v.caretColumn = 0;
+        }
+        if (std::int64_t(v.caretRow) * 16 + v.caretColumn > length)
+            caretToEnd(ed);
+    }
+
+    const std::int32_t t0 = v.topRow;
+    if (!caretOnScreen(ed))
+        v.topRow += v.caretRow - v.previousCaretRow;
+    clampTopRow(ed);
+    int kind = v.topRow != t0 ? repaint::Whole : repaint::CaretOnly;
+    if (length / 16 != v.lastScrollLength / 16) {
+        kind = repaint::Whole;
+        updateScrollBars(ed);
+    } else if (v.topRow != t0 && ed.surface) {
+        ed.surface->setVerticalPosition(v.topRow);
+    }
+    v.lastScrollLength = length;
+    return kind;
+}
+
+void clampTopRow(Editor& ed)
+{
+    ViewState& v = ed.view;
+    v.topRow = std::min(v.topRow, lastTopRow(ed));
+    if (v.topRow < 0)
+        v.topRow = 0;
+}
+
+int updateSelection(Editor& ed)
+{
+    ViewState& v = ed.view;
+    int kind;
+    if (v.extendSelection || v.dragExtends) {
+        std::int32_t p = v.caretOffset();
+        v.selectionStart = std::min(v.selectionAnchor, p);
+        v.selectionEnd = std::max(v.selectionAnchor, p);
+        kind = repaint::Extend;
+    } else {
+        bool wasEmpty = v.previousSelectionStart == v.previousSelectionEnd;
+        v.collapsedSelectionStart = v.previousSelectionStart;
+        v.collapsedSelectionEnd = v.previousSelectionEnd;
+        v.selectionAnchor = v.selectionStart = v.selectionEnd = 0;
+        kind = wasEmpty ? repaint::CollapsedEmpty : repaint::Collapse;
+    }
+    v.previousSelectionStart = v.selectionStart;
+    v.previousSelectionEnd = v.selectionEnd;
+    return kind;
+}
+
+void refreshView(Editor& ed, int kind)
+{
+    ViewState& v = ed.view;
+    if (!ed.surface)
+        return;
+    if (!v.viewFocused)
+        ed.surface->takeFocus();
+    if (kind != repaint::FocusOnly && !v.caretVisible) {
+        v.topRow = v.caretRow;
+        clampTopRow(ed);
+        ed.surface->setVerticalPosition(v.topRow);
+        ed.surface->showCaret(true);
+        v.caretVisible = true;
+        kind = repaint::Whole;
+    }
+    ed.surface->placeCaret();
+    ed.shell.updateStatusPosition();
+    ed.surface->paint(kind);
+    updateCopyCommands(ed);
+    updateCutCommand(ed);
+    updateDeleteCommand(ed);
+    v.previousCaretRow = v.caretRow;
+    v.previousCaretColumn = v.caretColumn;
+}
+
+void updateScrollBars(Editor& ed)
+{
+    if (!ed.surface)
+        return;
+    const ViewState& v = ed.view;
+    ed.surface->setVerticalScroll({ed.doc.length / 16 + 1, visibleRows(ed), v.topRow});
+    std::int32_t page = 0;
+    for (int n = 77; n >= 0; --n) {
+        if (ed.metrics.columnX[std::size_t(n)] <= v.clientWidth) {
+            page = n;
+            break;
+        }
+    }
+    ed.surface->setHorizontalScroll({76, page, v.firstColumn});
+}
+
+void applyHorizontalLimit(Editor& ed)
+{
+    ViewState& v = ed.view;
+    v.firstColumn = std::clamp(v.firstColumn, 0, 76);
+    const auto& x = ed.metrics.columnX;
+    for (int j = 0; j < v.firstColumn; ++j) {
+        if (x[std::size_t(j)] + v.clientWidth >= x[77]) {
+            v.firstColumn = j;
+            break;
+        }
+    }
+}
+
+void remakeCaret(Editor& ed)
+{
+    if (ed.surface) {
+        ed.surface->destroyCaret();
+        ed.surface->createCaret();
+        if (ed.view.caretVisible) {
+            ed.surface->placeCaret();
+            ed.surface->showCaret(true);
+        }
+    }
+    ed.shell.updateStatusMode();
+}
+
+} // namespace kx

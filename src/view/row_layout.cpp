@@ -1,0 +1,164 @@
+#include "view/row_layout.h"
+
+#include "core/editor.h"
+#include "core/hex_text.h"
+#include "platform/cp932.h"
+
+#include <cstring>
+
+namespace kx {
+namespace {
+
+// A character is two bytes when it starts with a lead byte and the byte after
+// it is not 0.
+int stepLength(std::uint8_t first, std::uint8_t next)
+{
+    return cp932::isLeadByte(first) && next != 0 ? 2 : 1;
+}
+
+void decodeShiftJis(const Document& doc, std::int32_t a, bool& continued, RowText& row, TrailMap& trail)
+{
+    char* cell = row.cells.data() + kCharCell0;
+    for (int i = 0; i < 16; ++i) {
+        auto b = std::uint8_t(cell[i]);
+        if (b < 0x20 || b == 0x7F)
+            cell[i] = '.';
+    }
+    // One walk decides both whether a character starts at cell 15 and the
+    // trail map; the overflow cell is still a space while walking.
+    trail.fill(0);
+    bool startsAt15 = false;
+    for (int i = 0; i < 16;) {
+        if (i == 15) {
+            startsAt15 = true;
+            break;
+        }
+        int n = stepLength(std::uint8_t(cell[i]), std::uint8_t(cell[i + 1]));
+        if (n == 2)
+            trail[std::size_t(i + 1)] = 1;
+        i += n;
+    }
+    if (startsAt15 && std::int64_t(a) + 16 < doc.length && cp932::isLeadByte(std::uint8_t(cell[15]))) {
+        row.cells[kOverflowCell] = char(doc.bytes()[a + 16]);
+        continued = true;
+    }
+}
+
+void decodeUnicode(const Document& doc, std::int32_t a, RowText& row, TrailMap& trail)
+{
+    for (int i = 0; i < 16; ++i)
+        trail[std::size_t(i)] = std::uint8_t(i & 1);
+    if (a == doc.length)
+        return;
+    const int n = int(std::min<std::int64_t>(16, std::int64_t(doc.length) - a));
+    const std::uint8_t* p = doc.bytes() + a;
+    char converted[16];
+    int used = 0;
+    const int units = (n + 1) / 2;
+    for (int u = 0; u < units; ++u) {
+        std::uint8_t lo = p[2 * u];
+        std::uint8_t hi = 2 * u + 1 < n ? p[2 * u + 1] : 0;
+        char16_t unit = char16_t(lo | (hi << 8));
+        std::string_view c = unit == 0 ? std::string_view("\0", 1) : cp932::unitToCp932(unit);
+        if (used + int(c.size()) > 16)
+            break;
+        std::memcpy(converted + used, c.data(), c.size());
+        used += int(c.size());
+    }
+    char* cell = row.cells.data() + kCharCell0;
+    int out = 0;
+    for (int i = 0; i < used && out < 16;) {
+        auto b = std::uint8_t(converted[i]);
+        std::uint8_t next = i + 1 < used ? std::uint8_t(converted[i + 1]) : 0;
+        if (stepLength(b, next) == 2) {
+            cell[out] = char(b);
+            cell[out + 1] = char(next);
+            i += 2;
+        } else {
+            bool shown = (b >= 0x20 && b <= 0x7E) || (b >= 0xA0 && b <= 0xDF);
+            cell[out] = shown ? char(b) : '.';
+            cell[out + 1] = ' ';
+            i += 1;
+        }
+        out += 2;
+    }
+}
+
+} // namespace
+
+CaretAddress caretAddressText(const Document& doc, std::int32_t p, bool showMemoryAddress)
+{
+    CaretAddress out{};
+    if (showMemoryAddress && doc.sectionMap.exists()) {
+        out.kind = AddressKind::MemoryAddress;
+        if (auto a = doc.sectionMap.offsetToAddress(std::uint32_t(p)))
+            writeHex8(out.text.data(), *a);
+        else
+            out.text.fill('?');
+        return out;
+    }
+    out.kind = AddressKind::FileOffset;
+    writeHex8(out.text.data(), std::uint32_t(p));
+    return out;
+}
+
+CaretAddress caretAddressText(const Editor& ed)
+{
+    return caretAddressText(ed.doc, ed.view.caretOffset(), ed.flags.has(status::ShowMemoryAddress));
+}
+
+RowText headerText(const CaretAddress& address)
+{
+    RowText row;
+    std::memcpy(row.cells.data(), kHeaderTemplate, kLineCells);
+    std::memcpy(row.cells.data() + 1, address.text.data(), 8);
+    return row;
+}
+
+bool startCarry(const Document& doc, std::int32_t a, std::int32_t charCodeMode)
+{
+    if (charCodeMode != CharCodeShiftJis || a < 16)
+        return false;
+    auto byteAt = [&](std::int64_t i) -> std::uint8_t { return i < doc.length ? doc.bytes()[i] : 0; };
+    std::int64_t p = std::int64_t(a) - 16;
+    while (p < a)
+        p += stepLength(byteAt(p), byteAt(p + 1));
+    return p > a;
+}
+
+void buildRow(const Document& doc, std::int32_t a, bool& continued, std::int32_t charCodeMode, RowText& row,
+              TrailMap& trail)
+{
+    if (a > doc.length) {
+        row.cells.fill(' ');
+        return;
+    }
+    row.cells.fill(' ');
+    writeHex8(row.cells.data() + 1, std::uint32_t(a));
+    const std::uint8_t* bytes = doc.bytes();
+    const std::int64_t avail = std::int64_t(doc.length) - a;
+    for (int i = 0; i < 16 && i < avail; ++i) {
+        std::uint8_t b = bytes[a + i];
+        writeHex2(row.cells.data() + kHexCell0 + 3 * i, b);
+        row.cells[std::size_t(kCharCell0 + i)] = (i == 0 && continued) ? ' ' : char(b);
+    }
+    continued = false;
+    switch (charCodeMode) {
+    case CharCodeShiftJis:
+        decodeShiftJis(doc, a, continued, row, trail);
+        break;
+    case CharCodeUnicode:
+        decodeUnicode(doc, a, row, trail);
+        break;
+    default:
+        for (int i = 0; i < 16; ++i) {
+            auto b = std::uint8_t(row.cells[std::size_t(kCharCell0 + i)]);
+            if (b < 0x20 || b >= 0x7F)
+                row.cells[std::size_t(kCharCell0 + i)] = '.';
+        }
+        trail.fill(0);
+        break;
+    }
+}
+
+} // namespace kx

@@ -1,0 +1,50 @@
+#pragma once
+// The text of the view without any window: the header line and one 78-cell
+// line per row of 16 bytes, decoded in the current character-code mode.
+
+#include <array>
+#include <cstdint>
+
+namespace kx {
+
+struct Document;
+struct Editor;
+
+inline constexpr int kLineCells = 78;
+inline constexpr int kHexCell0 = 11;   // first column of hexadecimal cell 0; cell i at 11 + 3i
+inline constexpr int kCharCell0 = 60;  // character cell i at 60 + i
+inline constexpr int kOverflowCell = 76;
+
+// The header template; columns 1-8 take the caret address.
+inline constexpr char kHeaderTemplate[] =
+    " 00000000  +0 +1 +2 +3 +4 +5 +6 +7 +8 +9 +A +B +C +D +E +F  0123456789ABCDEF  ";
+static_assert(sizeof kHeaderTemplate == kLineCells + 1);
+
+struct RowText {
+    std::array<char, kLineCells> cells;
+};
+
+// Flag i: character cell i holds the second half of a character begun in i - 1.
+using TrailMap = std::array<std::uint8_t, 16>;
+
+enum class AddressKind { FileOffset, MemoryAddress };
+
+struct CaretAddress {
+    std::array<char, 8> text;
+    AddressKind kind;
+};
+
+CaretAddress caretAddressText(const Editor& ed);
+CaretAddress caretAddressText(const Document& doc, std::int32_t caretOffset, bool showMemoryAddress);
+RowText headerText(const CaretAddress& address);
+
+// The continued flag for the first row of a run starting at rowStart.
+bool startCarry(const Document& doc, std::int32_t rowStart, std::int32_t charCodeMode);
+
+// Builds the row starting at rowStart; `continued` carries the Shift-JIS
+// state from the row before to the row after. Blank rows leave `continued`
+// and `trail` as they were.
+void buildRow(const Document& doc, std::int32_t rowStart, bool& continued, std::int32_t charCodeMode,
+              RowText& row, TrailMap& trail);
+
+} // namespace kx

@@ -1,0 +1,24 @@
+#pragma once
+// Pixel positions of the 78 columns of a view line and the line height, as
+// measured from the view font. Until a font is applied, a plain 8 x 16 cell
+// grid stands in so that the logic has sane numbers.
+
+#include <array>
+#include <cstdint>
+
+namespace kx {
+
+struct ViewMetrics {
+    static constexpr int kColumns = 78;
+    std::array<std::int32_t, kColumns + 1> columnX{}; // columnX[j]: x of column j
+    std::int32_t lineHeight = 16;
+    std::int32_t fitWidth = 0;
+
+    ViewMetrics()
+    {
+        for (int j = 0; j <= kColumns; ++j)
+            columnX[std::size_t(j)] = 8 * j;
+    }
+};
+
+} // namespace kx

@@ -1,0 +1,61 @@
+#pragma once
+// The caret, the selection and the view's own position: the state every
+// editing operation and the view share.
+
+#include <cstdint>
+
+namespace kx {
+
+// How the character column decodes bytes.
+enum CharCodeMode : std::int32_t { CharCodeAscii = 0, CharCodeShiftJis = 1, CharCodeUnicode = 2 };
+
+struct ViewState {
+    // Edit position. The caret offset is caretRow * 16 + caretColumn, 0 ... length.
+    std::int32_t caretRow = 0;
+    std::int32_t caretColumn = 0;
+    std::int32_t nibble = 0;   // 0: next digit sets the high half; 1: the low half
+    bool insertMode = false;   // true insert, false overwrite
+    std::int32_t selectionAnchor = 0;
+    std::int32_t selectionStart = 0; // half-open [start, end)
+    std::int32_t selectionEnd = 0;
+    std::int32_t pendingLeadByte = 0; // first byte of a two-byte character being typed, or 0
+
+    std::int32_t charCodeMode = CharCodeShiftJis;
+
+    // View-only fields.
+    std::int32_t topRow = 0;
+    std::int32_t firstColumn = 0;
+    std::int32_t pane = 0; // 0 hexadecimal, 1 character
+    bool caretVisible = true;
+    bool viewFocused = false;
+    bool extendSelection = false;
+    bool dragExtends = false;
+    bool mouseSelecting = false;
+    std::int32_t hitKind = 0;
+    std::int32_t previousCaretRow = 0;
+    std::int32_t previousCaretColumn = 0;
+    std::int32_t previousSelectionStart = 0;
+    std::int32_t previousSelectionEnd = 0;
+    std::int32_t collapsedSelectionStart = 0;
+    std::int32_t collapsedSelectionEnd = 0;
+    std::int32_t lastScrollLength = 0;
+    std::int32_t clientWidth = 0;
+    std::int32_t clientHeight = 0;
+
+    std::int32_t caretOffset() const { return caretRow * 16 + caretColumn; }
+    void setCaretOffset(std::int32_t p)
+    {
+        caretRow = p / 16;
+        caretColumn = p % 16;
+    }
+    bool hasSelection() const { return selectionStart != selectionEnd; }
+    // Every change of the bytes ends with the selection collapsed to the caret.
+    void collapseSelectionToCaret()
+    {
+        std::int32_t p = caretOffset();
+        selectionAnchor = selectionStart = selectionEnd = p;
+        previousSelectionStart = previousSelectionEnd = p;
+    }
+};
+
+} // namespace kx

@@ -1,0 +1,64 @@
+#pragma once
+// An editor wired to recording fakes, with helpers to fill the document.
+
+#include "core/editor.h"
+#include "fakes/recording_prompts.h"
+#include "fakes/recording_shell.h"
+#include "fakes/recording_surface.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kx::test {
+
+struct TestEditor {
+    RecordingPrompts prompts;
+    RecordingShell shell;
+    RecordingSurface surface;
+    Editor ed{prompts, shell};
+
+    // With a view of the given size in pixels (8 x 16 cells until a font is applied).
+    explicit TestEditor(bool withView = true, int width = 640, int height = 16 * 20)
+    {
+        if (withView) {
+            ed.surface = &surface;
+            surface.focusFlag = &ed.view.viewFocused;
+            ed.view.viewFocused = true;
+            ed.view.clientWidth = width;
+            ed.view.clientHeight = height;
+        }
+    }
+
+    void setBytes(const std::vector<std::uint8_t>& bytes)
+    {
+        ed.doc.resizeStorage(std::int32_t(bytes.size()));
+        std::copy(bytes.begin(), bytes.end(), ed.doc.bytes());
+        ed.doc.length = std::int32_t(bytes.size());
+    }
+    void setBytes(const std::string& bytes)
+    {
+        setBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    }
+    std::vector<std::uint8_t> bytes() const
+    {
+        return std::vector<std::uint8_t>(ed.doc.bytes(), ed.doc.bytes() + ed.doc.length);
+    }
+};
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    std::string write(const std::string& name, const std::string& content) const;
+
+private:
+    std::string path_;
+};
+
+std::string readFile(const std::string& path);
+
+} // namespace kx::test
