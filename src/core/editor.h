@@ -8,6 +8,7 @@
 #include "core/undo_journal.h"
 #include "shell/shell_sink.h"
 #include "shell/status_flags.h"
+#include "view/view_font.h"
 #include "view/view_metrics.h"
 #include "view/view_state.h"
 
@@ -24,6 +25,7 @@ struct Editor {
     ViewMetrics metrics;
     UndoJournal journal;
     StatusFlags flags;
+    ViewFont viewFont;
 
     Prompts& prompts;
     ShellSink& shell;

@@ -1,0 +1,87 @@
+#include "bench_util.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace kx::bench {
+
+double bestOf(int repeats, const std::function<void()>& fn)
+{
+    double best = 1e300;
+    for (int i = 0; i < repeats; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        fn();
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        best = std::min(best, s);
+    }
+    return best;
+}
+
+double bestOfCommand(int repeats, const std::string& command)
+{
+    return bestOf(repeats, [&] {
+        if (std::system(command.c_str()) != 0)
+            std::fprintf(stderr, "peer command failed: %s\n", command.c_str());
+    });
+}
+
+namespace {
+struct Scratch {
+    std::string path;
+    Scratch()
+    {
+        const char* base = std::getenv("KESTRIX_BENCH_DIR");
+        std::string templ = std::string(base ? base : "/tmp") + "/kestrix-bench-XXXXXX";
+        path = ::mkdtemp(templ.data()) ? templ : std::string("/tmp");
+    }
+    ~Scratch()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+} // namespace
+
+const std::string& scratchDir()
+{
+    static Scratch s;
+    return s.path;
+}
+
+std::string makeRandomFile(const std::string& name, std::uint64_t size, std::uint32_t seed)
+{
+    std::string p = scratchDir() + "/" + name;
+    std::ofstream out(p, std::ios::binary);
+    std::vector<std::uint64_t> block(1 << 17);
+    std::uint64_t x = 0x9E3779B97F4A7C15ull ^ seed;
+    for (std::uint64_t done = 0; done < size;) {
+        for (auto& w : block) {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+            w = x;
+        }
+        std::uint64_t n = std::min<std::uint64_t>(size - done, block.size() * 8);
+        out.write(reinterpret_cast<const char*>(block.data()), std::streamsize(n));
+        done += n;
+    }
+    return p;
+}
+
+void warm(const std::string& path)
+{
+    std::string cmd = "cat '" + path + "' >/dev/null";
+    if (std::system(cmd.c_str()) != 0)
+        std::fprintf(stderr, "could not read %s\n", path.c_str());
+}
+
+void figure(const std::string& name, double ratio, const std::string& goal)
+{
+    std::printf("%s %.2f %s\n", name.c_str(), ratio, goal.c_str());
+    std::fflush(stdout);
+}
+
+} // namespace kx::bench

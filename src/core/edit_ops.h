@@ -1,0 +1,20 @@
+#pragma once
+// Edits of the document's bytes, each recorded in the undo journal, and
+// undo, redo and select all. Nothing here changes bytes while the document
+// is edit-prohibited.
+
+namespace kx {
+
+struct Editor;
+
+// d is the digit's value 0 ... 15 (the view turns '0'-'9', 'a'-'f', 'A'-'F' into it).
+void typeHexDigit(Editor& ed, int d);
+// ch is one byte of a CP932 character as typed (a lead byte, its trail byte,
+// or a single-byte character).
+void typeCharacter(Editor& ed, unsigned ch);
+void deleteAtCaret(Editor& ed, bool backspace);
+void undo(Editor& ed);
+void redo(Editor& ed);
+void selectAll(Editor& ed);
+
+} // namespace kx
