@@ -5,6 +5,7 @@
 // test can make as many editors as it likes.
 
 #include "core/document.h"
+#include "core/search_method.h"
 #include "core/undo_journal.h"
 #include "shell/shell_sink.h"
 #include "shell/status_flags.h"
@@ -26,6 +27,7 @@ struct Editor {
     UndoJournal journal;
     StatusFlags flags;
     ViewFont viewFont;
+    std::int32_t searchMethod = SearchString;
 
     Prompts& prompts;
     ShellSink& shell;
