@@ -145,7 +145,6 @@ bool askFileName(Editor& ed, bool forSave)
     request.initialDir = doc.initialDir;
     request.initialName = doc.pendingPath;
     request.filterText = kFileFilter;
-    request.filterPattern = "*";
     if (forSave)
         request.acceptChosen = [&ed](const std::string& chosen) {
             return refuseReadOnly(ed, chosen, Owner::SaveDialog);
