@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -88,8 +89,14 @@ bool isReadOnly(const std::string& path)
     return a && !a->isDirectory && a->readOnly;
 }
 
-bool writeWholeFile(const std::string& path, const std::uint8_t* data, std::size_t size)
+bool writeWholeFile(const std::string& linkOrPath, const std::uint8_t* data, std::size_t size)
 {
+    // Through a symbolic link the file it names is replaced, never the link.
+    std::string path = linkOrPath;
+    if (char* real = ::realpath(linkOrPath.c_str(), nullptr)) {
+        path = real;
+        std::free(real);
+    }
     struct stat st {};
     bool existed = ::stat(path.c_str(), &st) == 0;
     if (existed && !S_ISREG(st.st_mode))

@@ -209,6 +209,23 @@ TEST(SaveDocument, WritesInPlaceWhenTheFileHasSeveralLinks)
     EXPECT_EQ(test::readFile(link), "fresh");
 }
 
+TEST(SaveDocument, ThroughASymbolicLinkReplacesTheFileItNames)
+{
+    TempDir dir;
+    std::string target = dir.write("target.bin", "old");
+    std::string link = dir.file("link.bin");
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    TestEditor t;
+    t.setBytes("via link");
+    t.ed.doc.pendingPath = link;
+    saveDocument(t.ed, true);
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(test::readFile(target), "via link");
+    EXPECT_EQ(t.ed.doc.path, link);
+}
+
 TEST(SaveDocument, FailureKeepsTheOldFileAndTheDocumentState)
 {
     TempDir dir;
