@@ -13,6 +13,8 @@
 #include "view/view_metrics.h"
 #include "view/view_state.h"
 
+#include <string>
+
 namespace kx {
 
 class Prompts;
@@ -28,6 +30,8 @@ struct Editor {
     StatusFlags flags;
     ViewFont viewFont;
     std::int32_t searchMethod = SearchString;
+    std::string initialPatDir;       // where the .pat file dialogs start
+    bool settingsSaveEnabled = true; // cleared once the settings are deleted
 
     Prompts& prompts;
     ShellSink& shell;
