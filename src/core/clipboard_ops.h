@@ -2,6 +2,10 @@
 // Copy, cut and paste through the private clipboard format, and the four
 // text forms of a selection.
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 namespace kx {
 
 struct Editor;
@@ -13,5 +17,10 @@ void cutSelection(Editor& ed);
 void pasteClipboard(Editor& ed);
 // Whether the private format can be pasted; with apply, enables Paste and its button accordingly.
 bool updatePasteCommand(Editor& ed, bool apply);
+
+// The private block: the count (little-endian), the bytes, then 0; n + 5 bytes.
+std::vector<std::uint8_t> privateBlockOf(const std::uint8_t* bytes, std::int32_t n);
+// The bytes a private block holds, or nothing when it does not hold what it counts.
+std::optional<std::vector<std::uint8_t>> privateBlockData(const std::vector<std::uint8_t>& block);
 
 } // namespace kx

@@ -5,6 +5,7 @@
 // test can make as many editors as it likes.
 
 #include "core/document.h"
+#include "core/search_history.h"
 #include "core/search_method.h"
 #include "core/undo_journal.h"
 #include "shell/shell_sink.h"
@@ -17,6 +18,7 @@
 
 namespace kx {
 
+class Clipboard;
 class Prompts;
 class ViewSurface;
 
@@ -36,6 +38,8 @@ struct Editor {
     Prompts& prompts;
     ShellSink& shell;
     ViewSurface* surface = nullptr; // null until the view window exists
+    Clipboard* clipboard = nullptr; // null: nothing can be copied or pasted
+    SearchHistory searchHistory;
 };
 
 } // namespace kx

@@ -1,6 +1,13 @@
 #pragma once
 // The undo and redo stacks: packed records of the edits, in the order they
-// were pushed. (The push, pop and replay operations live with the edits.)
+// were pushed. A record is a kind byte, little-endian int32 fields and, for
+// some kinds, the bytes it restores:
+//   Insertion   undo: kind pos count                 (9)
+//               redo: kind pos count bytes           (9 + count)
+//   Overwrite   both: kind pos lengthBefore count bytes (13 + count)
+//   Replacement both: kind pos removeCount storedCount bytes (13 + storedCount)
+//   Deletion    undo: kind pos count bytes           (9 + count)
+//               redo: kind pos count                 (9)
 
 #include "platform/byte_block.h"
 
@@ -10,6 +17,10 @@ namespace kx {
 
 struct Editor;
 
+enum RecordKind : std::uint8_t { RecordInsertion = 1, RecordOverwrite = 2, RecordReplacement = 3, RecordDeletion = 4 };
+
+inline constexpr std::int32_t kJournalBlockSize = 1024;
+
 struct JournalStack {
     ByteBlock records;             // packed records
     std::int32_t recordsUsed = 0;
@@ -18,11 +29,12 @@ struct JournalStack {
 
     JournalStack()
     {
-        records.resize(1024);
-        index.resize(1024);
+        records.resize(kJournalBlockSize);
+        index.resize(kJournalBlockSize);
     }
     std::int32_t recordsCapacity() const { return std::int32_t(records.capacity()); }
     std::int32_t indexCapacity() const { return std::int32_t(index.capacity()); }
+    bool empty() const { return count == 0; }
     void clear()
     {
         recordsUsed = 0;
@@ -36,7 +48,44 @@ struct UndoJournal {
     std::int32_t replaying = 0; // 0 editing, 1 applying an undo, 2 applying a redo
 };
 
-// Empties both stacks.
+// One record as read back from a stack. The meaning of a and b follows the
+// kind: Insertion and Deletion (count, -), Overwrite (lengthBefore, count),
+// Replacement (removeCount, storedCount).
+struct JournalRecord {
+    std::uint8_t kind = 0;
+    std::int32_t pos = 0;
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    const std::uint8_t* stored = nullptr; // into the stack's block; valid until the next push
+    std::int32_t storedCount = 0;
+    std::int32_t size = 0; // bytes the record takes on its stack
+};
+
+// Appends a record of head bytes followed by stored bytes; grows the stack
+// first. False (and the stack unchanged) when it cannot grow.
+bool pushRecord(JournalStack& stack, const std::uint8_t* head, std::int32_t headSize, const std::uint8_t* stored,
+                std::int32_t storedCount);
+// The top record; the stack must not be empty. `onRedo` tells which layout
+// the Insertion and Deletion kinds have.
+JournalRecord topRecord(const JournalStack& stack, bool onRedo);
+void popRecord(JournalStack& stack, const JournalRecord& top);
+
+// The edits' pushes onto the undo stack, taken from the document and caret
+// as they are now. A push by a new edit (not by a redo) empties the redo
+// stack. Each answers false, changing nothing, when the stack cannot grow.
+// Bytes at or past the document's length are stored as 0.
+bool recordInsertion(Editor& ed, std::int32_t n);
+bool recordOverwrite(Editor& ed, std::int32_t n);
+bool recordReplacement(Editor& ed, std::int32_t inserted, std::int32_t removed);
+bool recordDeletion(Editor& ed, std::int32_t n, std::int32_t at);
+
+// The undo's pushes onto the redo stack.
+bool pushRedoInsertion(Editor& ed, std::int32_t pos, std::int32_t count);  // stores the bytes at pos
+bool pushRedoOverwrite(Editor& ed, std::int32_t pos, std::int32_t count); // current length and bytes
+bool pushRedoReplacement(Editor& ed, std::int32_t pos, std::int32_t removeCount, std::int32_t storedCount);
+bool pushRedoDeletion(Editor& ed, std::int32_t pos, std::int32_t count);
+
+// Empties both stacks and gives their blocks back their first size.
 void emptyJournal(Editor& ed);
 
 // Enables undo (40006) and redo (40007) with their buttons while the document

@@ -1,5 +1,6 @@
 #include "shell/command_state.h"
 
+#include "core/clipboard_ops.h"
 #include "core/editor.h"
 #include "shell/command_ids.h"
 #include "view/caret_selection.h"
@@ -12,6 +13,7 @@ void setEditProhibited(Editor& ed, bool on)
     ed.shell.setCommandChecked(cmd::EditProhibit, on);
     updateCutCommand(ed);
     updateDeleteCommand(ed);
+    updatePasteCommand(ed, true);
     updateUndoRedoCommands(ed);
     remakeCaret(ed);
 }

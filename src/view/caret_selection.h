@@ -10,6 +10,13 @@ struct Editor;
 
 // Repaint kinds: what a change asks the view to redraw.
 namespace repaint {
+inline constexpr int TypedOverwrite = 0;
+inline constexpr int TypedInsert = 1;
+inline constexpr int FromPreviousCaret = 4;  // paste without a selection, most undo and redo steps
+inline constexpr int FromSelection = 5;      // paste over a selection
+inline constexpr int DeleteKey = 6;
+inline constexpr int BackspaceKey = 7;
+inline constexpr int DeletedSelection = 8;
 inline constexpr int Whole = 10;
 inline constexpr int WholeKeepCaret = 11;
 inline constexpr int CollapsedEmpty = 12;

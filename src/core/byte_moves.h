@@ -1,0 +1,61 @@
+#pragma once
+// Making and closing room in the document's bytes. Growth answers false and
+// leaves the document as it was when the storage cannot be made; the moves
+// assume the room is there.
+
+#include "core/document.h"
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace kx {
+
+// Capacity for `needed` bytes, grown to `target` (at least `needed`) when
+// short. Lengths stay signed 32-bit.
+inline bool ensureCapacity(Document& doc, std::int64_t needed, std::int64_t target)
+{
+    if (needed <= doc.capacity())
+        return true;
+    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+    if (needed > kMax)
+        return false;
+    if (target < needed || target > kMax)
+        target = needed;
+    return doc.resizeStorage(std::int32_t(target));
+}
+
+// Typing grows the storage by 1024 bytes at a time.
+inline bool growForTyping(Document& doc, std::int64_t newLength)
+{
+    return ensureCapacity(doc, newLength, std::int64_t(doc.capacity()) + 1024);
+}
+
+// Undo, redo and paste grow it by what they insert.
+inline bool growBy(Document& doc, std::int64_t newLength, std::int64_t k)
+{
+    return ensureCapacity(doc, newLength, std::int64_t(doc.capacity()) + k);
+}
+
+// Moves [p, length) up by k and adds k to the length.
+inline void insertGap(Document& doc, std::int32_t p, std::int32_t k)
+{
+    std::memmove(doc.bytes() + p + k, doc.bytes() + p, std::size_t(doc.length - p));
+    doc.length += k;
+}
+
+inline void insertBytes(Document& doc, std::int32_t p, const std::uint8_t* bytes, std::int32_t k)
+{
+    insertGap(doc, p, k);
+    if (k > 0)
+        std::memcpy(doc.bytes() + p, bytes, std::size_t(k));
+}
+
+// Moves [p + k, length) down to p and subtracts k from the length.
+inline void removeRange(Document& doc, std::int32_t p, std::int32_t k)
+{
+    std::memmove(doc.bytes() + p, doc.bytes() + p + k, std::size_t(doc.length - p - k));
+    doc.length -= k;
+}
+
+} // namespace kx

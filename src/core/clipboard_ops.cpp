@@ -1,0 +1,179 @@
+#include "core/clipboard_ops.h"
+
+#include "core/byte_moves.h"
+#include "core/document_io.h"
+#include "core/edit_ops.h"
+#include "core/edit_refresh.h"
+#include "core/editor.h"
+#include "core/little_endian.h"
+#include "core/text_export.h"
+#include "platform/clipboard.h"
+#include "shell/command_ids.h"
+#include "view/caret_selection.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace kx {
+namespace {
+
+bool selectionInFile(const Editor& ed)
+{
+    const ViewState& v = ed.view;
+    return 0 <= v.selectionStart && v.selectionStart < v.selectionEnd && v.selectionEnd <= ed.doc.length;
+}
+
+bool placeOnClipboard(Editor& ed, CopyForm form)
+{
+    const Document& doc = ed.doc;
+    const std::int32_t s = ed.view.selectionStart, e = ed.view.selectionEnd, n = e - s;
+    const std::uint8_t* bytes = doc.bytes() + s;
+    switch (form) {
+    case CopyForm::Binary: {
+        std::vector<std::uint8_t> block = privateBlockOf(bytes, n);
+        return ed.clipboard->setPrivateBlock(block);
+    }
+    case CopyForm::String:
+        return ed.clipboard->setText(clipboardText(stringText(bytes, n)));
+    case CopyForm::HexSequence:
+        return ed.clipboard->setText(clipboardText(hexSequenceText(bytes, n)));
+    case CopyForm::DumpList:
+        return ed.clipboard->setText(clipboardText(dumpListText(doc, s, e, ed.view.charCodeMode)));
+    case CopyForm::SourceArray:
+        return ed.clipboard->setText(clipboardText(sourceArrayText(doc, s, e)));
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> privateBlockOf(const std::uint8_t* bytes, std::int32_t n)
+{
+    std::vector<std::uint8_t> block(std::size_t(n) + 5);
+    writeLe32(block.data(), std::uint32_t(n));
+    if (n > 0)
+        std::memcpy(block.data() + 4, bytes, std::size_t(n));
+    block.back() = 0;
+    return block;
+}
+
+std::optional<std::vector<std::uint8_t>> privateBlockData(const std::vector<std::uint8_t>& block)
+{
+    if (block.size() < 4)
+        return std::nullopt;
+    const std::uint32_t n = readLe32(block.data());
+    // A block that does not hold the bytes it counts (another program may
+    // have put anything under our type) is not pasted.
+    if (n > std::uint32_t(std::numeric_limits<std::int32_t>::max()) || block.size() - 4 < n)
+        return std::nullopt;
+    return std::vector<std::uint8_t>(block.begin() + 4, block.begin() + 4 + std::ptrdiff_t(n));
+}
+
+bool copySelectionTo(Editor& ed, CopyForm form)
+{
+    if (!ed.clipboard || !selectionInFile(ed))
+        return false;
+    bool placed = false;
+    try {
+        placed = placeOnClipboard(ed, form);
+    } catch (const std::bad_alloc&) {
+        // A block too large to make is not copied; nothing else changes.
+        placed = false;
+    }
+    if (placed)
+        updatePasteCommand(ed, true);
+    return placed;
+}
+
+void copySelection(Editor& ed, CopyForm form) { copySelectionTo(ed, form); }
+
+void cutSelection(Editor& ed)
+{
+    if (ed.doc.editProhibited)
+        return;
+    // The bytes are removed only once they are on the clipboard.
+    if (copySelectionTo(ed, CopyForm::Binary))
+        deleteAtCaret(ed, false);
+}
+
+bool updatePasteCommand(Editor& ed, bool apply)
+{
+    const bool available = !ed.doc.editProhibited && ed.clipboard && ed.clipboard->hasPrivateBlock();
+    if (apply) {
+        ed.shell.setCommandEnabled(cmd::Paste, available);
+        ed.shell.setToolbarButtonEnabled(button::Paste, available);
+    }
+    return available;
+}
+
+void pasteClipboard(Editor& ed)
+{
+    Document& doc = ed.doc;
+    ViewState& v = ed.view;
+    if (doc.editProhibited || !updatePasteCommand(ed, false))
+        return;
+    const std::int32_t p0 = v.caretOffset();
+    if (p0 < 0 || p0 > doc.length || v.selectionStart < 0 || v.selectionStart > v.selectionEnd ||
+        v.selectionEnd > doc.length)
+        return;
+    // One reading: the count and the bytes recorded, grown for and pasted
+    // are those of the same block.
+    std::optional<std::vector<std::uint8_t>> data;
+    try {
+        if (auto block = ed.clipboard->privateBlock())
+            data = privateBlockData(*block);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    if (!data)
+        return;
+    const std::int32_t n = std::int32_t(data->size());
+    const bool replacing = v.hasSelection();
+    const std::int32_t s = v.selectionStart, e = v.selectionEnd;
+
+    // The storage is made first, so that a failure leaves everything as it was.
+    const std::int32_t p = replacing ? s : p0;
+    const bool inserting = replacing || v.insertMode;
+    const std::int64_t lengthAfterRemoval = replacing ? std::int64_t(doc.length) - (e - s) : doc.length;
+    if (inserting) {
+        if (!growBy(doc, lengthAfterRemoval + n, n))
+            return;
+    } else if (!ensureCapacity(doc, std::int64_t(p) + n, std::int64_t(p) + n)) {
+        return;
+    }
+
+    v.nibble = 0;
+    if (ed.journal.replaying == 0) {
+        bool recorded;
+        if (replacing)
+            recorded = recordReplacement(ed, n, e - s);
+        else if (v.insertMode)
+            recorded = recordInsertion(ed, n);
+        else
+            recorded = recordOverwrite(ed, std::min(n, doc.length - p0));
+        if (!recorded)
+            return;
+    }
+    if (replacing) {
+        removeRange(doc, s, e - s);
+        v.setCaretOffset(s);
+        v.collapseSelectionToCaret();
+    }
+    if (inserting) {
+        insertBytes(doc, p, data->data(), n);
+    } else {
+        if (std::int64_t(p) + n > doc.length)
+            doc.length = p + n;
+        if (n > 0)
+            std::memcpy(doc.bytes() + p, data->data(), std::size_t(n));
+    }
+    v.setCaretOffset(p + n);
+    finishEdit(ed, replacing ? repaint::FromSelection : repaint::FromPreviousCaret);
+    ed.shell.updateStatusSize();
+    if (ed.journal.replaying == 0)
+        adjustModified(ed, +1);
+}
+
+} // namespace kx

@@ -1,0 +1,36 @@
+#pragma once
+// The four text forms of a selection, as the exact NUL-terminated blocks
+// of code-page-932 text (lines ending in CR LF) that go to the clipboard.
+// In the forms with a header the document's path is copied in as it is.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kx {
+
+struct Document;
+
+// A text block and where the path lies in it, so that the path can keep its
+// native encoding when the rest is converted.
+struct TextBlock {
+    std::string bytes;          // the whole block, its terminating 0 included
+    std::size_t pathOffset = 0; // path bytes [pathOffset, pathOffset + pathLength)
+    std::size_t pathLength = 0;
+};
+
+// n + 1 bytes: the bytes unchanged, then 0.
+TextBlock stringText(const std::uint8_t* bytes, std::int32_t n);
+// 3n bytes: "41 0A FF" and 0; nothing for n = 0.
+TextBlock hexSequenceText(const std::uint8_t* bytes, std::int32_t n);
+// Whole rows of 16 bytes from the row holding s to the row holding e - 1,
+// laid out as the view lays them out: 78 r + path length + 161 bytes.
+TextBlock dumpListText(const Document& doc, std::int32_t s, std::int32_t e, std::int32_t charCodeMode);
+// A C array of the n = e - s bytes at s.
+TextBlock sourceArrayText(const Document& doc, std::int32_t s, std::int32_t e);
+
+// The block as UTF-8 text for the clipboard: up to its first 0, the
+// code-page text converted, the path taken as it is.
+std::string clipboardText(const TextBlock& block);
+
+} // namespace kx
