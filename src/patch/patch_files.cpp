@@ -1,0 +1,202 @@
+#include "patch/patch_files.h"
+
+#include "platform/files.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kx {
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& o) noexcept
+{
+    if (this != &o) {
+        reset();
+        fd_ = o.release();
+    }
+    return *this;
+}
+
+void UniqueFd::reset()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+bool UniqueFd::close()
+{
+    if (fd_ < 0)
+        return true;
+    int r = ::close(fd_);
+    fd_ = -1;
+    return r == 0;
+}
+
+UniqueFd openExistingFile(const std::string& path, int flags)
+{
+    if (path.empty())
+        return UniqueFd();
+    UniqueFd fd(::open(path.c_str(), flags | O_CLOEXEC));
+    if (!fd.valid())
+        return fd;
+    struct stat st {};
+    // A folder opens for reading on Linux; for the patch tools it is no file.
+    if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
+        fd.reset();
+    return fd;
+}
+
+std::optional<std::uint64_t> fileSize(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0)
+        return std::nullopt;
+    return std::uint64_t(st.st_size);
+}
+
+LocalTime toLocalTime(const timespec& t)
+{
+    std::tm tm {};
+    time_t secs = t.tv_sec;
+    if (!::localtime_r(&secs, &tm))
+        return LocalTime{};
+    return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+bool EnsureFolderPath(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    auto handle = [](const std::string& prefix) {
+        if (auto a = files::attributes(prefix))
+            return a->isDirectory;
+        return ::mkdir(prefix.c_str(), 0777) == 0 || (errno == EEXIST && files::attributes(prefix) &&
+                                                       files::attributes(prefix)->isDirectory);
+    };
+    // The root's own "/" belongs to the first level, as a drive's "\" does.
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        if (path[i] == '/' && path[i - 1] != '/' && !handle(path.substr(0, i)))
+            return false;
+    }
+    return handle(path);
+}
+
+bool copyForBackup(const std::string& from, const std::string& to)
+{
+    UniqueFd in = openExistingFile(from, O_RDONLY);
+    struct stat src {};
+    if (!in.valid() || ::fstat(in.get(), &src) != 0)
+        return false;
+    struct stat dst {};
+    if (::stat(to.c_str(), &dst) == 0 && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino)
+        return false;
+    UniqueFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (!out.valid())
+        return false;
+    std::vector<std::uint8_t> buffer(1 << 20);
+    for (;;) {
+        ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (!files::writeFully(out.get(), buffer.data(), std::size_t(n)))
+            return false;
+    }
+    const timespec times[2] = {src.st_atim, src.st_mtim};
+    bool ok = ::fchmod(out.get(), src.st_mode & 07777) == 0;
+    ok = ::futimens(out.get(), times) == 0 && ok;
+    return out.close() && ok;
+}
+
+namespace {
+constexpr std::size_t kWindowSize = 1 << 16;
+}
+
+TargetWindow::TargetWindow(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+
+bool TargetWindow::load(std::uint64_t address)
+{
+    if (length_ != 0 && address >= start_ && address - start_ < length_)
+        return true;
+    if (!flush())
+        return false;
+    if (buffer_.empty())
+        buffer_.resize(kWindowSize);
+    start_ = address & ~std::uint64_t(kWindowSize - 1);
+    const std::uint64_t left = size_ - start_;
+    const std::size_t want = left < kWindowSize ? std::size_t(left) : kWindowSize;
+    std::size_t got = 0;
+    while (got < want) {
+        ssize_t n = ::pread(fd_, buffer_.data() + got, want - got, off_t(start_ + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            length_ = 0;
+            return false;
+        }
+        got += std::size_t(n);
+    }
+    length_ = want;
+    dirtyLow_ = dirtyHigh_ = 0;
+    return true;
+}
+
+bool TargetWindow::readByte(std::uint64_t address, std::uint8_t& out)
+{
+    if (address >= size_ || !load(address))
+        return false;
+    out = buffer_[std::size_t(address - start_)];
+    return true;
+}
+
+bool TargetWindow::writeByte(std::uint64_t address, std::uint8_t value)
+{
+    if (address >= size_) {
+        // Growth goes straight to the file, after what the window holds.
+        if (!flush())
+            return false;
+        ssize_t n;
+        do
+            n = ::pwrite(fd_, &value, 1, off_t(address));
+        while (n < 0 && errno == EINTR);
+        if (n != 1)
+            return false;
+        size_ = address + 1;
+        return true;
+    }
+    if (!load(address))
+        return false;
+    const std::size_t at = std::size_t(address - start_);
+    buffer_[at] = value;
+    if (dirtyLow_ == dirtyHigh_) {
+        dirtyLow_ = at;
+        dirtyHigh_ = at + 1;
+    } else {
+        dirtyLow_ = std::min(dirtyLow_, at);
+        dirtyHigh_ = std::max(dirtyHigh_, at + 1);
+    }
+    return true;
+}
+
+bool TargetWindow::flush()
+{
+    std::size_t at = dirtyLow_;
+    while (at < dirtyHigh_) {
+        ssize_t n = ::pwrite(fd_, buffer_.data() + at, dirtyHigh_ - at, off_t(start_ + at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        at += std::size_t(n);
+    }
+    dirtyLow_ = dirtyHigh_ = 0;
+    return true;
+}
+
+} // namespace kx

@@ -1,0 +1,87 @@
+#pragma once
+// File work of the patch engines: descriptors closed on every path out,
+// folders made level by level, backup copies, and byte access to a target
+// through one window of its content.
+
+#include "patch/patch_format.h"
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kx {
+
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    UniqueFd(UniqueFd&& o) noexcept : fd_(o.release()) {}
+    UniqueFd& operator=(UniqueFd&& o) noexcept;
+    ~UniqueFd() { reset(); }
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    int release()
+    {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    void reset();
+    // Closes and answers whether the close reported no error.
+    bool close();
+
+private:
+    int fd_ = -1;
+};
+
+// Opens an existing file (not a folder) with the given open flags.
+UniqueFd openExistingFile(const std::string& path, int flags);
+
+// The size of an open file, or nothing when it cannot be read.
+std::optional<std::uint64_t> fileSize(int fd);
+
+LocalTime toLocalTime(const timespec& t);
+
+// Makes every folder along `path` exist, from the first below the root down
+// to the last. A level that exists as something other than a folder, or
+// cannot be made, fails.
+bool EnsureFolderPath(const std::string& path);
+
+// Copies the file `from` to `to`, replacing an existing copy, with its
+// permission bits and last-write time. Refuses when `to` is `from` itself
+// under another name, which would truncate the original.
+bool copyForBackup(const std::string& from, const std::string& to);
+
+// Byte access to an open target through a window of its content, so that a
+// patch of a million entries costs a few thousand system calls instead of
+// two per entry. Writes land in the window and reach the file at flush(),
+// in entry order; a write at or past the end grows the file at once, the
+// gap reading as zeros.
+class TargetWindow {
+public:
+    TargetWindow(int fd, std::uint64_t size);
+
+    std::uint64_t size() const { return size_; }
+    bool readByte(std::uint64_t address, std::uint8_t& out);
+    bool writeByte(std::uint64_t address, std::uint8_t value);
+    // Writes what the window holds changed; false on a write failure.
+    bool flush();
+
+private:
+    bool load(std::uint64_t address);
+
+    int fd_;
+    std::uint64_t size_;
+    std::vector<std::uint8_t> buffer_;
+    std::uint64_t start_ = 0;
+    std::size_t length_ = 0; // 0: nothing loaded
+    std::size_t dirtyLow_ = 0;
+    std::size_t dirtyHigh_ = 0; // dirtyLow_ == dirtyHigh_: nothing to write
+};
+
+} // namespace kx

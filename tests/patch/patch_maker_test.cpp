@@ -1,0 +1,231 @@
+#include "fakes/scripted_patch_host.h"
+#include "patch/patch_maker.h"
+#include "patch/patch_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kx {
+namespace {
+
+using test::ScratchFolder;
+using test::ScriptedPatchHost;
+
+class PatchMaker : public ::testing::Test {
+protected:
+    ScratchFolder dir;
+    ScriptedPatchHost host;
+
+    MakeRequest request(MakeMode mode = MakeMode::Create)
+    {
+        MakeRequest r;
+        r.mode = mode;
+        r.beforePath = dir.file("old.bin");
+        r.after.path = dir.file("new.bin");
+        r.patchPath = dir.file("fix.pat");
+        return r;
+    }
+    // Reads a written patch back with the reader.
+    PatchSet readBack()
+    {
+        PatchParser p;
+        p.begin();
+        p.feed(dir.read("fix.pat"));
+        EXPECT_EQ(p.end(), PatchError::None);
+        return p.result();
+    }
+    static std::size_t lineCount(const std::string& text) { return std::size_t(std::count(text.begin(), text.end(), '\n')); }
+};
+
+TEST_F(PatchMaker, IdenticalFilesGiveTheHeaderOnlyAndCountZero)
+{
+    const std::string bytes(5000, 'x');
+    dir.write("old.bin", bytes);
+    dir.write("new.bin", bytes);
+    EXPECT_EQ(makePatch(host, request()), PatchOutcome::Completed);
+    const std::string patch = dir.read("fix.pat");
+    EXPECT_EQ(patch.rfind("*== TARGET_FILE ================\r\nFILENAME old.bin\r\n* FileSize: 5000 bytes\r\n", 0), 0u);
+    EXPECT_EQ(lineCount(patch), 5u);
+    EXPECT_EQ(host.preview, patch);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "パッチファイル作成が完了しました。\r\n\r\n" + dir.file("fix.pat") + "\r\nパッチ数: 0");
+    EXPECT_EQ(host.messages[0].style & kIconMask, unsigned(MbIconInformation));
+    EXPECT_EQ(host.busyFormEntered, 1);
+    EXPECT_EQ(host.busyFormLeft, 1);
+    EXPECT_FALSE(host.busy);
+    EXPECT_EQ(host.pumps, 3); // one per 2,048-byte block
+    EXPECT_EQ(host.titles.back(), "パッチファイル作成");
+}
+
+TEST_F(PatchMaker, EmptyFilesRunOneBlockAndShowZeroPercentOnce)
+{
+    dir.write("old.bin", "");
+    dir.write("new.bin", "");
+    EXPECT_EQ(makePatch(host, request(MakeMode::Preview)), PatchOutcome::Completed);
+    EXPECT_EQ(host.pumps, 1);
+    EXPECT_EQ(host.titles, (std::vector<std::string>{"パッチファイル作成 - プレビュー中(0%終了)", "パッチファイル作成"}));
+    EXPECT_EQ(host.texts(), std::vector<std::string>{"プレビューが完了しました。\r\n(プレビューウィンドウに表示されるパッチは1500個までです。)\r\n\r\nパッチ数: 0"});
+    EXPECT_FALSE(dir.read("fix.pat").size()); // preview writes nothing
+}
+
+TEST_F(PatchMaker, LongerAfterFileListsEveryExtraByteWithBeforeZero)
+{
+    std::string before(3000, '\x11'), after = before;
+    before[2047] = '\x22';
+    after += std::string("\x00\x01\x00\x00\x05\x00\x00\x00\x00\x09", 10);
+    dir.write("old.bin", before);
+    dir.write("new.bin", after);
+    host.answers = {Answer::Ok};
+    EXPECT_EQ(makePatch(host, request()), PatchOutcome::Completed);
+    EXPECT_EQ(host.messages[0].text, "パッチ前のファイルサイズとパッチ後のファイルサイズが違いますが、\r\nこのまま続けますか？");
+    EXPECT_EQ(host.messages[0].style, unsigned(MbOkCancel | MbIconQuestion));
+    PatchSet set = readBack();
+    ASSERT_EQ(set.entries.size(), 11u);
+    EXPECT_EQ(set.entries[0].address, 2047u);
+    EXPECT_EQ(set.entries[0].before, 0x22);
+    EXPECT_EQ(set.entries[0].after, 0x11);
+    for (std::size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(set.entries[1 + i].address, 3000u + i);
+        EXPECT_EQ(set.entries[1 + i].before, 0);
+        EXPECT_EQ(set.entries[1 + i].after, std::uint8_t(after[3000 + i]));
+    }
+    EXPECT_NE(host.messages.back().text.find("パッチ数: 11"), std::string::npos);
+}
+
+TEST_F(PatchMaker, ShorterAfterFileIsRefusedBeforeAnythingIsCreated)
+{
+    dir.write("old.bin", "abcd");
+    dir.write("new.bin", "abc");
+    EXPECT_EQ(makePatch(host, request()), PatchOutcome::Failed);
+    EXPECT_EQ(host.texts(), std::vector<std::string>{"パッチ後のファイルサイズがパッチ前のファイルサイズより小さいので\r\nパッチファイルを作成できません。"});
+    EXPECT_FALSE(::access(dir.file("fix.pat").c_str(), F_OK) == 0);
+    EXPECT_EQ(host.busyFormEntered, 0);
+}
+
+TEST_F(PatchMaker, CancelAtTheSizeQuestionLeavesAnExistingPatchAlone)
+{
+    dir.write("old.bin", "abc");
+    dir.write("new.bin", "abcd");
+    dir.write("fix.pat", "keep me");
+    host.answers = {Answer::Cancel};
+    EXPECT_EQ(makePatch(host, request()), PatchOutcome::Declined);
+    EXPECT_EQ(dir.read("fix.pat"), "keep me");
+    EXPECT_EQ(host.messages.size(), 1u);
+}
+
+TEST_F(PatchMaker, DuplicateNamesAreRefusedByMode)
+{
+    dir.write("old.bin", "a");
+    dir.write("new.bin", "b");
+    struct Case { MakeMode mode; bool document; const char* before; const char* after; const char* patch; bool refused; } cases[] = {
+        {MakeMode::Create, false, "old.bin", "OLD.BIN", "fix.pat", true},
+        {MakeMode::Create, false, "old.bin", "new.bin", "NEW.bin", true},
+        {MakeMode::Create, false, "old.bin", "new.bin", "Old.bin", true},
+        {MakeMode::Preview, false, "old.bin", "new.bin", "Old.bin", false},
+        {MakeMode::Create, true, "old.bin", "old.bin", "fix.pat", false}, // the after path is not looked at
+        {MakeMode::Create, false, "old.bin", "new.bin", "./old.bin", true}, // same file, other spelling
+    };
+    const std::uint8_t doc[] = {'c'};
+    for (const auto& c : cases) {
+        ScriptedPatchHost h;
+        MakeRequest r;
+        r.mode = c.mode;
+        r.beforePath = dir.file(c.before);
+        r.after.path = dir.file(c.after);
+        r.after.fromDocument = c.document;
+        r.after.bytes = doc;
+        r.after.length = 1;
+        r.patchPath = dir.path() + "/" + c.patch;
+        PatchOutcome o = makePatch(h, r);
+        EXPECT_EQ(o == PatchOutcome::Failed, c.refused) << c.before << " " << c.after << " " << c.patch;
+        if (c.refused) {
+            EXPECT_EQ(h.texts(), std::vector<std::string>{"ファイル名が重複しています。\r\n変更してください。"});
+        }
+        EXPECT_EQ(dir.read("old.bin"), "a");
+    }
+}
+
+TEST_F(PatchMaker, DocumentBytesAreTheAfterContent)
+{
+    dir.write("old.bin", "abcdef");
+    const std::uint8_t doc[] = {'a', 'X', 'c', 'd', 'e', 'Y'};
+    MakeRequest r = request();
+    r.after.fromDocument = true;
+    r.after.path.clear();
+    r.after.bytes = doc;
+    r.after.length = sizeof doc;
+    EXPECT_EQ(makePatch(host, r), PatchOutcome::Completed);
+    const std::string patch = dir.read("fix.pat");
+    EXPECT_NE(patch.find("\r\n00000001: 62 58\r\n00000005: 66 59\r\n"), std::string::npos);
+}
+
+TEST_F(PatchMaker, PreviewShowsTheFirst1500LinesAndCountsAll)
+{
+    dir.write("old.bin", std::string(2000, '\0'));
+    dir.write("new.bin", std::string(2000, '\1'));
+    EXPECT_EQ(makePatch(host, request(MakeMode::Preview)), PatchOutcome::Completed);
+    EXPECT_EQ(lineCount(host.preview), 5u + 1500u);
+    EXPECT_EQ(host.preview.substr(host.preview.size() - 17), "000005DB: 00 01\r\n");
+    EXPECT_NE(host.messages.back().text.find("パッチ数: 2000"), std::string::npos);
+}
+
+TEST_F(PatchMaker, CancelMidRunKeepsTheWholeBlocksWrittenAndShowsNoCompletion)
+{
+    dir.write("old.bin", std::string(5 * 2048, 'a'));
+    dir.write("new.bin", std::string(5 * 2048, 'b'));
+    host.cancelAtPump(2);
+    EXPECT_EQ(makePatch(host, request()), PatchOutcome::Cancelled);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(lineCount(dir.read("fix.pat")), 5u + 2 * 2048);
+    EXPECT_EQ(host.titles.back(), "パッチファイル作成");
+    EXPECT_EQ(host.busyFormLeft, 1);
+}
+
+TEST_F(PatchMaker, QuitRequestEndsTheRunAndIsPostedAgain)
+{
+    dir.write("old.bin", std::string(3 * 2048, 'a'));
+    dir.write("new.bin", std::string(3 * 2048, 'a'));
+    host.onPump = [](ScriptedPatchHost&, int pump) { return pump == 1; };
+    EXPECT_EQ(makePatch(host, request(MakeMode::Preview)), PatchOutcome::Cancelled);
+    EXPECT_EQ(host.pumps, 1);
+    EXPECT_EQ(host.quitsReposted, 1);
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(PatchMaker, MissingFilesAreReportedWithTheirPath)
+{
+    dir.write("new.bin", "x");
+    EXPECT_EQ(makePatch(host, request()), PatchOutcome::Failed);
+    EXPECT_EQ(host.texts(), std::vector<std::string>{dir.file("old.bin") + "\r\nこのファイルは存在しません。"});
+    ScriptedPatchHost h2;
+    MakeRequest r = request();
+    r.beforePath = dir.path(); // a folder is no file
+    EXPECT_EQ(makePatch(h2, r), PatchOutcome::Failed);
+    EXPECT_EQ(h2.texts(), std::vector<std::string>{dir.path() + "\r\nこのファイルは存在しません。"});
+}
+
+TEST_F(PatchMaker, PercentageClimbsFromZeroToHundredForLargeContent)
+{
+    const std::uint32_t size = 44'000'000;
+    {
+        int fd = ::open(dir.file("old.bin").c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_EQ(::ftruncate(fd, size), 0); // sparse: reads as zeros
+        ::close(fd);
+    }
+    std::vector<std::uint8_t> doc(size, 0);
+    MakeRequest r = request(MakeMode::Preview);
+    r.after.fromDocument = true;
+    r.after.bytes = doc.data();
+    r.after.length = size;
+    EXPECT_EQ(makePatch(host, r), PatchOutcome::Completed);
+    ASSERT_EQ(host.titles.size(), 102u);
+    for (int p = 0; p <= 100; ++p)
+        EXPECT_EQ(host.titles[std::size_t(p)], "パッチファイル作成 - プレビュー中(" + std::to_string(p) + "%終了)");
+}
+
+} // namespace
+} // namespace kx
