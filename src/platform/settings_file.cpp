@@ -1,0 +1,422 @@
+#include "platform/settings_file.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kx {
+namespace {
+
+constexpr const char* kHeader = "[Software\\Tarnwick\\Kestrix]";
+// Far beyond anything the program writes; a bigger file is not ours to parse
+// or to replace.
+constexpr std::size_t kMaxFileSize = 1 << 20;
+
+// ---- text form -----------------------------------------------------------
+
+void appendQuoted(std::string& out, std::string_view text)
+{
+    static const char* hex = "0123456789abcdef";
+    out += '"';
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += char(c); // UTF-8 paths stay readable
+        }
+    }
+    out += '"';
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Reads a quoted text at `pos`; on success `pos` stands after the closing quote.
+bool readQuoted(std::string_view line, std::size_t& pos, std::string& out)
+{
+    if (pos >= line.size() || line[pos] != '"')
+        return false;
+    ++pos;
+    out.clear();
+    while (pos < line.size()) {
+        char c = line[pos++];
+        if (c == '"')
+            return true;
+        if (c == '\0')
+            return false;
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (pos >= line.size())
+            return false;
+        char e = line[pos++];
+        if (e == '"' || e == '\\') {
+            out += e;
+        } else if (e == 'x' && pos + 2 <= line.size()) {
+            int hi = hexDigit(line[pos]), lo = hexDigit(line[pos + 1]);
+            if (hi < 0 || lo < 0 || (hi == 0 && lo == 0))
+                return false; // a zero byte cannot be part of a text
+            out += char(hi * 16 + lo);
+            pos += 2;
+        } else {
+            return false;
+        }
+    }
+    return false; // cut off before its closing quote
+}
+
+void skipBlanks(std::string_view line, std::size_t& pos)
+{
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
+        ++pos;
+}
+
+bool parseValueLine(std::string_view line, std::string& name, SettingsValue& value)
+{
+    std::size_t pos = 0;
+    if (!readQuoted(line, pos, name) || name.empty())
+        return false;
+    skipBlanks(line, pos);
+    if (pos >= line.size() || line[pos] != '=')
+        return false;
+    ++pos;
+    skipBlanks(line, pos);
+    std::string_view rest = line.substr(pos);
+    if (rest.substr(0, 6) == "dword:") {
+        pos += 6;
+        if (pos + 8 > line.size())
+            return false;
+        std::uint32_t v = 0;
+        for (int i = 0; i < 8; ++i) {
+            int d = hexDigit(line[pos + i]);
+            if (d < 0)
+                return false;
+            v = v * 16 + std::uint32_t(d);
+        }
+        pos += 8;
+        value = SettingsValue::ofDword(v);
+    } else {
+        std::string text;
+        if (!readQuoted(line, pos, text))
+            return false;
+        value = SettingsValue::ofText(std::move(text));
+    }
+    skipBlanks(line, pos);
+    return pos == line.size();
+}
+
+// ---- files ---------------------------------------------------------------
+
+enum class ReadResult { Missing, Unreadable, Read };
+
+ReadResult readSmallFile(const std::string& path, std::string& out)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || std::size_t(st.st_size) > kMaxFileSize) {
+        ::close(fd);
+        return ReadResult::Unreadable;
+    }
+    out.clear();
+    char buf[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || out.size() + std::size_t(n) > kMaxFileSize) {
+            ::close(fd);
+            return ReadResult::Unreadable;
+        }
+        if (n == 0)
+            break;
+        out.append(buf, std::size_t(n));
+    }
+    ::close(fd);
+    return ReadResult::Read;
+}
+
+bool makeFolders(const std::string& folder)
+{
+    if (folder.empty())
+        return false;
+    for (std::size_t i = 1; i <= folder.size(); ++i) {
+        if (i < folder.size() && folder[i] != '/')
+            continue;
+        std::string part = folder.substr(0, i);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string folderOf(const std::string& path)
+{
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string baseOf(const std::string& path)
+{
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool writeAll(int fd, const std::string& data)
+{
+    std::size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += std::size_t(n);
+    }
+    return true;
+}
+
+// Replaces the file whole: a temporary file beside it, flushed, then one
+// rename. A symbolic link (a dotfile manager's, say) is kept, and the file it
+// points to is replaced.
+bool replaceFile(const std::string& path, const std::string& data)
+{
+    std::string target = path;
+    struct stat lst {};
+    if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        char* real = ::realpath(path.c_str(), nullptr);
+        if (!real)
+            return false;
+        target = real;
+        std::free(real);
+    }
+    struct stat st {};
+    bool existed = ::stat(target.c_str(), &st) == 0;
+    mode_t mode = existed ? (st.st_mode & 07777) : 0600; // recent files are private
+    std::string folder = folderOf(target);
+    std::string temp = folder + "/." + baseOf(target) + ".XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = writeAll(fd, data) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir); // make the rename itself survive a crash
+        ::close(dir);
+    }
+    return true;
+}
+
+// ---- keys ----------------------------------------------------------------
+
+class ReadKey : public SettingsKey {
+public:
+    explicit ReadKey(SettingsValueList values) : values_(std::move(values)) {}
+    std::optional<SettingsValue> query(std::string_view name) const override
+    {
+        const SettingsValue* v = values_.find(name);
+        return v ? std::optional<SettingsValue>(*v) : std::nullopt;
+    }
+    void set(std::string_view name, SettingsValue value) override { values_.set(name, std::move(value)); }
+    void remove(std::string_view name) override { values_.remove(name); }
+    bool close() override { return true; }
+
+protected:
+    SettingsValueList values_;
+};
+
+// Holds the values the file had when the key was created and stores them,
+// changed, at close: what was written in this session first, in the order
+// written, then whatever else the file held.
+class WriteKey : public ReadKey {
+public:
+    WriteKey(const SettingsFile& file, SettingsValueList kept, std::string damagedOriginal)
+        : ReadKey(std::move(kept)), path_(file.path()), damagedCopyPath_(file.damagedCopyPath()),
+          damagedOriginal_(std::move(damagedOriginal))
+    {}
+    void set(std::string_view name, SettingsValue value) override
+    {
+        if (!written_.find(name))
+            values_.remove(name);
+        written_.set(name, std::move(value));
+    }
+    void remove(std::string_view name) override
+    {
+        written_.remove(name);
+        values_.remove(name);
+    }
+    std::optional<SettingsValue> query(std::string_view name) const override
+    {
+        if (const SettingsValue* v = written_.find(name))
+            return *v;
+        return ReadKey::query(name);
+    }
+    bool close() override
+    {
+        if (closed_)
+            return true;
+        closed_ = true;
+        // The lines we could not read are kept beside the new file, so that
+        // a damaged file is never replaced by less than it held.
+        if (!damagedOriginal_.empty() && !replaceFile(damagedCopyPath_, damagedOriginal_))
+            return false;
+        SettingsValueList all = written_;
+        for (const auto& [name, value] : values_.entries())
+            all.set(name, value);
+        return replaceFile(path_, formatSettingsText(all));
+    }
+
+private:
+    std::string path_;
+    std::string damagedCopyPath_;
+    SettingsValueList written_;
+    std::string damagedOriginal_;
+    bool closed_ = false;
+};
+
+} // namespace
+
+ParsedSettings parseSettingsText(std::string_view text)
+{
+    ParsedSettings parsed;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        std::size_t first = 0;
+        skipBlanks(line, first);
+        line.remove_prefix(first);
+        if (line.empty() || line[0] == ';' || line[0] == '#')
+            continue;
+        std::string trimmed(line);
+        while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t'))
+            trimmed.pop_back();
+        if (trimmed == kHeader)
+            continue;
+        std::string name;
+        SettingsValue value;
+        if (parseValueLine(line, name, value))
+            parsed.values.set(name, std::move(value));
+        else
+            ++parsed.damagedLines;
+    }
+    return parsed;
+}
+
+std::string formatSettingsText(const SettingsValueList& values)
+{
+    std::string out = "; Kestrix settings. Delete this file to start again with the defaults.\n";
+    out += kHeader;
+    out += '\n';
+    for (const auto& [name, value] : values.entries()) {
+        appendQuoted(out, name);
+        out += '=';
+        if (value.type == SettingsValue::Type::Dword) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "dword:%08x", value.dword);
+            out += buf;
+        } else {
+            appendQuoted(out, value.text);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::string defaultSettingsFolder()
+{
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    std::string base;
+    if (xdg && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || home[0] != '/') {
+            const passwd* pw = ::getpwuid(::getuid());
+            home = pw ? pw->pw_dir : nullptr;
+        }
+        if (!home || home[0] != '/')
+            return std::string();
+        base = std::string(home) + "/.config";
+    }
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    return base + "/Tarnwick";
+}
+
+SettingsFile::SettingsFile(std::string folder, std::string fileName)
+    : folder_(std::move(folder)), path_(folder_ + "/" + fileName)
+{}
+
+std::unique_ptr<SettingsKey> SettingsFile::openKey()
+{
+    std::string text;
+    if (folder_.empty() || readSmallFile(path_, text) != ReadResult::Read)
+        return nullptr;
+    return std::make_unique<ReadKey>(parseSettingsText(text).values);
+}
+
+std::unique_ptr<SettingsKey> SettingsFile::createKey()
+{
+    if (!makeFolders(folder_))
+        return nullptr;
+    std::string text;
+    switch (readSmallFile(path_, text)) {
+    case ReadResult::Missing:
+        return std::make_unique<WriteKey>(*this, SettingsValueList(), std::string());
+    case ReadResult::Unreadable:
+        return nullptr; // writing now would throw away what we cannot see
+    case ReadResult::Read:
+        break;
+    }
+    ParsedSettings parsed = parseSettingsText(text);
+    return std::make_unique<WriteKey>(*this, std::move(parsed.values),
+                                      parsed.damagedLines > 0 ? text : std::string());
+}
+
+bool SettingsFile::deleteKey()
+{
+    if (folder_.empty())
+        return false;
+    if (::unlink(path_.c_str()) != 0 && errno != ENOENT)
+        return false;
+    ::unlink(damagedCopyPath().c_str());
+    // Only an empty folder goes: another program of ours may keep its file here.
+    ::rmdir(folder_.c_str());
+    return true;
+}
+
+} // namespace kx
