@@ -33,27 +33,29 @@ bool isUtf8(std::string_view s)
 
 } // namespace
 
-std::optional<std::string> targetSubPath(std::string_view name)
+std::string targetNameAsPath(std::string_view name)
 {
     std::string path = isUtf8(name) ? std::string(name) : cp932::toUtf8(name);
     for (char& c : path)
         if (c == '\\')
             c = '/';
-    if (path.empty() || path.front() == '/')
-        return std::nullopt;
+    return path;
+}
+
+bool isSafeSubPath(std::string_view path)
+{
+    if (path.empty() || path.front() == '/' || path.find('\0') != std::string_view::npos)
+        return false;
     std::size_t start = 0;
     for (;;) {
-        std::size_t slash = path.find('/', start);
-        std::string_view part(path.data() + start, (slash == std::string::npos ? path.size() : slash) - start);
+        const std::size_t slash = path.find('/', start);
+        const std::string_view part = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
         if (part.empty() || part == "." || part == "..")
-            return std::nullopt;
-        if (slash == std::string::npos)
-            break;
+            return false;
+        if (slash == std::string_view::npos)
+            return true;
         start = slash + 1;
     }
-    if (path.find('\0') != std::string::npos)
-        return std::nullopt;
-    return path;
 }
 
 } // namespace kx

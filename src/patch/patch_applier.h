@@ -1,0 +1,32 @@
+#pragma once
+// Reads a patch, compares every entry with its target, and then reports
+// (verify) or rewrites the targets (execute), after backing them up if
+// asked. Everything it has to say it shows itself through the host.
+
+#include "patch/patch_host.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kx {
+
+enum class ApplyMode { Verify, Execute };
+
+struct ApplyRequest {
+    std::string patchPath; // the patch-file field's text, also named in messages for direct input
+    std::string targetFolder;
+    std::string backupFolder;
+    std::optional<std::string_view> directInput; // the direct-input text instead of the file
+    ApplyMode mode = ApplyMode::Verify;
+    bool backup = true;        // PatExeBackup
+    bool keepTimeStamp = true; // PatExeKeepTimeStamp
+};
+
+PatchOutcome applyPatch(PatchHost& host, const ApplyRequest& request);
+
+// A folder field as the engine joins names to it: ending in one "/" (a
+// final "\" is taken as the separator); an empty folder gives "/".
+std::string patchFolderForm(std::string folder);
+
+} // namespace kx

@@ -1,0 +1,273 @@
+#include "fakes/scripted_patch_host.h"
+#include "patch/patch_applier.h"
+#include "patch/patch_files.h"
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kx {
+namespace {
+
+using test::ScratchFolder;
+using test::ScriptedPatchHost;
+
+const char kMismatchLine[] = "・パッチの書き換え前のデータと、書き換え対象ファイルのデータが一致しない箇所があります\r\n";
+const char kBeyondLine[] = "・パッチの書き換えるアドレスが、書き換え対象ファイルのサイズを超えている箇所があります\r\n";
+const char kGoOn[] = "\r\nこのまま処理を続行する場合は、構わず書き換えます。\r\n続けますか？";
+const char kDone[] = "パッチの実行 - ファイルの書き換えが完了しました。";
+
+class PatchApplier : public ::testing::Test {
+protected:
+    ScratchFolder dir;
+    ScriptedPatchHost host;
+
+    ApplyRequest request(ApplyMode mode, const std::string& patch, bool backup = false)
+    {
+        ApplyRequest r;
+        r.patchPath = dir.write("fix.pat", patch);
+        r.targetFolder = dir.file("t");
+        r.backupFolder = dir.file("t/backup");
+        r.mode = mode;
+        r.backup = backup;
+        return r;
+    }
+    std::string target(const std::string& name = "a.bin") { return dir.read("t/" + name); }
+    timespec mtime(const std::string& path)
+    {
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        return st.st_mtim;
+    }
+    void setMtime(const std::string& path, timespec t)
+    {
+        const timespec times[2] = {t, t};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+};
+
+TEST_F(PatchApplier, AlreadyPatchedTargetIsReportedInBothModesAndNothingIsTouched)
+{
+    // The last entry has equal before and after bytes, matching the target.
+    const std::string patch = "FILENAME a.bin\r\n00000000: 00 41\r\n00000001: 42 42\r\n";
+    for (ApplyMode mode : {ApplyMode::Verify, ApplyMode::Execute}) {
+        ScriptedPatchHost h;
+        dir.write("t/a.bin", "AB");
+        EXPECT_EQ(applyPatch(h, request(mode, patch, true)), PatchOutcome::AlreadyPatched);
+        EXPECT_EQ(h.texts(), std::vector<std::string>{"書き換え対象ファイルが既にパッチ済みです。"});
+        EXPECT_EQ(h.messages[0].style, unsigned(MbOk | MbIconInformation));
+        EXPECT_FALSE(files::exists(dir.file("t/backup")));
+        EXPECT_EQ(h.titles.back(), "パッチファイル実行");
+        EXPECT_FALSE(h.busy);
+    }
+}
+
+TEST_F(PatchApplier, VerifyReportsAValidPatch)
+{
+    dir.write("t/a.bin", "xyz");
+    EXPECT_EQ(applyPatch(host, request(ApplyMode::Verify, "FILENAME a.bin\n1: 79 59\n")), PatchOutcome::Valid);
+    EXPECT_EQ(host.texts(), std::vector<std::string>{"パッチの書き換え前のデータは、全て一致しました。\r\nこのパッチファイルは有効です。"});
+    EXPECT_EQ(target(), "xyz");
+}
+
+TEST_F(PatchApplier, PartlyPatchedTargetIsReportedAndRewrittenOnlyOnYes)
+{
+    const std::string patch = "FILENAME a.bin\n0: 61 41\n1: 62 42\n2: 63 43\n";
+    dir.write("t/a.bin", "Abc");
+    EXPECT_EQ(applyPatch(host, request(ApplyMode::Verify, patch)), PatchOutcome::Mismatch);
+    EXPECT_EQ(host.messages.back().text, kMismatchLine);
+    EXPECT_EQ(host.messages.back().style, unsigned(MbOk | MbIconWarning));
+
+    ScriptedPatchHost no;
+    EXPECT_EQ(applyPatch(no, request(ApplyMode::Execute, patch)), PatchOutcome::Declined); // No is the default
+    EXPECT_EQ(no.texts(), std::vector<std::string>{std::string(kMismatchLine) + kGoOn});
+    EXPECT_EQ(no.messages[0].style, unsigned(MbYesNo | MbIconWarning | MbDefButton2));
+    EXPECT_EQ(target(), "Abc");
+
+    ScriptedPatchHost yes;
+    yes.answers = {Answer::Yes};
+    ApplyRequest r = request(ApplyMode::Execute, patch);
+    EXPECT_EQ(applyPatch(yes, r), PatchOutcome::Completed);
+    EXPECT_EQ(target(), "ABC");
+    EXPECT_EQ(yes.messages.back().text, r.patchPath + "\r\n" + kDone);
+}
+
+TEST_F(PatchApplier, EntriesBeyondTheEndGrowTheTargetWithZeros)
+{
+    dir.write("t/a.bin", "ab");
+    const std::string patch = "FILENAME a.bin\n0: 61 41\n5: 00 46\n3: 00 44\n";
+    EXPECT_EQ(applyPatch(host, request(ApplyMode::Verify, patch)), PatchOutcome::Mismatch);
+    EXPECT_EQ(host.messages.back().text, kBeyondLine);
+    ScriptedPatchHost yes;
+    yes.answers = {Answer::Yes};
+    EXPECT_EQ(applyPatch(yes, request(ApplyMode::Execute, patch)), PatchOutcome::Completed);
+    EXPECT_EQ(yes.messages[0].text, std::string(kBeyondLine) + kGoOn);
+    EXPECT_EQ(target(), std::string("Ab\0D\0F", 6));
+}
+
+TEST_F(PatchApplier, SameFolderCheckIgnoresLetterCaseAndOnlyAppliesWithBackup)
+{
+    dir.write("t/a.bin", "a");
+    ApplyRequest r = request(ApplyMode::Verify, "FILENAME a.bin\n0: 61 41\n", true);
+    r.backupFolder = dir.file("T");
+    EXPECT_EQ(applyPatch(host, r), PatchOutcome::Failed);
+    EXPECT_EQ(host.texts(), std::vector<std::string>{
+        "書き換え対象ファイルのディレクトリとバックアップを取るディレクトリが重複しています。\r\n変更してください。"});
+    r.backup = false;
+    ScriptedPatchHost h;
+    EXPECT_EQ(applyPatch(h, r), PatchOutcome::Valid);
+}
+
+TEST_F(PatchApplier, BackupMakesEveryMissingLevelAndCopiesBeforeWriting)
+{
+    dir.write("t/a.bin", "abc");
+    dir.write("t/sub/b.bin", "xyz");
+    ApplyRequest r = request(ApplyMode::Execute, "FILENAME a.bin\n0: 61 41\nFILENAME sub\\b.bin\n2: 7A 5A\n", true);
+    r.backupFolder = dir.file("b1/b2/b3");
+    EXPECT_EQ(applyPatch(host, r), PatchOutcome::Completed);
+    EXPECT_EQ(dir.read("b1/b2/b3/a.bin"), "abc");
+    EXPECT_EQ(dir.read("b1/b2/b3/sub/b.bin"), "xyz");
+    EXPECT_EQ(target(), "Abc");
+    EXPECT_EQ(target("sub/b.bin"), "xyZ");
+}
+
+TEST_F(PatchApplier, BackupLevelThatIsAFileStopsBeforeAnyWrite)
+{
+    dir.write("t/a.bin", "abc");
+    dir.write("b1/b2", "a file");
+    ApplyRequest r = request(ApplyMode::Execute, "FILENAME a.bin\n0: 61 41\n", true);
+    r.backupFolder = dir.file("b1/b2/b3/");
+    EXPECT_EQ(applyPatch(host, r), PatchOutcome::Failed);
+    EXPECT_EQ(host.texts(), std::vector<std::string>{dir.file("b1/b2/b3") + "\r\nバックアップディレクトリを作成できません。"});
+    EXPECT_EQ(target(), "abc");
+}
+
+TEST_F(PatchApplier, TargetListedTwiceIsHandledTwiceInOrder)
+{
+    dir.write("t/a.bin", "ab");
+    ApplyRequest r = request(ApplyMode::Execute, "FILENAME a.bin\n0: 61 31\n1: 62 32\nFILENAME a.bin\n0: 61 33\n", true);
+    EXPECT_EQ(applyPatch(host, r), PatchOutcome::Completed);
+    EXPECT_EQ(target(), "32"); // the later entry for offset 0 wins
+    EXPECT_EQ(dir.read("t/backup/a.bin"), "ab");
+}
+
+TEST_F(PatchApplier, KeepTimeStampRestoresTheLastWriteTimeOnlyWhenAsked)
+{
+    const timespec old{946'684'800, 123'456'789};
+    for (bool keep : {true, false}) {
+        const std::string path = dir.write("t/a.bin", "ab");
+        setMtime(path, old);
+        ApplyRequest r = request(ApplyMode::Execute, "FILENAME a.bin\n1: 62 42\n");
+        r.keepTimeStamp = keep;
+        ScriptedPatchHost h;
+        EXPECT_EQ(applyPatch(h, r), PatchOutcome::Completed);
+        EXPECT_EQ(target(), "aB");
+        const timespec now = mtime(path);
+        EXPECT_EQ(now.tv_sec == old.tv_sec && now.tv_nsec == old.tv_nsec, keep);
+    }
+}
+
+TEST_F(PatchApplier, CancelWhileWritingKeepsTheEntriesWrittenSoFar)
+{
+    const std::string a = dir.write("t/a.bin", "abcd");
+    dir.write("t/b.bin", "abcd");
+    const timespec old{946'684'800, 0};
+    setMtime(a, old);
+    ApplyRequest r = request(ApplyMode::Execute, "FILENAME a.bin\n0: 61 41\n1: 62 42\n2: 63 43\nFILENAME b.bin\n0: 61 41\n");
+    // One pump for the patch's only block, four while comparing, then the second write.
+    host.cancelAtPump(1 + 4 + 2);
+    EXPECT_EQ(applyPatch(host, r), PatchOutcome::Cancelled);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(target("a.bin"), "ABcd");
+    EXPECT_NE(mtime(a).tv_sec, old.tv_sec);
+    EXPECT_EQ(target("b.bin"), "abcd");
+    EXPECT_EQ(host.titles.back(), "パッチファイル実行");
+}
+
+TEST_F(PatchApplier, QuitRequestEndsTheRunAndIsPostedAgain)
+{
+    dir.write("t/a.bin", "ab");
+    host.onPump = [](ScriptedPatchHost&, int) { return true; };
+    EXPECT_EQ(applyPatch(host, request(ApplyMode::Execute, "FILENAME a.bin\n0: 61 41\n")), PatchOutcome::Cancelled);
+    EXPECT_EQ(host.pumps, 1);
+    EXPECT_EQ(host.quitsReposted, 1);
+    EXPECT_EQ(target(), "ab");
+}
+
+TEST_F(PatchApplier, NamesThatLeaveTheTargetFolderRefuseTheWholePatch)
+{
+    const char* names[] = {"/etc/x", "\\etc\\x", "..", "..\\x", "a/../../x", "sub\\..\\..\\x", ".", "./a.bin",
+                           "a//b", "sub\\", "sub\\.\\b.bin"};
+    for (const char* name : names) {
+        dir.write("t/a.bin", "ab");
+        ScriptedPatchHost h;
+        ApplyRequest r = request(ApplyMode::Execute, std::string("FILENAME a.bin\n0: 61 41\nFILENAME ") + name + "\n0: 61 41\n", true);
+        EXPECT_EQ(applyPatch(h, r), PatchOutcome::Failed) << name;
+        std::string shown = name;
+        for (char& c : shown)
+            if (c == '\\')
+                c = '/';
+        EXPECT_EQ(h.texts(), std::vector<std::string>{dir.file("t/") + shown + "\r\n書き換え対象ファイルが開けません。"}) << name;
+        EXPECT_EQ(target(), "ab") << name;
+        EXPECT_FALSE(files::exists(dir.file("t/backup"))) << name;
+    }
+}
+
+TEST_F(PatchApplier, DirectInputOfAnyLengthIsReadWholeAndCompletesWithTheTextAlone)
+{
+    dir.write("t/a.bin", "ab");
+    std::string text = "FILENAME a.bin\r\n";
+    while (text.size() < 40'000)
+        text += "* a long comment line to make the text longer than any fixed buffer\r\n";
+    text += "00000001: 62 42"; // no final line end
+    ApplyRequest r = request(ApplyMode::Execute, "");
+    r.patchPath = "(field text)";
+    r.directInput = text;
+    EXPECT_EQ(applyPatch(host, r), PatchOutcome::Completed);
+    EXPECT_EQ(target(), "aB");
+    EXPECT_EQ(host.texts(), std::vector<std::string>{kDone});
+}
+
+TEST_F(PatchApplier, PatchFileProblemsAreReportedWithTheField)
+{
+    dir.write("t/a.bin", "ab");
+    struct Case { std::string content; bool create; std::string message; } cases[] = {
+        {"", false, "\r\nパッチファイルが開けません。"},
+        {"", true, "\r\nパッチファイルのサイズが0です。"},
+        {"FILENAME a.bin\n", true, "\r\nパッチファイル内に有効なパッチ文が存在しませんでした。"},
+        {"0: 61 41\n", true, "\r\nパッチ対象のファイル名が指定されていません。"},
+        {"FILENAME a.bin\n0: 61\n", true, "有効なパッチファイルの書式ではありません。\r\n確認してください。"},
+        {"FILENAME missing.bin\n0: 61 41\n", true, "\r\n書き換え対象ファイルが開けません。"},
+    };
+    for (const auto& c : cases) {
+        ScriptedPatchHost h;
+        ApplyRequest r = request(ApplyMode::Verify, c.content);
+        if (!c.create) {
+            ::unlink(r.patchPath.c_str());
+        }
+        EXPECT_EQ(applyPatch(h, r), PatchOutcome::Failed) << c.message;
+        ASSERT_EQ(h.messages.size(), 1u) << c.message;
+        EXPECT_NE(h.messages[0].text.find(c.message), std::string::npos) << h.messages[0].text;
+        EXPECT_EQ(h.messages[0].style, unsigned(MbOk | MbIconError));
+    }
+}
+
+TEST(PatchFolderForm, EndsInOneSeparator)
+{
+    EXPECT_EQ(patchFolderForm(""), "/");
+    EXPECT_EQ(patchFolderForm("/a"), "/a/");
+    EXPECT_EQ(patchFolderForm("/a/"), "/a/");
+    EXPECT_EQ(patchFolderForm("/a\\"), "/a/");
+}
+
+TEST(EnsureFolderPath, RootIsNoLevelAndEmptyFails)
+{
+    EXPECT_FALSE(EnsureFolderPath(""));
+    EXPECT_TRUE(EnsureFolderPath("/"));
+}
+
+} // namespace
+} // namespace kx
