@@ -1,0 +1,164 @@
+#include "shell/settings.h"
+
+#include "core/editor.h"
+#include "platform/settings_store.h"
+#include "shell/recent_files.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace kx {
+namespace {
+
+constexpr const char* kSearchHistory = "SearchHistory_";
+constexpr const char* kFileHistory = "FileHistory_";
+// A font dimension beyond this is no font anybody chose; it counts as missing.
+constexpr std::int32_t kMaxFontDimension = 32767;
+
+bool readEdge(const SettingsKey& key, const char* name, std::int32_t& edge)
+{
+    std::int32_t v = 0;
+    if (!readDword(key, name, v) || v < -kMaxWindowCoordinate - 1 || v > kMaxWindowCoordinate)
+        return false;
+    edge = v;
+    return true;
+}
+
+void readFontDimension(const SettingsKey& key, const char* name, std::int32_t& field)
+{
+    std::int32_t v = 0;
+    if (readDword(key, name, v) && v >= -kMaxFontDimension && v <= kMaxFontDimension)
+        field = v;
+}
+
+} // namespace
+
+std::string historyValueName(const char* prefix, int index)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%X", unsigned(index));
+    return std::string(prefix) + buf;
+}
+
+StartupSettings readStartupSettings(SettingsStore& store)
+{
+    StartupSettings s;
+    if (auto key = store.openKey()) {
+        readFontDimension(*key, "FontHeight", s.viewFont.height);
+        readFontDimension(*key, "FontWidth", s.viewFont.width);
+        readString(*key, "FontName", s.viewFont.faceName);
+        std::uint32_t word = 0;
+        if (readDword(*key, "InitialStatus", word)) {
+            s.flags.value = word;
+            if (word & status::FontItalic)
+                s.viewFont.italic = true;
+            if (word & status::FontBold)
+                s.viewFont.weight = 700;
+            if (word & status::Maximized)
+                s.showMaximized = true;
+        }
+        WindowRect r;
+        bool left = readEdge(*key, "WindowPosLeft", r.left);
+        bool right = readEdge(*key, "WindowPosRight", r.right);
+        bool top = readEdge(*key, "WindowPosTop", r.top);
+        bool bottom = readEdge(*key, "WindowPosBottom", r.bottom);
+        key->close();
+        // One edge missing voids all four; so does a rectangle with no area,
+        // which no window ever had.
+        if (left && right && top && bottom && r.width() > 0 && r.height() > 0)
+            s.windowRect = r;
+    }
+    s.flags = runningFlags(s.flags.value);
+    return s;
+}
+
+void readCreationSettings(SettingsStore& store, Editor& ed, std::vector<std::string>& searchHistory,
+                          RecentFiles& recent)
+{
+    clearRecentFiles(recent);
+    searchHistory.clear();
+    auto key = store.openKey();
+    if (!key) {
+        ed.view.charCodeMode = CharCodeShiftJis;
+        return;
+    }
+    std::uint32_t word = 0;
+    if (readDword(*key, "InitialStatus", word)) {
+        ed.view.charCodeMode = charCodeModeOf(word);
+        ed.searchMethod = searchMethodOf(word);
+    } else {
+        ed.view.charCodeMode = CharCodeShiftJis;
+    }
+    for (int k = 0; k < kSearchHistoryLimit; ++k) {
+        std::string text;
+        if (!readString(*key, historyValueName(kSearchHistory, k), text))
+            break;
+        searchHistory.push_back(std::move(text));
+    }
+    // From the oldest to the newest, so that each one pushes the earlier down.
+    for (int n = kRecentSlots - 1; n >= 0; --n) {
+        std::string path;
+        if (readString(*key, historyValueName(kFileHistory, n), path))
+            addRecentFile(recent, path);
+    }
+    readString(*key, "InitialDir", ed.doc.initialDir);
+    readString(*key, "InitialPatDir", ed.initialPatDir);
+    key->close();
+}
+
+bool saveSettings(SettingsStore& store, const Editor& ed, const WindowRect& normalRect,
+                  const std::vector<std::string>& searchHistory, const RecentFiles& recent)
+{
+    if (!ed.settingsSaveEnabled)
+        return false;
+    auto key = store.createKey();
+    if (!key)
+        return false;
+    writeDword(*key, "WindowPosLeft", std::uint32_t(normalRect.left));
+    writeDword(*key, "WindowPosRight", std::uint32_t(normalRect.right));
+    writeDword(*key, "WindowPosTop", std::uint32_t(normalRect.top));
+    writeDword(*key, "WindowPosBottom", std::uint32_t(normalRect.bottom));
+    writeDword(*key, "InitialStatus", storedStatus(ed.flags, ed.view.charCodeMode, ed.searchMethod, ed.viewFont));
+    int count = std::min<int>(int(searchHistory.size()), kSearchHistoryLimit);
+    for (int k = 0; k < count; ++k)
+        writeString(*key, historyValueName(kSearchHistory, k), searchHistory[std::size_t(k)]);
+    // Reading stops at the first missing entry: without this, an older entry
+    // further on would come back as if it belonged to this list.
+    if (count < kSearchHistoryLimit)
+        key->remove(historyValueName(kSearchHistory, count));
+    writeDword(*key, "FontHeight", std::uint32_t(ed.viewFont.height));
+    writeDword(*key, "FontWidth", std::uint32_t(ed.viewFont.width));
+    writeString(*key, "FontName", ed.viewFont.faceName);
+    for (int n = 0; n < kRecentSlots; ++n)
+        writeString(*key, historyValueName(kFileHistory, n), recent.recentFiles[std::size_t(n)]);
+    writeString(*key, "InitialDir", ed.doc.initialDir);
+    writeString(*key, "InitialPatDir", ed.initialPatDir);
+    return key->close();
+}
+
+std::string readPatchBackupDir(SettingsStore& store)
+{
+    std::string folder;
+    if (auto key = store.openKey()) {
+        readString(*key, "InitialPatBackupDir", folder);
+        key->close();
+    }
+    return folder;
+}
+
+bool writePatchBackupDir(SettingsStore& store, const std::string& folder)
+{
+    auto key = store.createKey();
+    if (!key)
+        return false;
+    writeString(*key, "InitialPatBackupDir", folder);
+    return key->close();
+}
+
+void deleteSettings(SettingsStore& store, Editor& ed)
+{
+    store.deleteKey();
+    ed.settingsSaveEnabled = false;
+}
+
+} // namespace kx
