@@ -13,6 +13,8 @@ struct ViewMetrics {
     std::array<std::int32_t, kColumns + 1> columnX{}; // columnX[j]: x of column j
     std::int32_t lineHeight = 16;
     std::int32_t fitWidth = 0;
+    // Set once a font has been made and measured; nothing is painted before.
+    bool fontReady = false;
 
     ViewMetrics()
     {

@@ -41,6 +41,9 @@ struct ViewState {
     std::int32_t lastScrollLength = 0;
     std::int32_t clientWidth = 0;
     std::int32_t clientHeight = 0;
+    // The accelerator table in force: 105 while the view has the keyboard
+    // focus, 108 after it lost it, 0 before the view ever had it.
+    std::int32_t currentAccelerators = 0;
 
     std::int32_t caretOffset() const { return caretRow * 16 + caretColumn; }
     void setCaretOffset(std::int32_t p)

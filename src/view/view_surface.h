@@ -29,6 +29,15 @@ public:
     virtual void setHorizontalScroll(const ScrollBarState& bar) = 0;
     // Gives the view the keyboard focus; the view's focus handling runs at once.
     virtual void takeFocus() = 0;
+
+    // Invalidates the whole view: the next paint erases it and draws every row.
+    virtual void invalidate() {}
+    // Window fit: the main window's width at which the view's client area
+    // is `clientWidth` wide (scroll bar not counted), the vertical scroll
+    // bar's width, and resizing the main window to a width.
+    virtual std::int32_t mainWidthForClientWidth(std::int32_t clientWidth) const { return clientWidth; }
+    virtual std::int32_t verticalScrollBarWidth() const { return 0; }
+    virtual void setMainWindowWidth(std::int32_t) {}
 };
 
 } // namespace kx

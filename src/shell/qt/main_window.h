@@ -1,6 +1,6 @@
 #pragma once
-// The main window: title, the row view and the status bar, and the sink
-// through which the logic updates them.
+// The main window: title, the hex view below the toolbar's strip, the
+// status bar, and the sink through which the logic updates them.
 
 #include "core/editor.h"
 #include "platform/qt/qt_prompts.h"
@@ -8,11 +8,15 @@
 
 #include <QMainWindow>
 
+#include <map>
+#include <vector>
+
 class QLabel;
+class QShortcut;
 
 namespace kx {
 
-class RowPreview;
+class KXEdit;
 
 class MainWindow : public QMainWindow, public ShellSink {
     Q_OBJECT
@@ -24,25 +28,39 @@ public:
 
     // ShellSink
     void setTitle(const std::string& title) override;
-    void setCommandEnabled(int, bool) override {}
+    void setCommandEnabled(int command, bool enabled) override;
     void setCopyAsTextEnabled(bool) override {}
     void setToolbarButtonEnabled(int, bool) override {}
     void setCommandChecked(int, bool) override {}
-    void updateStatusPosition() override {}
+    void updateStatusPosition() override;
     void updateStatusSize() override;
-    void updateStatusMode() override {}
+    void updateStatusMode() override;
     void addRecentFile(const std::string&) override {}
     void redrawSearchEdit() override {}
     void postCommand(int) override {}
 
+    KXEdit* view() const { return view_; }
+    // Carries out a command of the accelerators and the view's context menu.
+    void runCommand(int command);
+    bool commandEnabled(int command) const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QtPrompts prompts_;
     Editor editor_;
-    RowPreview* view_ = nullptr;
+    void makeAccelerators();
+    void useAccelerators(int table);
+
+    KXEdit* view_ = nullptr;
+    QLabel* helpLabel_ = nullptr;
+    QLabel* positionLabel_ = nullptr;
     QLabel* sizeLabel_ = nullptr;
+    QLabel* modeLabel_ = nullptr;
+    std::map<int, bool> enabled_;
+    std::vector<QShortcut*> viewOnlyKeys_; // in force only while the view has the focus
 };
 
 } // namespace kx

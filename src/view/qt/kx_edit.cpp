@@ -1,0 +1,462 @@
+#include "view/qt/kx_edit.h"
+
+#include "core/editor.h"
+#include "platform/cp932.h"
+#include "platform/qt/qt_view_font.h"
+#include "view/caret_selection.h"
+#include "view/view_font_metrics.h"
+#include "view/view_input.h"
+#include "view/view_painter.h"
+
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleHints>
+
+namespace kx {
+namespace {
+
+const QEvent::Type kAutoScrollEvent = QEvent::Type(QEvent::User + kAutoScrollMessage);
+
+ViewKey viewKeyOf(int key)
+{
+    switch (key) {
+    case Qt::Key_Left: return ViewKey::Left;
+    case Qt::Key_Right: return ViewKey::Right;
+    case Qt::Key_Up: return ViewKey::Up;
+    case Qt::Key_Down: return ViewKey::Down;
+    case Qt::Key_PageUp: return ViewKey::PageUp;
+    case Qt::Key_PageDown: return ViewKey::PageDown;
+    case Qt::Key_Home: return ViewKey::Home;
+    case Qt::Key_End: return ViewKey::End;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return ViewKey::Tab;
+    case Qt::Key_Insert: return ViewKey::Insert;
+    case Qt::Key_Delete: return ViewKey::Delete;
+    case Qt::Key_Backspace: return ViewKey::Backspace;
+    default: return ViewKey::Other;
+    }
+}
+
+ScrollAction scrollActionOf(int action)
+{
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: return ScrollAction::LineBack;
+    case QAbstractSlider::SliderSingleStepAdd: return ScrollAction::LineForward;
+    case QAbstractSlider::SliderPageStepSub: return ScrollAction::PageBack;
+    case QAbstractSlider::SliderPageStepAdd: return ScrollAction::PageForward;
+    case QAbstractSlider::SliderMove: return ScrollAction::Track;
+    default: return ScrollAction::Other;
+    }
+}
+
+// A scroll range as the view states it (0 ... maximum with a page) in Qt's
+// terms, where the maximum is the last position the thumb can take.
+void applyBar(QScrollBar* bar, const ScrollBarState& s)
+{
+    const QSignalBlocker block(bar);
+    const int last = s.page > 0 ? std::max(0, s.maximum - s.page + 1) : s.maximum;
+    bar->setRange(0, last);
+    bar->setPageStep(std::max(s.page, 1));
+    bar->setSingleStep(1);
+    bar->setValue(s.position);
+}
+
+} // namespace
+
+KXEdit::KXEdit(Editor& ed, QWidget* parent) : QAbstractScrollArea(parent), ed_(ed)
+{
+    setObjectName(QStringLiteral("KXEdit"));
+    // The first click only focuses the view, so Qt must not focus it on a press.
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setCursor(Qt::IBeamCursor);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &KXEdit::verticalAction);
+    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, &KXEdit::horizontalAction);
+
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    blink_.setInterval(flash > 0 ? flash / 2 : 0);
+    connect(&blink_, &QTimer::timeout, this, [this] {
+        blinkOn_ = !blinkOn_;
+        viewport()->update(caretRect());
+    });
+
+    // While the view is being made it is not yet the editor's surface: the
+    // refresh, the scroll bars and the fit wait for the first size and focus.
+    ed_.view.caretVisible = true;
+    applyFont(ed_.viewFont);
+    ed_.surface = this;
+}
+
+KXEdit::~KXEdit()
+{
+    if (ed_.surface == this)
+        ed_.surface = nullptr;
+}
+
+void KXEdit::applyFont(const ViewFont& description)
+{
+    ViewFont d = description;
+    d.outPrecision = 1;
+    const QFont font = makeViewQFont(d);
+    glyphs_.setFont(font);
+    applyViewFont(ed_, QtFontMeasure(font));
+    imageStale_ = true;
+    viewport()->update();
+}
+
+QRect KXEdit::caretRect() const
+{
+    const PixelPoint p = caretPosition(ed_);
+    const CaretShape s = caretShape(ed_);
+    return QRect(p.x, p.y, s.width, s.height);
+}
+
+bool KXEdit::ensureImage()
+{
+    const qreal dpr = viewport()->devicePixelRatioF();
+    const QSize size = viewport()->size() * dpr;
+    if (size.isEmpty())
+        return false;
+    if (image_.size() != size) {
+        image_ = QImage(size, QImage::Format_RGB32);
+        image_.setDevicePixelRatio(dpr);
+        imageStale_ = true;
+    }
+    return true;
+}
+
+void KXEdit::repaintAll()
+{
+    image_.fill(Qt::white);
+    QPainter painter(&image_);
+    QtCanvas canvas(painter, glyphs_, ed_.metrics.lineHeight);
+    paintView(ed_, canvas);
+    imageStale_ = false;
+}
+
+void KXEdit::paint(int kind)
+{
+    if (paintForKind(ed_, kind).what == KindPaint::None)
+        return;
+    if (!ensureImage() || imageStale_) {
+        viewport()->update(); // the next paint draws everything anyway
+        return;
+    }
+    PixelRect dirty;
+    {
+        QPainter painter(&image_);
+        QtCanvas canvas(painter, glyphs_, ed_.metrics.lineHeight);
+        paintKind(ed_, canvas, kind);
+        dirty = canvas.dirty();
+    }
+    viewport()->update(QRect(dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top));
+}
+
+void KXEdit::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    if (!ensureImage()) {
+        painter.fillRect(viewport()->rect(), Qt::white);
+        return;
+    }
+    if (imageStale_)
+        repaintAll();
+    painter.drawImage(0, 0, image_);
+    drawnCaret_ = caretRect();
+    if (caretDrawn() && blinkOn_) {
+        // A system caret inverts what lies beneath it.
+        painter.setCompositionMode(QPainter::CompositionMode_Difference);
+        painter.fillRect(drawnCaret_, Qt::white);
+    }
+}
+
+void KXEdit::updateCaretArea()
+{
+    viewport()->update(drawnCaret_);
+    drawnCaret_ = caretRect();
+    viewport()->update(drawnCaret_);
+}
+
+void KXEdit::placeCaret()
+{
+    blinkOn_ = true;
+    if (caretExists_ && blink_.interval() > 0)
+        blink_.start();
+    updateCaretArea();
+}
+
+void KXEdit::createCaret()
+{
+    caretExists_ = true;
+    caretShown_ = false;
+    blinkOn_ = true;
+    updateCaretArea();
+}
+
+void KXEdit::destroyCaret()
+{
+    caretExists_ = false;
+    caretShown_ = false;
+    blink_.stop();
+    updateCaretArea();
+}
+
+void KXEdit::showCaret(bool shown)
+{
+    if (!caretExists_)
+        return;
+    caretShown_ = shown;
+    blinkOn_ = true;
+    if (shown && blink_.interval() > 0)
+        blink_.start();
+    updateCaretArea();
+}
+
+void KXEdit::setVerticalScroll(const ScrollBarState& bar) { applyBar(verticalScrollBar(), bar); }
+
+void KXEdit::setVerticalPosition(std::int32_t position)
+{
+    const QSignalBlocker block(verticalScrollBar());
+    verticalScrollBar()->setValue(position);
+}
+
+void KXEdit::setHorizontalScroll(const ScrollBarState& bar) { applyBar(horizontalScrollBar(), bar); }
+
+void KXEdit::takeFocus()
+{
+    if (!hasFocus())
+        setFocus(Qt::OtherFocusReason);
+}
+
+void KXEdit::invalidate()
+{
+    imageStale_ = true;
+    viewport()->update();
+}
+
+std::int32_t KXEdit::mainWidthForClientWidth(std::int32_t clientWidth) const
+{
+    const QWidget* win = window();
+    const int bar = verticalScrollBar()->isVisible() ? verticalScrollBar()->width() : 0;
+    return clientWidth + (win->width() - viewport()->width() - bar);
+}
+
+std::int32_t KXEdit::verticalScrollBarWidth() const
+{
+    return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+}
+
+void KXEdit::setMainWindowWidth(std::int32_t width)
+{
+    QWidget* win = window();
+    if (win != this && !win->isMaximized())
+        win->resize(width, win->height());
+}
+
+void KXEdit::verticalAction(int action)
+{
+    viewVerticalScroll(ed_, scrollActionOf(action), verticalScrollBar()->sliderPosition());
+    verticalScrollBar()->setSliderPosition(ed_.view.topRow);
+}
+
+void KXEdit::horizontalAction(int action)
+{
+    viewHorizontalScroll(ed_, scrollActionOf(action), horizontalScrollBar()->sliderPosition());
+    horizontalScrollBar()->setSliderPosition(ed_.view.firstColumn);
+}
+
+bool KXEdit::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Tab switches panes here instead of moving the focus.
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+        break;
+    }
+    case QEvent::ShortcutOverride: {
+        // The view's own keys reach it before any shortcut; the accelerator
+        // keys (Ctrl with a letter, function keys, Alt) stay shortcuts.
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool ctrlOrAlt = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+        if (viewKeyOf(key->key()) != ViewKey::Other || (!ctrlOrAlt && !key->text().isEmpty())) {
+            event->accept();
+            return true;
+        }
+        break;
+    }
+    default:
+        if (event->type() == kAutoScrollEvent) {
+            autoScrollStep();
+            return true;
+        }
+        break;
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void KXEdit::typeText(const QString& text)
+{
+    const std::string bytes = cp932::fromUtf8(text.toUtf8().toStdString());
+    viewTypeText(ed_, bytes);
+}
+
+void KXEdit::keyPressEvent(QKeyEvent* event)
+{
+    const ViewKey key = viewKeyOf(event->key());
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    viewKeyDown(ed_, key, mods & Qt::ControlModifier, mods & Qt::ShiftModifier);
+    // The character that follows the key; Delete brings none.
+    if (key != ViewKey::Delete && !event->text().isEmpty())
+        typeText(event->text());
+    event->accept();
+}
+
+void KXEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!event->commitString().isEmpty())
+        typeText(event->commitString());
+    event->accept();
+}
+
+QVariant KXEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    switch (query) {
+    case Qt::ImEnabled: return true;
+    case Qt::ImCursorRectangle: return caretRect();
+    case Qt::ImFont: return viewQFont();
+    default: return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}
+
+void KXEdit::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton)
+        viewLeftButtonDown(ed_, std::max(pos.x(), 0), std::max(pos.y(), 0),
+                           event->modifiers() & Qt::ShiftModifier);
+    else if (event->button() == Qt::RightButton)
+        viewRightButtonDown(ed_);
+    event->accept();
+}
+
+void KXEdit::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A second click is just another press.
+    mousePressEvent(event);
+}
+
+void KXEdit::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (viewDragStep(ed_, pos.x(), pos.y(), event->buttons() & Qt::LeftButton, false))
+        QCoreApplication::postEvent(this, new QEvent(kAutoScrollEvent));
+    event->accept();
+}
+
+void KXEdit::autoScrollStep()
+{
+    const QPoint pos = viewport()->mapFromGlobal(QCursor::pos());
+    if (viewDragStep(ed_, pos.x(), pos.y(), QGuiApplication::mouseButtons() & Qt::LeftButton, true))
+        QCoreApplication::postEvent(this, new QEvent(kAutoScrollEvent));
+}
+
+void KXEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        viewLeftButtonUp(ed_);
+    event->accept();
+}
+
+void KXEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!contextMenuWanted(ed_)) {
+        event->ignore();
+        return;
+    }
+    QMenu menu(this);
+    QMenu localCopyAsText;
+    QAction* popup = nullptr;
+    const auto entries = contextMenuEntries(ed_, [this](int command) {
+        return commandEnabled_ ? commandEnabled_(command) : true;
+    });
+    for (const ContextMenuEntry& e : entries) {
+        if (e.separator) {
+            menu.addSeparator();
+        } else if (e.popup) {
+            QMenu* sub = copyAsTextMenu_;
+            if (!sub) {
+                static const std::pair<int, const char*> forms[] = {
+                    {40021, "文字列(&S)"}, {40022, "バイナリ羅列(&B)"}, {40023, "ダンプリスト(&D)"}, {40024, "&C言語配列"}};
+                for (const auto& [command, text] : forms)
+                    localCopyAsText.addAction(QString::fromUtf8(text))->setData(command);
+                sub = &localCopyAsText;
+            }
+            popup = menu.addAction(QString::fromUtf8(e.text));
+            popup->setMenu(sub);
+            popup->setEnabled(!e.grayed);
+        } else {
+            QAction* a = menu.addAction(QString::fromUtf8(e.text));
+            a->setData(e.command);
+            a->setEnabled(!e.grayed);
+        }
+    }
+    // Asked for by the keyboard, the menu opens at the caret.
+    const QPoint at = event->reason() == QContextMenuEvent::Keyboard
+                          ? viewport()->mapToGlobal(caretRect().bottomLeft())
+                          : event->globalPos();
+    QAction* chosen = menu.exec(at);
+    const int command = chosen ? chosen->data().toInt() : 0;
+    // The shared submenu stays the main menu's.
+    if (popup)
+        popup->setMenu(nullptr);
+    if (command)
+        emit commandChosen(command);
+}
+
+void KXEdit::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    // A pop-up menu of the view takes no focus from it, as a menu loop would not.
+    if (event->reason() == Qt::PopupFocusReason && ed_.view.viewFocused)
+        return;
+    viewFocusGained(ed_, QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
+    emit acceleratorsChanged(kViewAccelerators);
+}
+
+void KXEdit::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    if (event->reason() == Qt::PopupFocusReason)
+        return;
+    viewFocusLost(ed_);
+    emit acceleratorsChanged(kOtherAccelerators);
+}
+
+void KXEdit::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    ensureImage();
+    viewSizeChanged(ed_, viewport()->width(), viewport()->height());
+}
+
+void KXEdit::wheelEvent(QWheelEvent* event)
+{
+    // The view does not scroll by the wheel.
+    event->ignore();
+}
+
+} // namespace kx

@@ -1,0 +1,101 @@
+#pragma once
+// KXEdit, the hex view window: turns Qt's events into the view's input
+// logic, keeps the backing image that every repaint draws into, and draws
+// the blinking, inverted caret over it.
+
+#include "platform/qt/qt_canvas.h"
+#include "view/view_font.h"
+#include "view/view_surface.h"
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QTimer>
+
+#include <functional>
+
+class QMenu;
+
+namespace kx {
+
+struct Editor;
+
+class KXEdit : public QAbstractScrollArea, public ViewSurface {
+    Q_OBJECT
+public:
+    explicit KXEdit(Editor& ed, QWidget* parent = nullptr);
+    ~KXEdit() override;
+
+    // Makes the font from a description and puts it on the view.
+    void applyFont(const ViewFont& description);
+    const QFont& viewQFont() const { return glyphs_.font(); }
+    // Answers whether the main menu's item is enabled; the context menu grays by it.
+    void setCommandEnabledQuery(std::function<bool(int)> query) { commandEnabled_ = std::move(query); }
+    // The main menu's copy-as-text submenu, shared by the context menu.
+    void setCopyAsTextMenu(QMenu* menu) { copyAsTextMenu_ = menu; }
+    // The caret as drawn: its rectangle, whether it is there and shown now.
+    QRect caretRect() const;
+    bool caretDrawn() const { return caretExists_ && caretShown_; }
+    const QImage& backingImage() const { return image_; }
+
+    // ViewSurface
+    void paint(int kind) override;
+    void placeCaret() override;
+    void createCaret() override;
+    void destroyCaret() override;
+    void showCaret(bool shown) override;
+    void setVerticalScroll(const ScrollBarState& bar) override;
+    void setVerticalPosition(std::int32_t position) override;
+    void setHorizontalScroll(const ScrollBarState& bar) override;
+    void takeFocus() override;
+    void invalidate() override;
+    std::int32_t mainWidthForClientWidth(std::int32_t clientWidth) const override;
+    std::int32_t verticalScrollBarWidth() const override;
+    void setMainWindowWidth(std::int32_t width) override;
+
+signals:
+    // The accelerator table in force changed (105 focused, 108 not).
+    void acceleratorsChanged(int table);
+    // A context-menu item was chosen; the main window carries it out.
+    void commandChosen(int command);
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void scrollContentsBy(int, int) override {}
+
+private:
+    void typeText(const QString& text);
+    void autoScrollStep();
+    void verticalAction(int action);
+    void horizontalAction(int action);
+    bool ensureImage();
+    void repaintAll();
+    void updateCaretArea();
+
+    Editor& ed_;
+    GlyphCache glyphs_;
+    QImage image_;
+    bool imageStale_ = true; // the next paint erases and draws every row
+    bool caretExists_ = false;
+    bool caretShown_ = false;
+    bool blinkOn_ = true;
+    QRect drawnCaret_;
+    QTimer blink_;
+    std::function<bool(int)> commandEnabled_;
+    QMenu* copyAsTextMenu_ = nullptr;
+    bool autoScrollPosted_ = false;
+};
+
+} // namespace kx

@@ -1,0 +1,26 @@
+#pragma once
+// Putting a font on the view: the column positions measured once per font
+// over the header template, the line height, and the window fit.
+
+#include <cstdint>
+
+namespace kx {
+
+struct Editor;
+class FontMeasure;
+
+namespace viewflags {
+inline constexpr std::uint32_t Maximized = 0x4;
+inline constexpr std::uint32_t WindowFit = 0x80;
+} // namespace viewflags
+
+inline constexpr int kWindowFitCommand = 40032;
+
+// Measures columnX and lineHeight; with an invalid font painting stops.
+void measureViewFont(Editor& ed, const FontMeasure& font);
+// Measures the font, re-creates the caret, refreshes, sets the scroll bars,
+// fits the window and invalidates the view.
+void applyViewFont(Editor& ed, const FontMeasure& font);
+void fitWindowWidth(Editor& ed);
+
+} // namespace kx

@@ -1,0 +1,424 @@
+#include "view/view_input.h"
+
+#include "core/clipboard_ops.h"
+#include "core/edit_ops.h"
+#include "core/editor.h"
+#include "shell/command_ids.h"
+#include "view/caret_selection.h"
+#include "view/row_layout.h"
+#include "view/view_font_metrics.h"
+#include "view/view_surface.h"
+
+#include <algorithm>
+
+namespace kx {
+namespace {
+
+void anchorAtCaret(ViewState& v)
+{
+    const std::int32_t p = v.caretOffset();
+    v.selectionAnchor = v.selectionStart = v.selectionEnd = p;
+    v.previousSelectionStart = v.previousSelectionEnd = p;
+}
+
+void showCaretIfHidden(Editor& ed)
+{
+    if (!ed.view.caretVisible) {
+        if (ed.surface)
+            ed.surface->showCaret(true);
+        ed.view.caretVisible = true;
+    }
+}
+
+void setVerticalPosition(Editor& ed)
+{
+    if (ed.surface)
+        ed.surface->setVerticalPosition(ed.view.topRow);
+}
+
+// Each hexadecimal cell owns its two digits and the space after them.
+std::int32_t hexCellAt(const Editor& ed, std::int32_t x, std::int32_t x0)
+{
+    std::int32_t n = 0;
+    for (int i = 1; i < 16; ++i)
+        if (ed.metrics.columnX[std::size_t(kHexCell0 + 3 * i)] - x0 <= x)
+            ++n;
+    return n;
+}
+
+std::int32_t charCellAt(const Editor& ed, std::int32_t x, std::int32_t x0)
+{
+    std::int32_t n = 0;
+    for (int i = 1; i < 16; ++i)
+        if (ed.metrics.columnX[std::size_t(kCharCell0 + i)] - x0 <= x)
+            ++n;
+    return n;
+}
+
+std::int32_t leftEdge(const Editor& ed)
+{
+    return ed.metrics.columnX[std::size_t(std::clamp(ed.view.firstColumn, 0, kLineCells))];
+}
+
+bool isMovingKey(ViewKey key)
+{
+    switch (key) {
+    case ViewKey::Left: case ViewKey::Right: case ViewKey::Up: case ViewKey::Down:
+    case ViewKey::PageUp: case ViewKey::PageDown: case ViewKey::Home: case ViewKey::End:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Caret and view follow the caret after a key or a press; the caret's place
+// on screen follows the scroll bars.
+void caretFollowsView(Editor& ed)
+{
+    ViewState& v = ed.view;
+    if (caretOnScreen(ed)) {
+        if (v.viewFocused) {
+            showCaretIfHidden(ed);
+            if (ed.surface)
+                ed.surface->placeCaret();
+        }
+    } else if (v.caretVisible) {
+        if (ed.surface)
+            ed.surface->showCaret(false);
+        v.caretVisible = false;
+    }
+}
+
+} // namespace
+
+void viewKeyDown(Editor& ed, ViewKey key, bool ctrl, bool shift)
+{
+    ViewState& v = ed.view;
+    v.extendSelection = shift;
+    if (shift && !v.hasSelection())
+        anchorAtCaret(v);
+
+    if (isMovingKey(key))
+        v.nibble = 0;
+    switch (key) {
+    case ViewKey::Left: v.caretColumn -= 1; break;
+    case ViewKey::Right: v.caretColumn += 1; break;
+    case ViewKey::Up: v.caretRow -= 1; break;
+    case ViewKey::Down: v.caretRow += 1; break;
+    case ViewKey::PageUp: v.caretRow -= ctrl ? 256 : 16; break;
+    case ViewKey::PageDown: v.caretRow += ctrl ? 256 : 16; break;
+    case ViewKey::Home:
+        v.caretColumn = 0;
+        if (ctrl)
+            v.caretRow = 0;
+        break;
+    case ViewKey::End:
+        if (ctrl) {
+            v.caretRow = ed.doc.length / 16;
+            v.caretColumn = ed.doc.length % 16;
+        } else {
+            v.caretColumn = 15;
+        }
+        break;
+    case ViewKey::Tab:
+        v.nibble = 0;
+        v.pane = v.pane == 0 ? 1 : 0;
+        if (v.caretVisible && ed.surface)
+            ed.surface->placeCaret();
+        return;
+    case ViewKey::Insert:
+        v.insertMode = !v.insertMode;
+        remakeCaret(ed);
+        return;
+    case ViewKey::Delete:
+        deleteAtCaret(ed, false);
+        return;
+    case ViewKey::Backspace:
+        deleteAtCaret(ed, true);
+        return;
+    case ViewKey::Other:
+        return;
+    }
+
+    const int r = normalizeCaret(ed);
+    if (!v.caretVisible) {
+        v.topRow = v.caretRow;
+        clampTopRow(ed);
+        setVerticalPosition(ed);
+        updateSelection(ed);
+        refreshView(ed, repaint::Whole);
+        showCaretIfHidden(ed);
+        return;
+    }
+    if (v.caretRow != v.previousCaretRow || v.caretColumn != v.previousCaretColumn) {
+        const int k = updateSelection(ed);
+        refreshView(ed, r == repaint::CaretOnly ? k : r);
+    }
+}
+
+void viewCharacter(Editor& ed, unsigned code)
+{
+    if (ed.doc.editProhibited || code == 8 || code == 9)
+        return;
+    if (ed.view.pane == 0) {
+        int d = -1;
+        if (code >= '0' && code <= '9')
+            d = int(code - '0');
+        else if (code >= 'a' && code <= 'f')
+            d = int(code - 'a' + 10);
+        else if (code >= 'A' && code <= 'F')
+            d = int(code - 'A' + 10);
+        if (d >= 0)
+            typeHexDigit(ed, d);
+        return;
+    }
+    typeCharacter(ed, code & 0xFF);
+}
+
+void viewTypeText(Editor& ed, std::string_view cp932)
+{
+    for (char c : cp932)
+        viewCharacter(ed, unsigned(static_cast<unsigned char>(c)));
+}
+
+PressResult viewLeftButtonDown(Editor& ed, std::int32_t x, std::int32_t y, bool shift)
+{
+    ViewState& v = ed.view;
+    if (!v.viewFocused) {
+        if (ed.surface)
+            ed.surface->takeFocus();
+        return PressResult::FocusOnly;
+    }
+    const auto& cx = ed.metrics.columnX;
+    const std::int32_t x0 = leftEdge(ed);
+    const std::int32_t r = y / ed.metrics.lineHeight;
+    if (x >= cx[77] - x0 || (r == 0 && x < cx[10] - x0))
+        return PressResult::Ignored;
+
+    v.extendSelection = shift;
+    if (shift && !v.hasSelection())
+        anchorAtCaret(v);
+    v.nibble = 0;
+
+    if (x < cx[10] - x0) {
+        v.hitKind = 1;
+    } else if (x < cx[59] - x0) {
+        v.pane = 0;
+        v.caretColumn = hexCellAt(ed, x, x0);
+        v.hitKind = r == 0 ? 2 : 4;
+    } else {
+        v.pane = 1;
+        v.caretColumn = charCellAt(ed, x, x0);
+        v.hitKind = r == 0 ? 3 : 5;
+    }
+
+    const std::int32_t visible = visibleRows(ed);
+    bool scrolled = false;
+    if (r >= 1 && r < visible) {
+        v.caretRow = v.topRow + r - 1;
+    } else if (r >= visible && visible >= 2) {
+        v.caretRow = v.topRow + r - 1;
+        // Never above row 0, even when the document is shorter than the view.
+        v.topRow = std::max(std::min(v.topRow + 1, lastTopRow(ed)), 0);
+        scrolled = true;
+    }
+
+    normalizeCaret(ed);
+    showCaretIfHidden(ed);
+    const int k = updateSelection(ed);
+    if (scrolled)
+        setVerticalPosition(ed); // the thumb follows the row the press scrolled
+    refreshView(ed, scrolled ? repaint::WholeKeepCaret : k);
+    v.mouseSelecting = true;
+    if (v.hitKind == 4 || v.hitKind == 5) {
+        v.dragExtends = true;
+        if (!v.hasSelection())
+            anchorAtCaret(v);
+    }
+    return PressResult::Capture;
+}
+
+bool viewLeftButtonUp(Editor& ed)
+{
+    ViewState& v = ed.view;
+    if (!v.mouseSelecting)
+        return false;
+    v.mouseSelecting = false;
+    v.dragExtends = false;
+    return true;
+}
+
+void viewRightButtonDown(Editor& ed)
+{
+    if (!ed.view.viewFocused && ed.surface)
+        ed.surface->takeFocus();
+}
+
+bool viewDragStep(Editor& ed, std::int32_t x, std::int32_t y, bool buttonDown, bool automatic)
+{
+    ViewState& v = ed.view;
+    if (!v.mouseSelecting)
+        return false;
+    if (!buttonDown) {
+        v.mouseSelecting = false;
+        v.dragExtends = false;
+        return false;
+    }
+    v.nibble = 0;
+    const std::int32_t h = ed.metrics.lineHeight;
+    const std::int32_t b = v.clientHeight;
+    const std::int32_t r = y / h; // toward zero, also above the window
+    const std::int32_t t0 = v.topRow;
+    const std::int32_t visible = visibleRows(ed);
+    if (automatic && y >= h && r < b / h)
+        return false;
+
+    if (v.hitKind != 2 && v.hitKind != 3 && visible >= 2) {
+        if (y < h) {
+            v.topRow = std::max(t0 + (y - 2 * h) / h, 0);
+            v.caretRow = v.topRow;
+        } else if (r >= b / h) {
+            const std::int32_t top = std::min(t0 + (y + 2 * h - b) / h, lastTopRow(ed));
+            v.caretRow = top + visible - 2;
+            v.topRow = std::max(top, 0);
+        } else {
+            v.caretRow = v.topRow + r - 1;
+        }
+    }
+    const std::int32_t x0 = leftEdge(ed);
+    if (v.hitKind == 2 || v.hitKind == 4)
+        v.caretColumn = hexCellAt(ed, x, x0);
+    else if (v.hitKind == 3 || v.hitKind == 5)
+        v.caretColumn = charCellAt(ed, x, x0);
+
+    const int n = normalizeCaret(ed);
+    showCaretIfHidden(ed);
+    const bool scrolled = v.topRow != t0;
+    if (!scrolled && v.caretRow == v.previousCaretRow && v.caretColumn == v.previousCaretColumn)
+        return false;
+    if (automatic) {
+        updateSelection(ed);
+        refreshView(ed, repaint::WholeKeepCaret);
+    } else {
+        const int k = updateSelection(ed);
+        refreshView(ed, scrolled ? repaint::WholeKeepCaret : (n == repaint::CaretOnly ? k : n));
+    }
+    if (!scrolled)
+        return false;
+    setVerticalPosition(ed);
+    return true;
+}
+
+void viewVerticalScroll(Editor& ed, ScrollAction action, std::int32_t trackPosition)
+{
+    ViewState& v = ed.view;
+    const std::int32_t t0 = v.topRow;
+    switch (action) {
+    case ScrollAction::LineBack: v.topRow -= 1; break;
+    case ScrollAction::LineForward: v.topRow += 1; break;
+    case ScrollAction::PageBack: v.topRow -= 16; break;
+    case ScrollAction::PageForward: v.topRow += 16; break;
+    case ScrollAction::Track: v.topRow = trackPosition; break;
+    case ScrollAction::Other: return;
+    }
+    clampTopRow(ed);
+    if (v.topRow == t0)
+        return;
+    setVerticalPosition(ed);
+    caretFollowsView(ed);
+    if (ed.surface)
+        ed.surface->paint(repaint::Whole);
+}
+
+void viewHorizontalScroll(Editor& ed, ScrollAction action, std::int32_t trackPosition)
+{
+    ViewState& v = ed.view;
+    const std::int32_t f0 = v.firstColumn;
+    switch (action) {
+    case ScrollAction::LineBack: v.firstColumn -= 1; break;
+    case ScrollAction::LineForward: v.firstColumn += 1; break;
+    case ScrollAction::PageBack: v.firstColumn -= 16; break;
+    case ScrollAction::PageForward: v.firstColumn += 16; break;
+    case ScrollAction::Track: v.firstColumn = trackPosition; break;
+    case ScrollAction::Other: return;
+    }
+    applyHorizontalLimit(ed);
+    if (v.firstColumn == f0 || !ed.surface)
+        return;
+    updateScrollBars(ed);
+    ed.surface->placeCaret();
+    ed.surface->invalidate();
+}
+
+void viewSizeChanged(Editor& ed, std::int32_t width, std::int32_t height)
+{
+    ViewState& v = ed.view;
+    v.clientWidth = width;
+    v.clientHeight = height;
+    const std::int32_t t0 = v.topRow, f0 = v.firstColumn;
+    clampTopRow(ed);
+    applyHorizontalLimit(ed);
+    updateScrollBars(ed);
+    if (ed.surface) {
+        if (v.firstColumn != f0)
+            ed.surface->invalidate();
+        else if (v.topRow != t0)
+            ed.surface->paint(repaint::Whole);
+    }
+    caretFollowsView(ed);
+    fitWindowWidth(ed);
+}
+
+void viewFocusGained(Editor& ed, bool shift)
+{
+    ViewState& v = ed.view;
+    v.currentAccelerators = kViewAccelerators;
+    updatePasteCommand(ed, true);
+    if (v.viewFocused)
+        return;
+    if (ed.surface) {
+        ed.surface->createCaret();
+        if (v.caretVisible)
+            ed.surface->showCaret(true);
+    }
+    // The refresh would ask for the focus we are being given.
+    v.viewFocused = true;
+    refreshView(ed, repaint::FocusOnly);
+    v.extendSelection = shift;
+}
+
+void viewFocusLost(Editor& ed)
+{
+    ViewState& v = ed.view;
+    v.currentAccelerators = kOtherAccelerators;
+    if (ed.surface)
+        ed.surface->destroyCaret();
+    v.viewFocused = false;
+}
+
+bool contextMenuWanted(const Editor& ed) { return !ed.view.mouseSelecting; }
+
+std::array<ContextMenuEntry, kContextMenuEntries> contextMenuEntries(
+    const Editor& ed, const std::function<bool(int)>& mainMenuEnabled)
+{
+    const bool prohibited = ed.doc.editProhibited;
+    const bool empty = !ed.view.hasSelection();
+    auto item = [](int command, const char* text, bool grayed) {
+        return ContextMenuEntry{command, text, false, false, grayed};
+    };
+    const ContextMenuEntry separator{0, nullptr, true, false, false};
+    return {{
+        item(cmd::Undo, "やり直し(&U)", prohibited || ed.journal.undo.empty()),
+        item(cmd::Redo, "やり直しのやり直し(&R)", prohibited || ed.journal.redo.empty()),
+        separator,
+        item(cmd::Cut, "切り取り(&T)", !mainMenuEnabled(cmd::Cut)),
+        item(cmd::Copy, "コピー(&C)", empty),
+        ContextMenuEntry{0, "テキスト形式でコピー(&E)", false, true, empty},
+        item(cmd::Paste, "貼り付け(&P)", !mainMenuEnabled(cmd::Paste)),
+        item(cmd::Delete, "削除(&D)", !mainMenuEnabled(cmd::Delete)),
+        separator,
+        item(cmd::SelectAll, "全て選択(&A)", false),
+    }};
+}
+
+} // namespace kx

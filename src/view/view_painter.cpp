@@ -1,0 +1,272 @@
+#include "view/view_painter.h"
+
+#include "core/editor.h"
+#include "view/row_layout.h"
+
+#include <algorithm>
+#include <array>
+
+namespace kx {
+namespace {
+
+// Everything one paint needs, computed once per call on the stack: painting
+// never allocates and never measures text.
+class Painter {
+public:
+    Painter(const Editor& ed, Canvas& canvas) : ed_(ed), canvas_(canvas), x_(ed.metrics.columnX)
+    {
+        x0_ = x_[std::size_t(std::clamp(ed.view.firstColumn, 0, kLineCells))];
+        for (int j = 0; j < kLineCells; ++j)
+            advances_[std::size_t(j)] = x_[std::size_t(j + 1)] - x_[std::size_t(j)];
+    }
+
+    // Clip columns [a, b), text columns [s, e].
+    void run(const RowText& line, int screenRow, int a, int b, int s, int e, Colour fg, Colour bg)
+    {
+        if (b <= a)
+            return;
+        const std::int32_t top = screenRow * ed_.metrics.lineHeight;
+        CellRun r;
+        r.x = x_[std::size_t(s)] - x0_;
+        r.clip = {x_[std::size_t(a)] - x0_, top, x_[std::size_t(b)] - x0_, top + ed_.metrics.lineHeight};
+        r.text = line.cells.data() + s;
+        r.count = e - s + 1;
+        r.advances = advances_.data() + s;
+        r.foreground = fg;
+        r.background = bg;
+        canvas_.drawRun(r);
+    }
+    void run(const RowText& line, int screenRow, int a, int b, Colour fg, Colour bg)
+    {
+        run(line, screenRow, a, b, a, b - 1, fg, bg);
+    }
+
+    void header(const RowText& h)
+    {
+        const int e = ed_.view.caretColumn;
+        run(h, 0, 10, 11 + 3 * e, colour::White, colour::Grey);
+        run(h, 0, 13 + 3 * e, 60 + e, 12 + 3 * e, 59 + e, colour::White, colour::Grey);
+        run(h, 0, 61 + e, 77, 60 + e, 76, colour::White, colour::Grey);
+        caretLabels(h, e, colour::Maroon);
+    }
+
+    // The three label cells of column e: two above the hexadecimal cells, one above the characters.
+    void caretLabels(const RowText& h, int e, Colour bg)
+    {
+        run(h, 0, 11 + 3 * e, 13 + 3 * e, colour::White, bg);
+        run(h, 0, 60 + e, 61 + e, 59 + e, 60 + e, colour::White, bg);
+    }
+
+    void offsetField(std::int32_t fileRow, int screenRow, Colour bg)
+    {
+        RowText field;
+        writeOffset(field, fileRow * 16);
+        run(field, screenRow, 0, 10, colour::White, bg);
+    }
+
+    void rowBody(const RowText& row, const TrailMap& trail, bool continued, std::int32_t a, int k)
+    {
+        const ViewState& v = ed_.view;
+        if (a > ed_.doc.length) {
+            run(row, k, 0, kLineCells, colour::Black, colour::White);
+            return;
+        }
+        if (!v.hasSelection() || v.selectionEnd <= a || v.selectionStart > a + 15) {
+            run(row, k, 10, kLineCells, colour::Black, colour::White);
+            return;
+        }
+        const int f = std::max(v.selectionStart - a, 0);
+        const int g = std::min(v.selectionEnd - a, 16);
+        auto t = [&](int i) { return int(trail[std::size_t(i)]); };
+        if (f > 0)
+            run(row, k, 11, 11 + 3 * f, colour::Black, colour::White);
+        run(row, k, 11 + 3 * f, 10 + 3 * g, colour::White, colour::Navy);
+        run(row, k, 10 + 3 * g, 60 + f, 9 + 3 * g, 60 + f, colour::Black, colour::White);
+        run(row, k, 60 + f, 60 + g, f == 0 ? 60 : 59 + f - t(f - 1), 60 + g, colour::White, colour::Navy);
+        if (g < 16)
+            run(row, k, 60 + g, 77, 59 + g - t(g - 1), 76, colour::Black, colour::White);
+        else
+            run(row, k, 76, 78, 74 + int(continued), 77, colour::Black, colour::White);
+    }
+
+    void caretAddress()
+    {
+        const CaretAddress address = caretAddressText(ed_);
+        std::array<char, 10> text;
+        text[0] = ' ';
+        std::copy(address.text.begin(), address.text.end(), text.begin() + 1);
+        text[9] = ' ';
+        canvas_.drawText(-x0_, 0, text.data(), 10,
+                         address.kind == AddressKind::FileOffset ? colour::Maroon : colour::Navy, colour::White);
+    }
+
+    static void writeOffset(RowText& field, std::int32_t a)
+    {
+        static constexpr char digits[] = "0123456789ABCDEF";
+        field.cells[0] = ' ';
+        for (int i = 0; i < 8; ++i)
+            field.cells[std::size_t(1 + i)] = digits[(std::uint32_t(a) >> (28 - 4 * i)) & 0xF];
+        field.cells[9] = ' ';
+    }
+
+private:
+    const Editor& ed_;
+    Canvas& canvas_;
+    const std::array<std::int32_t, ViewMetrics::kColumns + 1>& x_;
+    std::int32_t x0_ = 0;
+    std::array<std::int32_t, kLineCells> advances_{};
+};
+
+TrailMap presetTrail(std::int32_t mode)
+{
+    TrailMap trail{};
+    if (mode == CharCodeUnicode)
+        for (int i = 1; i < 16; i += 2)
+            trail[std::size_t(i)] = 1;
+    return trail;
+}
+
+std::int32_t rowStart(std::int32_t fileRow) { return std::int32_t(std::int64_t(fileRow) * 16); }
+
+} // namespace
+
+std::int32_t screenRows(const Editor& ed)
+{
+    const std::int32_t h = ed.metrics.lineHeight;
+    return h > 0 ? (std::max(ed.view.clientHeight, 0) + h - 1) / h : 0;
+}
+
+void paintCaretAddress(const Editor& ed, Canvas& canvas)
+{
+    if (!ed.metrics.fontReady)
+        return;
+    Painter(ed, canvas).caretAddress();
+}
+
+void paintView(const Editor& ed, Canvas& canvas)
+{
+    if (!ed.metrics.fontReady)
+        return;
+    const ViewState& v = ed.view;
+    Painter painter(ed, canvas);
+    painter.header(headerText(caretAddressText(ed)));
+    painter.caretAddress();
+
+    bool continued = startCarry(ed.doc, rowStart(v.topRow), v.charCodeMode);
+    TrailMap trail = presetTrail(v.charCodeMode);
+    RowText row;
+    const std::int32_t n = screenRows(ed);
+    for (std::int32_t k = 1; k < n; ++k) {
+        const std::int32_t fileRow = v.topRow + k - 1;
+        const std::int64_t a = std::int64_t(fileRow) * 16;
+        if (a > ed.doc.length) {
+            // Every row below is blank too; its text needs no building.
+            row.cells.fill(' ');
+            painter.rowBody(row, trail, continued, ed.doc.length + 1, int(k));
+            continue;
+        }
+        painter.offsetField(fileRow, int(k), fileRow == v.caretRow ? colour::Maroon : colour::Grey);
+        buildRow(ed.doc, std::int32_t(a), continued, v.charCodeMode, row, trail);
+        painter.rowBody(row, trail, continued, std::int32_t(a), int(k));
+    }
+}
+
+void paintRange(const Editor& ed, Canvas& canvas, RangeMode mode, std::int32_t from, std::int32_t to)
+{
+    if (!ed.metrics.fontReady)
+        return;
+    const ViewState& v = ed.view;
+    Painter painter(ed, canvas);
+    const RowText header = headerText(caretAddressText(ed));
+    if (v.caretColumn != v.previousCaretColumn) {
+        painter.caretLabels(header, std::clamp(v.previousCaretColumn, 0, 15), colour::Grey);
+        painter.caretLabels(header, v.caretColumn, colour::Maroon);
+    }
+    const std::int32_t n = screenRows(ed);
+    auto onScreen = [&](std::int32_t r) { return v.topRow <= r && r < v.topRow + n - 1; };
+    if (v.caretRow != v.previousCaretRow) {
+        if (onScreen(v.previousCaretRow))
+            painter.offsetField(v.previousCaretRow, int(v.previousCaretRow - v.topRow + 1), colour::Grey);
+        if (onScreen(v.caretRow))
+            painter.offsetField(v.caretRow, int(v.caretRow - v.topRow + 1), colour::Maroon);
+    }
+    painter.caretAddress();
+    if (mode == RangeMode::HeaderOnly)
+        return;
+
+    bool continued = startCarry(ed.doc, rowStart(v.topRow), v.charCodeMode);
+    TrailMap trail = presetTrail(v.charCodeMode);
+    RowText row;
+    const std::int32_t firstRow = from / 16, lastRow = to / 16;
+    for (std::int32_t k = 1; k < n; ++k) {
+        const std::int32_t fileRow = v.topRow + k - 1;
+        if (mode == RangeMode::RowsBetween && fileRow > lastRow)
+            break;
+        const std::int64_t a = std::int64_t(fileRow) * 16;
+        const bool blank = a > ed.doc.length;
+        if (blank)
+            row.cells.fill(' ');
+        else
+            buildRow(ed.doc, std::int32_t(a), continued, v.charCodeMode, row, trail);
+        if (fileRow >= firstRow)
+            painter.rowBody(row, trail, continued, blank ? ed.doc.length + 1 : std::int32_t(a), int(k));
+    }
+}
+
+KindPaint paintForKind(const Editor& ed, int kind)
+{
+    const ViewState& v = ed.view;
+    const std::int32_t p = v.caretOffset();
+    const std::int32_t q = v.previousCaretRow * 16 + v.previousCaretColumn;
+    auto rowsFrom = [](std::int32_t from) {
+        return KindPaint{KindPaint::Range, RangeMode::RowsFrom, std::max(from, 0), 0};
+    };
+    switch (kind) {
+    case 0: case 1: case 6: case 7:
+        return rowsFrom(p - 2);
+    case 4:
+        return rowsFrom(q - 1);
+    case 5: case 8:
+        return rowsFrom(v.selectionStart - 1);
+    case 10:
+        return {KindPaint::Whole};
+    case 11:
+        return p != q ? KindPaint{KindPaint::Whole} : KindPaint{};
+    case 12:
+        return {KindPaint::Range, RangeMode::HeaderOnly};
+    case 13:
+        return {KindPaint::Range, RangeMode::RowsBetween, std::min(p, q), std::max(p, q)};
+    case 14:
+        return rowsFrom(v.collapsedSelectionStart);
+    default:
+        return {};
+    }
+}
+
+bool paintKind(const Editor& ed, Canvas& canvas, int kind)
+{
+    const KindPaint what = paintForKind(ed, kind);
+    if (what.what == KindPaint::Whole)
+        paintView(ed, canvas);
+    else if (what.what == KindPaint::Range)
+        paintRange(ed, canvas, what.mode, what.from, what.to);
+    return what.what != KindPaint::None;
+}
+
+CaretShape caretShape(const Editor& ed)
+{
+    const auto& x = ed.metrics.columnX;
+    return {ed.view.insertMode ? 2 : x[2] - x[1], ed.metrics.lineHeight};
+}
+
+PixelPoint caretPosition(const Editor& ed)
+{
+    const ViewState& v = ed.view;
+    const auto& x = ed.metrics.columnX;
+    const int column = std::clamp(v.caretColumn, 0, 15);
+    const int j = v.pane == 1 ? kCharCell0 + column : kHexCell0 + 3 * column + (v.nibble == 1 ? 1 : 0);
+    return {x[std::size_t(j)] - x[std::size_t(std::clamp(v.firstColumn, 0, kLineCells))],
+            (v.caretRow - v.topRow + 1) * ed.metrics.lineHeight};
+}
+
+} // namespace kx

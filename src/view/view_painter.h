@@ -1,0 +1,51 @@
+#pragma once
+// Drawing the hex view through a canvas: the whole view, the partial
+// repaints that the repaint kinds order, and the caret's place and shape.
+
+#include "platform/canvas.h"
+
+#include <cstdint>
+
+namespace kx {
+
+struct Editor;
+
+namespace colour {
+inline constexpr Colour White{255, 255, 255};
+inline constexpr Colour Grey{128, 128, 128};
+inline constexpr Colour Maroon{128, 0, 0};
+inline constexpr Colour Navy{0, 0, 128};
+inline constexpr Colour Black{0, 0, 0};
+} // namespace colour
+
+enum class RangeMode { RowsFrom, HeaderOnly, RowsBetween };
+
+// Screen rows drawn, the header line and a partly visible bottom row included.
+std::int32_t screenRows(const Editor& ed);
+
+void paintView(const Editor& ed, Canvas& canvas);
+void paintRange(const Editor& ed, Canvas& canvas, RangeMode mode, std::int32_t from, std::int32_t to);
+void paintCaretAddress(const Editor& ed, Canvas& canvas);
+
+// What a repaint kind draws. Answers true when it asks for the whole view,
+// which the window draws with paintView after hiding its caret.
+struct KindPaint {
+    enum { None, Whole, Range } what = None;
+    RangeMode mode = RangeMode::RowsFrom;
+    std::int32_t from = 0, to = 0;
+};
+KindPaint paintForKind(const Editor& ed, int kind);
+// Draws what the kind names; answers whether anything was drawn.
+bool paintKind(const Editor& ed, Canvas& canvas, int kind);
+
+struct CaretShape {
+    std::int32_t width = 0, height = 0;
+};
+// A block one digit wide in overwrite mode, a 2-pixel bar in insert mode.
+CaretShape caretShape(const Editor& ed);
+struct PixelPoint {
+    std::int32_t x = 0, y = 0;
+};
+PixelPoint caretPosition(const Editor& ed);
+
+} // namespace kx
