@@ -136,6 +136,18 @@ bool saveSettings(SettingsStore& store, const Editor& ed, const WindowRect& norm
     return key->close();
 }
 
+void readCreationSettings(SettingsStore& store, Editor& ed, RecentFiles& recent)
+{
+    std::vector<std::string> texts;
+    readCreationSettings(store, ed, texts, recent);
+    ed.searchHistory.setEntries(std::move(texts));
+}
+
+bool saveSettings(SettingsStore& store, const Editor& ed, const WindowRect& normalRect, const RecentFiles& recent)
+{
+    return saveSettings(store, ed, normalRect, ed.searchHistory.entries(), recent);
+}
+
 std::string readPatchBackupDir(SettingsStore& store)
 {
     std::string folder;

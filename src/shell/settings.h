@@ -51,12 +51,16 @@ StartupSettings readStartupSettings(SettingsStore& store);
 // two dialog folders.
 void readCreationSettings(SettingsStore& store, Editor& ed, std::vector<std::string>& searchHistory,
                           RecentFiles& recent);
+// The same, with the search texts going to the editor's search box list.
+void readCreationSettings(SettingsStore& store, Editor& ed, RecentFiles& recent);
 
 // When the main window goes away: every value, in a fixed order, unless the
 // settings were deleted (settingsSaveEnabled cleared). False when nothing
 // could be stored; there is nobody left to tell.
 bool saveSettings(SettingsStore& store, const Editor& ed, const WindowRect& normalRect,
                   const std::vector<std::string>& searchHistory, const RecentFiles& recent);
+// The same, storing the editor's search box list.
+bool saveSettings(SettingsStore& store, const Editor& ed, const WindowRect& normalRect, const RecentFiles& recent);
 
 // The patch application window's backup folder, read when it opens and
 // stored when it closes.

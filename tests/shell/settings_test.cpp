@@ -407,6 +407,22 @@ TEST(Settings, ADamagedFileGivesTheSoundValuesAndDefaultsForTheRest)
     EXPECT_EQ(c.recent.recentCount, 0);
 }
 
+TEST(Settings, TheSearchBoxListIsLoadedAndStoredThroughTheEditor)
+{
+    MemorySettings store;
+    for (int k : {0, 1, 2, 4})
+        store.putText(historyValueName("SearchHistory_", k), "t" + std::to_string(k));
+    TestEditor t(false);
+    RecentFiles recent;
+    readCreationSettings(store, t.ed, recent);
+    EXPECT_EQ(t.ed.searchHistory.entries(), std::vector<std::string>({"t0", "t1", "t2"}));
+    t.ed.searchHistory.remember("new");
+    ASSERT_TRUE(saveSettings(store, t.ed, WindowRect{0, 0, 5, 5}, recent));
+    TestEditor next(false);
+    readCreationSettings(store, next.ed, recent);
+    EXPECT_EQ(next.ed.searchHistory.entries(), std::vector<std::string>({"new", "t0", "t1", "t2"}));
+}
+
 TEST(StatusFlags, TheStoredWordIsRebuiltFromTheLiveState)
 {
     struct Case {
