@@ -1,0 +1,138 @@
+#include "terminal_host.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kx::cli {
+namespace {
+
+volatile std::sig_atomic_t interruptSeen = 0;
+volatile std::sig_atomic_t terminateSeen = 0;
+
+extern "C" void onInterrupt(int) { interruptSeen = 1; }
+extern "C" void onTerminate(int) { terminateSeen = 1; }
+
+// The number in a progress title "...(NN%終了)", or -1.
+int titlePercent(std::string_view title)
+{
+    const std::size_t open = title.rfind('(');
+    if (open == std::string_view::npos || title.find("%終了)", open) == std::string_view::npos)
+        return -1;
+    return std::atoi(std::string(title.substr(open + 1)).c_str());
+}
+
+} // namespace
+
+std::string unixLineEnds(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+TerminalHost::TerminalHost(bool answerYes, bool showPreview)
+    : answerYes_(answerYes), showPreview_(showPreview), progressTty_(::isatty(STDERR_FILENO) == 1)
+{
+    struct sigaction sa {};
+    sa.sa_handler = onInterrupt;
+    ::sigaction(SIGINT, &sa, nullptr);
+    sa.sa_handler = onTerminate;
+    ::sigaction(SIGTERM, &sa, nullptr);
+}
+
+TerminalHost::~TerminalHost()
+{
+    clearProgress();
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+}
+
+void TerminalHost::clearProgress()
+{
+    if (progressShown_) {
+        std::fputs("\r\033[K", stderr);
+        progressShown_ = false;
+    }
+}
+
+void TerminalHost::setTitle(std::string_view title)
+{
+    if (!progressTty_)
+        return;
+    const int percent = titlePercent(title);
+    if (percent < 0) {
+        clearProgress();
+        return;
+    }
+    constexpr int width = 30;
+    std::string bar(std::size_t(percent * width / 100), '#');
+    bar.resize(width, '.');
+    const std::string phase(title.substr(0, title.rfind('(')));
+    std::fprintf(stderr, "\r\033[K%s [%s] %3d%%", phase.c_str(), bar.c_str(), percent);
+    std::fflush(stderr);
+    progressShown_ = true;
+}
+
+void TerminalHost::printPreview(std::string_view text)
+{
+    if (!showPreview_)
+        return;
+    const std::string out = unixLineEnds(text);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
+bool TerminalHost::pumpOneMessage()
+{
+    if (terminateSeen) {
+        terminateSeen = 0;
+        return true;
+    }
+    if (interruptSeen) {
+        interruptSeen = 0;
+        busy = false; // as the cancel button does
+    }
+    return false;
+}
+
+Answer TerminalHost::messageBox(const std::string& text, unsigned style)
+{
+    clearProgress();
+    std::fflush(stdout);
+    std::string shown = unixLineEnds(text);
+    while (!shown.empty() && shown.back() == '\n')
+        shown.pop_back();
+    std::fprintf(stderr, "%s\n", shown.c_str());
+    const unsigned buttons = style & kButtonMask;
+    if (buttons == MbOk)
+        return Answer::Ok;
+    const bool okCancel = buttons == MbOkCancel;
+    const Answer yes = okCancel ? Answer::Ok : Answer::Yes;
+    const Answer no = okCancel ? Answer::Cancel : Answer::No;
+    if (answerYes_)
+        return yes;
+    // Questions go to the terminal itself: standard input may carry the patch.
+    int tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC);
+    if (tty < 0)
+        return no;
+    const bool defaultYes = (style & kDefaultMask) != MbDefButton2;
+    const std::string prompt = defaultYes ? "[Y/n] " : "[y/N] ";
+    (void)!::write(tty, prompt.data(), prompt.size());
+    std::string line;
+    char c;
+    while (::read(tty, &c, 1) == 1 && c != '\n')
+        line.push_back(c);
+    ::close(tty);
+    if (line.empty())
+        return defaultYes ? yes : no;
+    return (line[0] == 'y' || line[0] == 'Y') ? yes : no;
+}
+
+} // namespace kx::cli

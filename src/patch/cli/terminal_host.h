@@ -1,0 +1,43 @@
+#pragma once
+// The patch engines' host on a terminal: messages on standard error, the
+// preview on standard output when asked for, questions answered on the
+// terminal (or all with Yes), a progress bar when standard error is a
+// terminal. Ctrl+C is the cancel button, SIGTERM a quit request.
+
+#include "patch/patch_host.h"
+
+#include <string>
+
+namespace kx::cli {
+
+class TerminalHost : public PatchHost {
+public:
+    TerminalHost(bool answerYes, bool showPreview);
+    ~TerminalHost() override;
+
+    void setTitle(std::string_view title) override;
+    void replacePreview(std::string_view text) override { printPreview(text); }
+    void appendPreview(std::string_view text) override { printPreview(text); }
+    void enterBusyForm() override {}
+    void leaveBusyForm() override {}
+    bool pumpOneMessage() override;
+    void repostQuit() override { quitPending_ = true; }
+    Answer messageBox(const std::string& text, unsigned style) override;
+
+    bool quitPending() const { return quitPending_; }
+
+private:
+    void printPreview(std::string_view text);
+    void clearProgress();
+
+    bool answerYes_;
+    bool showPreview_;
+    bool progressTty_;
+    bool progressShown_ = false;
+    bool quitPending_ = false;
+};
+
+// "\r\n" as "\n", for terminals and pipes.
+std::string unixLineEnds(std::string_view text);
+
+} // namespace kx::cli
