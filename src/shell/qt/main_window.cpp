@@ -17,9 +17,13 @@
 
 namespace kx {
 
-MainWindow::MainWindow()
-    : prompts_([this](Owner) -> QWidget* { return this; }), editor_(prompts_, *this)
+MainWindow::MainWindow(SettingsStore* settings, const StartupSettings* startup)
+    : prompts_([this](Owner) -> QWidget* { return this; }), editor_(prompts_, *this), settings_(settings)
 {
+    if (startup) {
+        editor_.viewFont = startup->viewFont;
+        editor_.flags = startup->flags;
+    }
     setWindowTitle(QStringLiteral("Kestrix"));
     // The view sits at (0, 27), below the toolbar's strip.
     auto* central = new QWidget(this);
@@ -52,6 +56,8 @@ MainWindow::MainWindow()
     remakeCaret(editor_);
     updateStatusPosition();
     updateStatusSize();
+    if (settings_)
+        readCreationSettings(*settings_, editor_, recent_);
     resize(700, 480);
     view_->setFocus(Qt::OtherFocusReason);
 }
@@ -100,6 +106,9 @@ void MainWindow::runCommand(int command)
     case cmd::Delete: deleteAtCaret(ed, false); break;
     case cmd::SelectAll: selectAll(ed); break;
     case cmd::Save: saveCommand(ed); break;
+    case 40042: case 40043: case 40044: case 40045:
+        openRecentFile(ed, recent_, command - kFirstRecentCommand);
+        break;
     case 40021: copySelection(ed, CopyForm::String); break;
     case 40022: copySelection(ed, CopyForm::HexSequence); break;
     case 40023: copySelection(ed, CopyForm::DumpList); break;
@@ -155,12 +164,27 @@ void MainWindow::updateStatusSize()
     sizeLabel_->setText(QString::asprintf("%d bytes", editor_.doc.length));
 }
 
+void MainWindow::addRecentFile(const std::string& path) { kx::addRecentFile(recent_, path); }
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (exitRequested(editor_))
+    if (exitRequested(editor_)) {
+        saveSettingsAtClose();
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
+}
+
+void MainWindow::saveSettingsAtClose()
+{
+    if (!settings_)
+        return;
+    // Minimized from maximized still counts as maximized: it comes back so.
+    editor_.flags.set(status::Maximized, (windowState() & Qt::WindowMaximized) != 0);
+    QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    WindowRect r{normal.left(), normal.top(), normal.left() + normal.width(), normal.top() + normal.height()};
+    saveSettings(*settings_, editor_, r, recent_);
 }
 
 } // namespace kx

@@ -4,6 +4,8 @@
 
 #include "core/editor.h"
 #include "platform/qt/qt_prompts.h"
+#include "shell/recent_files.h"
+#include "shell/settings.h"
 #include "shell/shell_sink.h"
 
 #include <QMainWindow>
@@ -17,11 +19,14 @@ class QShortcut;
 namespace kx {
 
 class KXEdit;
+class SettingsStore;
 
 class MainWindow : public QMainWindow, public ShellSink {
     Q_OBJECT
 public:
-    MainWindow();
+    // With a store, the window reads its settings when it is made and saves
+    // them when it closes; the start-up values come first, before any child.
+    explicit MainWindow(SettingsStore* settings = nullptr, const StartupSettings* startup = nullptr);
     Editor& editor() { return editor_; }
     // Loads the file named on the command line, without a save prompt.
     void loadFromCommandLine(const std::string& path);
@@ -35,7 +40,7 @@ public:
     void updateStatusPosition() override;
     void updateStatusSize() override;
     void updateStatusMode() override;
-    void addRecentFile(const std::string&) override {}
+    void addRecentFile(const std::string& path) override;
     void redrawSearchEdit() override {}
     void postCommand(int) override {}
 
@@ -43,6 +48,7 @@ public:
     // Carries out a command of the accelerators and the view's context menu.
     void runCommand(int command);
     bool commandEnabled(int command) const;
+    const RecentFiles& recentFiles() const { return recent_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -52,6 +58,7 @@ private:
     QtPrompts prompts_;
     Editor editor_;
     void makeAccelerators();
+    void saveSettingsAtClose();
     void useAccelerators(int table);
 
     KXEdit* view_ = nullptr;
@@ -61,6 +68,8 @@ private:
     QLabel* modeLabel_ = nullptr;
     std::map<int, bool> enabled_;
     std::vector<QShortcut*> viewOnlyKeys_; // in force only while the view has the focus
+    SettingsStore* settings_ = nullptr;
+    RecentFiles recent_;
 };
 
 } // namespace kx
