@@ -19,7 +19,15 @@ inline constexpr int FindPrevious = 40013;
 inline constexpr int FindFromTop = 40015;
 inline constexpr int Delete = 40016;
 inline constexpr int EditProhibit = 40020;
+inline constexpr int CopyString = 40021;
+inline constexpr int CopyHexSequence = 40022;
+inline constexpr int CopyDumpList = 40023;
+inline constexpr int CopySourceArray = 40024;
 inline constexpr int SelectAll = 40025;
+inline constexpr int SearchMethodString = 40027;
+inline constexpr int SearchMethodExactCase = 40028;
+inline constexpr int SearchMethodData = 40029;
+inline constexpr int SearchMethodJump = 40030;
 inline constexpr int Reload = 40036;
 inline constexpr int PatchApply = 40038;
 

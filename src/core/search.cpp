@@ -1,0 +1,479 @@
+#include "core/search.h"
+
+#include "core/editor.h"
+#include "platform/cp932.h"
+#include "platform/prompts.h"
+#include "shell/command_ids.h"
+#include "view/caret_selection.h"
+#include "view/view_surface.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define KX_SEARCH_AVX2 1
+#endif
+
+namespace kx {
+namespace {
+
+using SkipTable = std::array<std::int32_t, 256>;
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// The lower-case form a flagged position accepts besides its own byte.
+struct Alternates {
+    std::array<std::uint8_t, kMaxPatternBytes> alt{};
+};
+
+Alternates alternatesOf(const SearchPattern& p)
+{
+    Alternates a;
+    for (std::size_t k = 0; k < p.bytes.size(); ++k)
+        a.alt[k] = (p.caseless && p.letterFlags[k]) ? std::uint8_t(p.bytes[k] + 32) : p.bytes[k];
+    return a;
+}
+
+void copyUpperSkips(SkipTable& skip, const SearchPattern& p)
+{
+    if (!p.caseless)
+        return;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        skip[std::size_t(c + 32)] = skip[std::size_t(c)];
+}
+
+SkipTable forwardSkips(const SearchPattern& p)
+{
+    const std::int32_t m = p.size();
+    SkipTable skip;
+    skip.fill(m);
+    for (std::int32_t k = 0; k <= m - 2; ++k)
+        skip[p.bytes[std::size_t(k)]] = m - 1 - k;
+    copyUpperSkips(skip, p);
+    return skip;
+}
+
+SkipTable backwardSkips(const SearchPattern& p)
+{
+    const std::int32_t m = p.size();
+    SkipTable skip;
+    skip.fill(m);
+    for (std::int32_t k = m - 1; k >= 1; --k)
+        skip[p.bytes[std::size_t(k)]] = k;
+    copyUpperSkips(skip, p);
+    return skip;
+}
+
+// Whether no shift of the table can step over a window that matches: then
+// the loop finds exactly the nearest hit, and any scan that finds the
+// nearest hit gives its answers. A copied upper-case entry can be too long
+// for a lower-case trail byte of a two-byte character in the pattern.
+bool forwardSkipsExact(const SearchPattern& p, const SkipTable& skip, const Alternates& a)
+{
+    const std::int32_t m = p.size();
+    for (std::int32_t k = 0; k <= m - 2; ++k)
+        if (skip[p.bytes[std::size_t(k)]] > m - 1 - k || skip[a.alt[std::size_t(k)]] > m - 1 - k)
+            return false;
+    return true;
+}
+
+bool backwardSkipsExact(const SearchPattern& p, const SkipTable& skip, const Alternates& a)
+{
+    const std::int32_t m = p.size();
+    for (std::int32_t k = 1; k <= m - 1; ++k)
+        if (skip[p.bytes[std::size_t(k)]] > k || skip[a.alt[std::size_t(k)]] > k)
+            return false;
+    return true;
+}
+
+inline bool matchesAt(const std::uint8_t* w, const SearchPattern& p, const Alternates& a, std::int32_t from,
+                      std::int32_t to)
+{
+    if (to <= from)
+        return true;
+    if (!p.caseless)
+        return std::memcmp(w + from, p.bytes.data() + from, std::size_t(to - from)) == 0;
+    for (std::int32_t k = from; k < to; ++k) {
+        const std::uint8_t t = w[k];
+        if (t != p.bytes[std::size_t(k)] && t != a.alt[std::size_t(k)])
+            return false;
+    }
+    return true;
+}
+
+std::int64_t plainForward(const std::uint8_t* text, std::int32_t length, const SearchPattern& p,
+                          const SkipTable& skip, const Alternates& a, std::int64_t firstStart)
+{
+    const std::int32_t m = p.size();
+    for (std::int64_t e = firstStart + m - 1; e < length;) {
+        std::int32_t k = m - 1;
+        std::int64_t i = e;
+        while (k >= 0 && (text[i] == p.bytes[std::size_t(k)] || text[i] == a.alt[std::size_t(k)])) {
+            --k;
+            --i;
+        }
+        if (k < 0)
+            return e - m + 1;
+        e += skip[text[e]];
+    }
+    return -1;
+}
+
+std::int64_t plainBackward(const std::uint8_t* text, std::int32_t length, const SearchPattern& p,
+                           const SkipTable& skip, const Alternates& a, std::int64_t lastStart)
+{
+    const std::int32_t m = p.size();
+    for (std::int64_t s = std::min<std::int64_t>(lastStart, std::int64_t(length) - m); s >= 0;) {
+        std::int32_t k = 0;
+        while (k < m && (text[s + k] == p.bytes[std::size_t(k)] || text[s + k] == a.alt[std::size_t(k)]))
+            ++k;
+        if (k == m)
+            return s;
+        s -= skip[text[s]];
+    }
+    return -1;
+}
+
+#ifdef KX_SEARCH_AVX2
+
+// Candidates are the positions whose first and last bytes both match,
+// 32 positions at a time; only those are compared in full.
+struct Anchors {
+    __m256i first, firstAlt, last, lastAlt;
+};
+
+__attribute__((target("avx2"))) inline std::uint32_t candidates(const std::uint8_t* at, std::int32_t m,
+                                                                const Anchors& an)
+{
+    const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + m - 1));
+    const __m256i hf = _mm256_or_si256(_mm256_cmpeq_epi8(f, an.first), _mm256_cmpeq_epi8(f, an.firstAlt));
+    const __m256i hl = _mm256_or_si256(_mm256_cmpeq_epi8(l, an.last), _mm256_cmpeq_epi8(l, an.lastAlt));
+    return std::uint32_t(_mm256_movemask_epi8(_mm256_and_si256(hf, hl)));
+}
+
+__attribute__((target("avx2"))) Anchors anchorsOf(const SearchPattern& p, const Alternates& a)
+{
+    const std::size_t m = p.bytes.size();
+    return {_mm256_set1_epi8(char(p.bytes[0])), _mm256_set1_epi8(char(a.alt[0])),
+            _mm256_set1_epi8(char(p.bytes[m - 1])), _mm256_set1_epi8(char(a.alt[m - 1]))};
+}
+
+__attribute__((target("avx2"))) std::int64_t vectorForward(const std::uint8_t* text, std::int32_t length,
+                                                           const SearchPattern& p, const Alternates& a,
+                                                           std::int64_t firstStart)
+{
+    const std::int32_t m = p.size();
+    const std::int64_t lastStart = std::int64_t(length) - m;
+    const Anchors an = anchorsOf(p, a);
+    std::int64_t i = firstStart;
+    // Whole blocks: the last byte loaded is at i + m - 1 + 31 < length.
+    for (; i + 31 <= lastStart; i += 32) {
+        std::uint32_t mask = candidates(text + i, m, an);
+        while (mask) {
+            const int bit = __builtin_ctz(mask);
+            if (matchesAt(text + i + bit, p, a, 1, m - 1))
+                return i + bit;
+            mask &= mask - 1;
+        }
+    }
+    for (; i <= lastStart; ++i)
+        if (matchesAt(text + i, p, a, 0, m))
+            return i;
+    return -1;
+}
+
+__attribute__((target("avx2"))) std::int64_t vectorBackward(const std::uint8_t* text, std::int32_t length,
+                                                            const SearchPattern& p, const Alternates& a,
+                                                            std::int64_t lastStart)
+{
+    const std::int32_t m = p.size();
+    const Anchors an = anchorsOf(p, a);
+    std::int64_t i = std::min<std::int64_t>(lastStart, std::int64_t(length) - m);
+    // Blocks of the 32 starts i - 31 ... i, the highest first.
+    for (; i - 31 >= 0; i -= 32) {
+        std::uint32_t mask = candidates(text + i - 31, m, an);
+        while (mask) {
+            const int bit = 31 - __builtin_clz(mask);
+            if (matchesAt(text + i - 31 + bit, p, a, 1, m - 1))
+                return i - 31 + bit;
+            mask &= ~(std::uint32_t(1) << bit);
+        }
+    }
+    for (; i >= 0; --i)
+        if (matchesAt(text + i, p, a, 0, m))
+            return i;
+    return -1;
+}
+
+bool haveAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+#endif
+
+bool usable(const SearchPattern& p)
+{
+    return !p.bytes.empty() && p.bytes.size() <= kMaxPatternBytes &&
+           (!p.caseless || p.letterFlags.size() == p.bytes.size());
+}
+
+// The search text as code-page bytes, at most 255 of them, cut on a
+// character boundary.
+std::string searchBytes(const std::string& utf8)
+{
+    std::string bytes = cp932::fromUtf8(utf8);
+    if (bytes.size() <= kMaxSearchTextBytes)
+        return bytes;
+    std::size_t end = 0;
+    while (end < bytes.size()) {
+        const std::size_t step = cp932::isLeadByte(std::uint8_t(bytes[end])) && end + 1 < bytes.size() ? 2 : 1;
+        if (end + step > kMaxSearchTextBytes)
+            break;
+        end += step;
+    }
+    bytes.resize(end);
+    return bytes;
+}
+
+void scrollCaretIntoView(Editor& ed)
+{
+    ViewState& v = ed.view;
+    if (v.caretRow < v.topRow || v.caretRow >= v.topRow + visibleRows(ed) - 1) {
+        v.topRow = v.caretRow;
+        clampTopRow(ed);
+        if (ed.surface)
+            ed.surface->setVerticalPosition(v.topRow);
+    }
+}
+
+void showHit(Editor& ed, std::int32_t h, std::int32_t m)
+{
+    ViewState& v = ed.view;
+    if (ed.surface)
+        ed.surface->takeFocus();
+    v.setCaretOffset(h);
+    v.selectionAnchor = h + m;
+    const bool extend = v.extendSelection;
+    v.extendSelection = true;
+    updateSelection(ed);
+    v.extendSelection = extend;
+    scrollCaretIntoView(ed);
+    refreshView(ed, repaint::Whole);
+}
+
+enum class Direction { Next, Previous, FromTop };
+
+void runSearch(Editor& ed, const std::string& text, Direction direction)
+{
+    if (ed.searchMethod == SearchJump) {
+        jumpToAddress(ed, text);
+        return;
+    }
+    if (text.empty())
+        return;
+    ed.searchHistory.remember(text);
+    const std::optional<SearchPattern> p = buildPattern(searchBytes(text), ed.searchMethod, ed.view.charCodeMode);
+    if (!p)
+        return;
+    const std::int64_t caret = ed.view.caretOffset();
+    std::int64_t hit;
+    switch (direction) {
+    case Direction::Next:
+        hit = searchForward(ed.doc.bytes(), ed.doc.length, *p, caret + 1);
+        break;
+    case Direction::FromTop:
+        hit = searchForward(ed.doc.bytes(), ed.doc.length, *p, 0);
+        break;
+    default:
+        hit = searchBackward(ed.doc.bytes(), ed.doc.length, *p, caret - 1);
+        break;
+    }
+    if (hit < 0) {
+        ed.prompts.beep();
+        return;
+    }
+    showHit(ed, std::int32_t(hit), p->size());
+}
+
+} // namespace
+
+std::vector<std::uint8_t> parseHexData(std::string_view text)
+{
+    std::vector<std::uint8_t> out;
+    int value = 0, digits = 0;
+    for (char c : text) {
+        const int d = hexValue(c);
+        if (d >= 0) {
+            value = value * 16 + d;
+            if (++digits == 2) {
+                out.push_back(std::uint8_t(value));
+                value = digits = 0;
+            }
+        } else if (c == ' ') {
+            if (digits == 1)
+                out.push_back(std::uint8_t(value));
+            value = digits = 0;
+        } else {
+            return out; // a lone digit before it is dropped
+        }
+        if (out.size() == kMaxPatternBytes)
+            return out;
+    }
+    if (digits == 1)
+        out.push_back(std::uint8_t(value));
+    return out;
+}
+
+std::optional<SearchPattern> buildPattern(std::string_view text, std::int32_t method, std::int32_t charCodeMode)
+{
+    SearchPattern p;
+    if (method == SearchHexData) {
+        p.bytes = parseHexData(text);
+    } else if (method == SearchString || method == SearchStringExactCase) {
+        text = text.substr(0, kMaxSearchTextBytes);
+        if (charCodeMode == CharCodeUnicode) {
+            const std::u16string units = cp932::toUtf16(text);
+            if (units.size() > kMaxUnicodeUnits)
+                return std::nullopt;
+            for (char16_t u : units) {
+                p.bytes.push_back(std::uint8_t(u & 0xFF));
+                p.bytes.push_back(std::uint8_t(u >> 8));
+            }
+        } else if (method == SearchStringExactCase) {
+            p.bytes.assign(text.begin(), text.end());
+        } else {
+            p.caseless = true;
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                const auto b = std::uint8_t(text[i]);
+                if (cp932::isLeadByte(b) && i + 1 < text.size() && text[i + 1] != 0) {
+                    p.bytes.push_back(b);
+                    p.bytes.push_back(std::uint8_t(text[++i]));
+                    p.letterFlags.insert(p.letterFlags.end(), {0, 0});
+                } else if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z')) {
+                    p.bytes.push_back(b >= 'a' ? std::uint8_t(b - 32) : b);
+                    p.letterFlags.push_back(1);
+                } else {
+                    p.bytes.push_back(b);
+                    p.letterFlags.push_back(0);
+                }
+            }
+        }
+    }
+    if (p.bytes.empty())
+        return std::nullopt;
+    return p;
+}
+
+std::int64_t horspoolForward(const std::uint8_t* text, std::int32_t length, const SearchPattern& p,
+                             std::int64_t firstStart)
+{
+    if (!usable(p) || firstStart < 0)
+        return -1;
+    return plainForward(text, length, p, forwardSkips(p), alternatesOf(p), firstStart);
+}
+
+std::int64_t horspoolBackward(const std::uint8_t* text, std::int32_t length, const SearchPattern& p,
+                              std::int64_t lastStart)
+{
+    if (!usable(p))
+        return -1;
+    return plainBackward(text, length, p, backwardSkips(p), alternatesOf(p), lastStart);
+}
+
+std::int64_t searchForward(const std::uint8_t* text, std::int32_t length, const SearchPattern& p,
+                           std::int64_t firstStart)
+{
+    if (!usable(p) || firstStart < 0)
+        return -1;
+    const SkipTable skip = forwardSkips(p);
+    const Alternates a = alternatesOf(p);
+#ifdef KX_SEARCH_AVX2
+    if (haveAvx2() && forwardSkipsExact(p, skip, a))
+        return vectorForward(text, length, p, a, firstStart);
+#endif
+    return plainForward(text, length, p, skip, a, firstStart);
+}
+
+std::int64_t searchBackward(const std::uint8_t* text, std::int32_t length, const SearchPattern& p,
+                            std::int64_t lastStart)
+{
+    if (!usable(p))
+        return -1;
+    const SkipTable skip = backwardSkips(p);
+    const Alternates a = alternatesOf(p);
+#ifdef KX_SEARCH_AVX2
+    if (haveAvx2() && backwardSkipsExact(p, skip, a))
+        return vectorBackward(text, length, p, a, lastStart);
+#endif
+    return plainBackward(text, length, p, skip, a, lastStart);
+}
+
+void searchNext(Editor& ed, const std::string& text) { runSearch(ed, text, Direction::Next); }
+
+void searchPrevious(Editor& ed, const std::string& text) { runSearch(ed, text, Direction::Previous); }
+
+void searchFromTop(Editor& ed, const std::string& text) { runSearch(ed, text, Direction::FromTop); }
+
+void jumpToAddress(Editor& ed, const std::string& text)
+{
+    if (text.empty())
+        return;
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    std::uint32_t a = 0;
+    for (int d; i < text.size() && (d = hexValue(text[i])) >= 0; ++i)
+        a = a * 16 + std::uint32_t(d);
+    if (i < text.size()) {
+        ed.prompts.beep();
+        return;
+    }
+    if (ed.flags.has(status::ShowMemoryAddress) && ed.doc.sectionMap.exists()) {
+        const std::optional<std::uint32_t> offset = ed.doc.sectionMap.addressToOffset(a);
+        if (!offset) {
+            ed.prompts.beep();
+            return;
+        }
+        a = *offset;
+    }
+    if (a > std::uint32_t(ed.doc.length)) {
+        ed.prompts.beep();
+        return;
+    }
+    ViewState& v = ed.view;
+    if (ed.surface)
+        ed.surface->takeFocus();
+    v.setCaretOffset(std::int32_t(a));
+    scrollCaretIntoView(ed);
+    const bool extend = v.extendSelection;
+    v.extendSelection = false;
+    updateSelection(ed);
+    v.extendSelection = extend;
+    refreshView(ed, repaint::Whole);
+}
+
+void setSearchMethod(Editor& ed, std::int32_t method)
+{
+    if (method < SearchString || method > SearchJump)
+        return;
+    ed.searchMethod = method;
+    for (int m = SearchString; m <= SearchJump; ++m)
+        ed.shell.setCommandChecked(cmd::SearchMethodString + m, m == method);
+    ed.shell.redrawSearchEdit();
+}
+
+} // namespace kx

@@ -1,0 +1,66 @@
+#pragma once
+// Searching the document for the search box's text, and jumping to an
+// address. The text is the search box's UTF-8 text; strings are searched as
+// the code-page-932 bytes it stands for.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kx {
+
+struct Editor;
+
+inline constexpr std::size_t kMaxPatternBytes = 256;
+inline constexpr std::size_t kMaxSearchTextBytes = 255;
+inline constexpr std::size_t kMaxUnicodeUnits = 127; // 128 with the terminator
+
+struct SearchPattern {
+    std::vector<std::uint8_t> bytes;
+    // Per position: 1 where a single-byte ASCII letter was upper-cased and
+    // its lower-case form matches too (string search without case
+    // distinction, outside Unicode mode).
+    std::vector<std::uint8_t> letterFlags;
+    bool caseless = false;
+
+    std::int32_t size() const { return std::int32_t(bytes.size()); }
+};
+
+// The bytes of a data text: pairs of hexadecimal digits, spaces between
+// bytes, a lone digit before a space or the end as one byte; any other
+// character ends the pattern.
+std::vector<std::uint8_t> parseHexData(std::string_view text);
+
+// The pattern the text gives under the method and character-code mode;
+// nothing when it gives none (empty, or too long to convert in Unicode mode).
+std::optional<SearchPattern> buildPattern(std::string_view cp932Text, std::int32_t method,
+                                          std::int32_t charCodeMode);
+
+// Horspool forward: the first hit starting at or after firstStart that lies
+// wholly inside [0, length); -1 when none. Backward: the last hit starting
+// at or before lastStart (lowered to length - m).
+std::int64_t searchForward(const std::uint8_t* text, std::int32_t length, const SearchPattern& p,
+                           std::int64_t firstStart);
+std::int64_t searchBackward(const std::uint8_t* text, std::int32_t length, const SearchPattern& p,
+                            std::int64_t lastStart);
+
+// The plain Horspool loops with their skip tables, one window at a time.
+// The searches above give the same answers faster where the skip table lets
+// them.
+std::int64_t horspoolForward(const std::uint8_t* text, std::int32_t length, const SearchPattern& p,
+                             std::int64_t firstStart);
+std::int64_t horspoolBackward(const std::uint8_t* text, std::int32_t length, const SearchPattern& p,
+                              std::int64_t lastStart);
+
+// The three search commands; with the jump method each jumps instead.
+void searchNext(Editor& ed, const std::string& text);
+void searchPrevious(Editor& ed, const std::string& text);
+void searchFromTop(Editor& ed, const std::string& text);
+void jumpToAddress(Editor& ed, const std::string& text);
+
+// Commands 40027 ... 40030: the method is the command id minus 40027.
+void setSearchMethod(Editor& ed, std::int32_t method);
+
+} // namespace kx
