@@ -179,7 +179,13 @@ __attribute__((target("avx2"))) std::int64_t vectorForward(const std::uint8_t* t
     const Anchors an = anchorsOf(p, a);
     std::int64_t i = firstStart;
     // Whole blocks: the last byte loaded is at i + m - 1 + 31 < length.
-    for (; i + 31 <= lastStart; i += 32) {
+    // Two blocks are tested at once while neither holds a candidate, which
+    // on ordinary data is nearly always.
+    while (i + 31 <= lastStart) {
+        if (i + 63 <= lastStart && (candidates(text + i, m, an) | candidates(text + i + 32, m, an)) == 0) {
+            i += 64;
+            continue;
+        }
         std::uint32_t mask = candidates(text + i, m, an);
         while (mask) {
             const int bit = __builtin_ctz(mask);
@@ -187,6 +193,7 @@ __attribute__((target("avx2"))) std::int64_t vectorForward(const std::uint8_t* t
                 return i + bit;
             mask &= mask - 1;
         }
+        i += 32;
     }
     for (; i <= lastStart; ++i)
         if (matchesAt(text + i, p, a, 0, m))
@@ -202,7 +209,11 @@ __attribute__((target("avx2"))) std::int64_t vectorBackward(const std::uint8_t* 
     const Anchors an = anchorsOf(p, a);
     std::int64_t i = std::min<std::int64_t>(lastStart, std::int64_t(length) - m);
     // Blocks of the 32 starts i - 31 ... i, the highest first.
-    for (; i - 31 >= 0; i -= 32) {
+    while (i - 31 >= 0) {
+        if (i - 63 >= 0 && (candidates(text + i - 31, m, an) | candidates(text + i - 63, m, an)) == 0) {
+            i -= 64;
+            continue;
+        }
         std::uint32_t mask = candidates(text + i - 31, m, an);
         while (mask) {
             const int bit = 31 - __builtin_clz(mask);
@@ -210,6 +221,7 @@ __attribute__((target("avx2"))) std::int64_t vectorBackward(const std::uint8_t* 
                 return i - 31 + bit;
             mask &= ~(std::uint32_t(1) << bit);
         }
+        i -= 32;
     }
     for (; i >= 0; --i)
         if (matchesAt(text + i, p, a, 0, m))

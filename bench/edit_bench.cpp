@@ -1,0 +1,52 @@
+// Typing into a large document against one memmove of it, and a long run of
+// one-byte edits and undos: the cost per step must not grow with the run.
+
+#include "bench_util.h"
+#include "core/edit_ops.h"
+#include "fakes/test_editor.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+using namespace kx;
+
+namespace {
+
+// Seconds per step of n overwriting keystrokes followed by n undos.
+double perEditAndUndo(std::int32_t n)
+{
+    return bench::bestOf(3, [n] {
+        test::TestEditor t(false);
+        t.setBytes(std::string(std::size_t(n), 'a'));
+        for (std::int32_t i = 0; i < n; ++i)
+            typeCharacter(t.ed, 'b');
+        for (std::int32_t i = 0; i < n; ++i)
+            undo(t.ed);
+        if (t.ed.doc.bytes()[n - 1] != 'a' || t.ed.journal.undo.count != 0)
+            std::fprintf(stderr, "edits were not undone\n");
+    }) / double(n);
+}
+
+} // namespace
+
+int main()
+{
+    const std::size_t size = std::size_t(512) << 20;
+    {
+        test::TestEditor t(false);
+        t.setBytes(std::vector<std::uint8_t>(size, 0x5A));
+        t.ed.view.insertMode = true;
+        const double typing = bench::bestOf(7, [&] {
+            t.ed.view.setCaretOffset(0);
+            typeCharacter(t.ed, 'x');
+        });
+        std::vector<std::uint8_t> peer(size + 4096, 0x5A);
+        const double move = bench::bestOf(7, [&] { std::memmove(peer.data() + 1, peer.data(), size); });
+        bench::figure("insert-512MiB-vs-memmove", typing / move, "<=1.3");
+    }
+    const double small = perEditAndUndo(100000);
+    const double large = perEditAndUndo(1000000);
+    bench::figure("journal-1M-vs-100k-per-edit", large / small, "<=1.5");
+    return 0;
+}
