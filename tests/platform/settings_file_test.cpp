@@ -252,8 +252,9 @@ TEST_F(SettingsFileTest, WhatCannotBeReadIsNeverReplaced)
             EXPECT_FALSE(key->close()) << c.what;
         }
         EXPECT_EQ(fs::symlink_status(s.path()).type(), before) << c.what;
-        if (before == fs::file_type::regular)
+        if (before == fs::file_type::regular) {
             EXPECT_EQ(fs::file_size(s.path()), std::uintmax_t(2 << 20)) << c.what;
+        }
     }
 }
 
@@ -391,10 +392,12 @@ TEST(SettingsRead, TypesAndSizesDecideWhatCountsAsPresent)
         std::string t = "kept";
         EXPECT_EQ(readDword(*key, c.name, d), c.dword) << c.name;
         EXPECT_EQ(readString(*key, c.name, t), c.text) << c.name;
-        if (!c.dword)
+        if (!c.dword) {
             EXPECT_EQ(d, 7u) << c.name;
-        if (!c.text)
+        }
+        if (!c.text) {
             EXPECT_EQ(t, "kept") << c.name;
+        }
     }
     std::int32_t s = 0;
     EXPECT_TRUE(readDword(*key, "Dword", s));
