@@ -1,6 +1,7 @@
 #include "patch/patch_maker.h"
 
 #include "patch/patch_files.h"
+#include "core/hex_text.h"
 #include "patch/patch_format.h"
 #include "patch/same_path.h"
 #include "platform/files.h"
@@ -22,7 +23,7 @@ constexpr std::uint32_t kPreviewLines = 1500;
 // Files are read underneath in chunks of many blocks: the blocks are what the
 // user sees (one event, one write, one progress step each), the chunks keep
 // the system calls few.
-constexpr std::size_t kChunk = kBlock * 512;
+constexpr std::size_t kChunk = kBlock * 32;
 
 const char kDuplicate[] = "ファイル名が重複しています。\r\n変更してください。";
 const char kReadFailed[] = "ファイルの読み取りに失敗しました";
@@ -101,12 +102,41 @@ bool sameFile(const std::string& path, int fd)
            a.st_ino == b.st_ino;
 }
 
+// Writes the lines of one block. Within a block of 2,048 bytes at a
+// multiple of 2,048 only the last three address digits change, so each line
+// starts as a copy of a template and gets three digits and two bytes.
+class BlockLines {
+public:
+    explicit BlockLines(std::uint32_t offset) : offset_(offset)
+    {
+        FormatPatchLine(template_, offset, 0, 0);
+    }
+    char* add(char* p, std::uint32_t at, std::uint8_t before, std::uint8_t after)
+    {
+        const std::uint32_t address = offset_ + at;
+        if (address >= 0xF0000000u || (offset_ & (kBlock - 1)) != 0)
+            return p + FormatPatchLine(p, address, before, after);
+        std::memcpy(p, template_, kPatchLineLength);
+        p[5] = kHexDigits[(address >> 8) & 0xF];
+        p[6] = kHexDigits[(address >> 4) & 0xF];
+        p[7] = kHexDigits[address & 0xF];
+        writeHex2(p + 10, before);
+        writeHex2(p + 13, after);
+        return p + kPatchLineLength;
+    }
+
+private:
+    std::uint32_t offset_;
+    char template_[kMaxPatchLineLength];
+};
+
 // Appends a line for every offset of the block whose bytes differ; `common`
 // bytes exist in both, the rest of the block lies beyond the before file.
 std::size_t diffBlock(char* out, std::uint32_t offset, const std::uint8_t* before, const std::uint8_t* after,
                       std::size_t common, std::size_t length, std::uint32_t& lines)
 {
     char* p = out;
+    BlockLines line(offset);
     if (common > 0 && std::memcmp(before, after, common) != 0) {
         std::size_t i = 0;
         // Word-wise on little-endian machines, byte-wise elsewhere.
@@ -115,23 +145,23 @@ std::size_t diffBlock(char* out, std::uint32_t offset, const std::uint8_t* befor
             std::memcpy(&x, before + i, 8);
             std::memcpy(&y, after + i, 8);
             for (std::uint64_t d = x ^ y; d != 0;) {
-                // Little-endian: the lowest set bit belongs to the first differing byte.
+                // The lowest set bit belongs to the first differing byte.
                 const unsigned byte = unsigned(__builtin_ctzll(d)) >> 3;
                 const std::size_t at = i + byte;
-                p += FormatPatchLine(p, offset + std::uint32_t(at), before[at], after[at]);
+                p = line.add(p, std::uint32_t(at), before[at], after[at]);
                 ++lines;
                 d &= ~(std::uint64_t(0xFF) << (byte * 8));
             }
         }
         for (; i < common; ++i) {
             if (before[i] != after[i]) {
-                p += FormatPatchLine(p, offset + std::uint32_t(i), before[i], after[i]);
+                p = line.add(p, std::uint32_t(i), before[i], after[i]);
                 ++lines;
             }
         }
     }
     for (std::size_t i = common; i < length; ++i) {
-        p += FormatPatchLine(p, offset + std::uint32_t(i), 0, after[i]);
+        p = line.add(p, std::uint32_t(i), 0, after[i]);
         ++lines;
     }
     return std::size_t(p - out);
