@@ -197,7 +197,7 @@ TEST(SearchScan, TheCopiedSkipOfALowerCaseTrailByteIsKept)
 {
     // "アZ" is 83 61 5A: the trail byte 'a' gets the copied skip of 'A' (3),
     // so the loop steps from the window at 0 over the hit at 1. The search
-    // answers what the specified loop answers.
+    // answers what the plain loop answers.
     const Bytes text = {'z', 0x83, 'a', 'Z', 'z', 'z'};
     const auto p = buildPattern("\x83" "aZ", SearchString, CharCodeShiftJis);
     EXPECT_EQ(p->letterFlags, (Bytes{0, 0, 1}));
