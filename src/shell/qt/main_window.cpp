@@ -62,6 +62,14 @@ MainWindow::MainWindow(SettingsStore* settings, const StartupSettings* startup)
     view_->setFocus(Qt::OtherFocusReason);
 }
 
+MainWindow::~MainWindow()
+{
+    // The view goes first: it refers to the editor, and its focus-out must not
+    // reach shortcuts that are already gone.
+    disconnect(view_, nullptr, this, nullptr);
+    delete takeCentralWidget();
+}
+
 void MainWindow::makeAccelerators()
 {
     // Ctrl+A, C, V and X belong to the view's table only, so that they reach

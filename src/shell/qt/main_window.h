@@ -27,6 +27,7 @@ public:
     // With a store, the window reads its settings when it is made and saves
     // them when it closes; the start-up values come first, before any child.
     explicit MainWindow(SettingsStore* settings = nullptr, const StartupSettings* startup = nullptr);
+    ~MainWindow() override;
     Editor& editor() { return editor_; }
     // Loads the file named on the command line, without a save prompt.
     void loadFromCommandLine(const std::string& path);

@@ -1,0 +1,265 @@
+#include "view/qt/kx_edit.h"
+
+#include "fakes/test_editor.h"
+#include "shell/qt/main_window.h"
+#include "view/caret_selection.h"
+#include "view/view_input.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace kx {
+namespace {
+
+// A top-level window holding the view and a line edit to take the focus away.
+struct ViewWindow : ::testing::Test {
+    test::TestEditor t{false};
+    QWidget top;
+    QLineEdit* other = nullptr;
+    KXEdit* view = nullptr;
+
+    ViewWindow()
+    {
+        t.setBytes(std::string(16 * 40, 'a'));
+        auto* layout = new QVBoxLayout(&top);
+        other = new QLineEdit(&top);
+        view = new KXEdit(t.ed, &top);
+        layout->addWidget(other);
+        layout->addWidget(view, 1);
+        top.resize(760, 420);
+        top.show();
+        top.activateWindow();
+        settle();
+        view->setFocus();
+        settle();
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
+    {
+        QKeyEvent press(QEvent::KeyPress, k, mods, text);
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, k, mods, text);
+        QApplication::sendEvent(QApplication::focusWidget(), &release);
+    }
+    void type(const QString& text)
+    {
+        for (QChar c : text)
+            key(0, Qt::NoModifier, QString(c));
+    }
+    // Left press (and release) at column j, screen row k of the view.
+    void click(int column, int screenRow, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        const auto& x = t.ed.metrics.columnX;
+        const QPointF at(x[std::size_t(column)] + 1, screenRow * t.ed.metrics.lineHeight + 1);
+        const QPointF global = view->viewport()->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, mods);
+        QApplication::sendEvent(view->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, mods);
+        QApplication::sendEvent(view->viewport(), &release);
+    }
+    QColor pixelAt(int column, int screenRow)
+    {
+        settle();
+        view->viewport()->repaint();
+        const auto& x = t.ed.metrics.columnX;
+        // The top left corner of a cell is background: glyphs keep off it.
+        return view->backingImage().pixelColor(x[std::size_t(column)], screenRow * t.ed.metrics.lineHeight);
+    }
+};
+
+TEST_F(ViewWindow, TheViewHasTheFocusAndItsCaret)
+{
+    EXPECT_TRUE(t.ed.view.viewFocused);
+    EXPECT_EQ(t.ed.view.currentAccelerators, kViewAccelerators);
+    EXPECT_TRUE(view->caretDrawn());
+    other->setFocus();
+    settle();
+    EXPECT_FALSE(t.ed.view.viewFocused);
+    EXPECT_EQ(t.ed.view.currentAccelerators, kOtherAccelerators);
+    EXPECT_FALSE(view->caretDrawn());
+}
+
+TEST_F(ViewWindow, FontHasExactHalfWidthCells)
+{
+    const auto& x = t.ed.metrics.columnX;
+    const int cell = x[1];
+    ASSERT_GT(cell, 0);
+    for (int j = 0; j <= 78; ++j)
+        EXPECT_EQ(x[std::size_t(j)], j * cell) << j;
+    EXPECT_GT(t.ed.metrics.lineHeight, cell);
+}
+
+TEST_F(ViewWindow, HexDigitsTypedByKeysOverwriteBytes)
+{
+    type(QStringLiteral("4f7"));
+    EXPECT_EQ(t.bytes()[0], 0x4F);
+    EXPECT_EQ(t.bytes()[1] >> 4, 0x7);
+    EXPECT_EQ(t.ed.view.caretOffset(), 1);
+    EXPECT_EQ(t.ed.view.nibble, 1);
+}
+
+TEST_F(ViewWindow, TabReachesTheViewAndSwitchesPanes)
+{
+    key(Qt::Key_Right);
+    key(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    EXPECT_EQ(QApplication::focusWidget(), view);
+    EXPECT_EQ(t.ed.view.pane, 1);
+    type(QStringLiteral("Hi"));
+    EXPECT_EQ(t.bytes()[1], 'H');
+    EXPECT_EQ(t.bytes()[2], 'i');
+    key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(t.bytes()[3], 0x0D);
+}
+
+TEST_F(ViewWindow, JapaneseTextIsTypedAsShiftJisBytes)
+{
+    key(Qt::Key_Tab);
+    type(QString::fromUtf8("あ"));
+    EXPECT_EQ(t.bytes()[0], 0x82);
+    EXPECT_EQ(t.bytes()[1], 0xA0);
+}
+
+TEST_F(ViewWindow, InsertDeleteAndBackspace)
+{
+    key(Qt::Key_Insert);
+    EXPECT_TRUE(t.ed.view.insertMode);
+    EXPECT_EQ(view->caretRect().width(), 2);
+    type(QStringLiteral("12"));
+    EXPECT_EQ(t.ed.doc.length, 16 * 40 + 1);
+    EXPECT_EQ(t.bytes()[0], 0x12);
+    key(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    key(Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    EXPECT_EQ(t.ed.doc.length, 16 * 40 - 1);
+}
+
+TEST_F(ViewWindow, ShiftArrowsSelectAndPaintNavy)
+{
+    key(Qt::Key_Shift, Qt::ShiftModifier);
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(t.ed.view.selectionStart, 0);
+    EXPECT_EQ(t.ed.view.selectionEnd, 0x12);
+    EXPECT_EQ(pixelAt(13, 1), QColor(0, 0, 128)); // between selected cells 0 and 1 of row 0
+    EXPECT_EQ(pixelAt(60 + 4, 1), QColor(0, 0, 128));
+    EXPECT_EQ(pixelAt(14, 2), QColor(0, 0, 128));             // 0x11 is selected
+    EXPECT_EQ(pixelAt(16, 2), QColor(255, 255, 255));         // ... the space after it is not
+    EXPECT_EQ(pixelAt(11 + 3 * 2, 2), QColor(255, 255, 255)); // 0x12 is not
+    EXPECT_EQ(pixelAt(60 + 2, 2), QColor(255, 255, 255));
+    EXPECT_EQ(pixelAt(0, 2), QColor(128, 0, 0)); // the caret's row offset: maroon
+    EXPECT_EQ(pixelAt(0, 1), QColor(128, 128, 128));
+}
+
+TEST_F(ViewWindow, PaintsTheSpecifiedColours)
+{
+    EXPECT_EQ(pixelAt(10, 0), QColor(128, 128, 128)); // header labels
+    EXPECT_EQ(pixelAt(0, 2), QColor(128, 128, 128));  // offset field
+    EXPECT_EQ(pixelAt(0, 1), QColor(128, 0, 0));      // the caret's row
+    EXPECT_EQ(pixelAt(13, 2), QColor(255, 255, 255)); // row body
+}
+
+TEST_F(ViewWindow, FirstClickFocusesSecondMovesTheCaret)
+{
+    other->setFocus();
+    settle();
+    click(11 + 3 * 5, 3);
+    settle();
+    EXPECT_TRUE(t.ed.view.viewFocused);
+    EXPECT_EQ(t.ed.view.caretOffset(), 0);
+    click(11 + 3 * 5, 3);
+    EXPECT_EQ(t.ed.view.caretOffset(), 0x25);
+    click(59, 2);
+    EXPECT_EQ(t.ed.view.pane, 1);
+    EXPECT_EQ(t.ed.view.caretOffset(), 0x10);
+}
+
+TEST_F(ViewWindow, DragSelectsWithTheMouse)
+{
+    const auto& x = t.ed.metrics.columnX;
+    const int h = t.ed.metrics.lineHeight;
+    auto at = [&](int column, int row) { return QPointF(x[std::size_t(column)] + 1, row * h + 1); };
+    QMouseEvent press(QEvent::MouseButtonPress, at(11, 1), view->viewport()->mapToGlobal(at(11, 1)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &press);
+    QMouseEvent move(QEvent::MouseMove, at(11 + 9, 2), view->viewport()->mapToGlobal(at(11 + 9, 2)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, at(11 + 9, 2), view->viewport()->mapToGlobal(at(11 + 9, 2)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &release);
+    EXPECT_EQ(t.ed.view.selectionStart, 0);
+    EXPECT_EQ(t.ed.view.selectionEnd, 0x13);
+    EXPECT_FALSE(t.ed.view.mouseSelecting);
+}
+
+TEST_F(ViewWindow, PageDownAndTheScrollBarMoveTheView)
+{
+    for (int i = 0; i < 2; ++i)
+        key(Qt::Key_PageDown);
+    EXPECT_EQ(t.ed.view.caretRow, 32);
+    EXPECT_GT(t.ed.view.topRow, 0);
+    EXPECT_EQ(view->verticalScrollBar()->value(), t.ed.view.topRow);
+    view->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum); // other codes: nothing
+    EXPECT_GT(t.ed.view.topRow, 0);
+    view->verticalScrollBar()->setSliderPosition(0);
+    view->verticalScrollBar()->triggerAction(QAbstractSlider::SliderMove);
+    EXPECT_EQ(t.ed.view.topRow, 0);
+    EXPECT_FALSE(t.ed.view.caretVisible);
+    EXPECT_EQ(t.ed.view.caretRow, 32);
+}
+
+TEST(MainWindowView, StatusBarShowsPositionSelectionAndMode)
+{
+    test::TempDir dir;
+    const std::string file = dir.write("a.bin", std::string(100, 'x'));
+    MainWindow w;
+    w.show();
+    w.activateWindow();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    w.loadFromCommandLine(file);
+    KXEdit* view = w.view();
+    EXPECT_EQ(view->geometry().top(), 27);
+    auto texts = [&] {
+        QStringList out;
+        for (QLabel* l : w.statusBar()->findChildren<QLabel*>())
+            out << l->text();
+        return out;
+    };
+    EXPECT_TRUE(texts().contains(QStringLiteral("00000000")));
+    EXPECT_TRUE(texts().contains(QStringLiteral("100 bytes")));
+    EXPECT_TRUE(texts().contains(QString::fromUtf8("上書")));
+    for (int i = 0; i < 0x23; ++i) {
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::ShiftModifier);
+        QApplication::sendEvent(view, &right);
+    }
+    EXPECT_TRUE(texts().contains(QStringLiteral("00000000-00000022 23(35)bytes")));
+    QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+    QApplication::sendEvent(view, &insert);
+    EXPECT_TRUE(texts().contains(QString::fromUtf8("挿入")));
+
+    // The view's own accelerators are in force only while it has the focus.
+    int enabledCtrlC = 0;
+    for (QShortcut* s : w.findChildren<QShortcut*>())
+        if (s->key() == QKeySequence(Qt::CTRL | Qt::Key_C))
+            enabledCtrlC += s->isEnabled() ? 1 : 0;
+    EXPECT_EQ(enabledCtrlC, 1);
+    w.runCommand(40025); // select all
+    EXPECT_EQ(w.editor().view.selectionEnd, 100);
+    w.editor().doc.modifiedBalance = 0;
+}
+
+} // namespace
+} // namespace kx
