@@ -1,0 +1,95 @@
+// A full repaint of the view costs the same whatever the document's size:
+// the painter builds and draws only the rows on screen. Measured on the
+// logic's own cost through a canvas that draws nothing; operator new is
+// counted to show that a frame allocates nothing.
+
+#include "bench_util.h"
+#include "fakes/recording_canvas.h"
+#include "fakes/test_editor.h"
+#include "view/view_painter.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t n)
+{
+    ++allocations;
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace kx;
+
+namespace {
+
+// Shift-JIS text with control bytes, repeated to fill the document.
+void fill(test::TestEditor& t, std::int32_t length)
+{
+    static const char pattern[] = "Kestrix \x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd \x83\x65\x83\x58\x83\x67 \xb6\xc0\x01\x7f";
+    const std::size_t n = sizeof pattern - 1;
+    t.ed.doc.resizeStorage(length);
+    std::uint8_t* bytes = t.ed.doc.bytes();
+    for (std::int32_t i = 0; i < length; ++i)
+        bytes[i] = std::uint8_t(pattern[std::size_t(i) % n]);
+    t.ed.doc.length = length;
+}
+
+// Frames per second of full repaints of a 60-row view, with the caret row
+// near the top and a selection across the middle of the screen.
+double frameSeconds(test::TestEditor& t, std::int32_t topRow, long& allocated)
+{
+    ViewState& v = t.ed.view;
+    v.topRow = topRow;
+    v.caretRow = topRow + 3;
+    v.caretColumn = 7;
+    v.selectionStart = (topRow + 10) * 16 + 5;
+    v.selectionEnd = (topRow + 30) * 16 + 9;
+    test::NullCanvas canvas;
+    constexpr int frames = 2000;
+    paintView(t.ed, canvas); // warm
+    const long before = allocations.load();
+    const double s = bench::bestOf(5, [&] {
+        for (int i = 0; i < frames; ++i)
+            paintView(t.ed, canvas);
+    });
+    allocated = allocations.load() - before;
+    if (canvas.runs == 0)
+        std::fprintf(stderr, "nothing painted\n");
+    return s / frames;
+}
+
+} // namespace
+
+int main()
+{
+    auto make = [](std::int32_t length) {
+        auto* t = new test::TestEditor(true, 78 * 8, 16 * 60);
+        t->ed.metrics.fontReady = true;
+        fill(*t, length);
+        return t;
+    };
+    test::TestEditor* small = make(1024);
+    test::TestEditor* large = make(std::int32_t(1) << 30);
+    long smallAlloc = 0, largeAlloc = 0;
+    // The small document fills the screen to its end row; the large one is
+    // shown in its middle.
+    const double smallFrame = frameSeconds(*small, 0, smallAlloc);
+    const double largeFrame = frameSeconds(*large, (std::int32_t(1) << 30) / 16 / 2, largeAlloc);
+    if (smallAlloc != 0 || largeAlloc != 0)
+        std::fprintf(stderr, "repaint allocated: %ld and %ld times\n", smallAlloc, largeAlloc);
+    std::fprintf(stderr, "full repaint: %.2f us (1 KiB), %.2f us (1 GiB)\n", smallFrame * 1e6, largeFrame * 1e6);
+    bench::figure("repaint-1GiB-vs-1KiB", largeFrame / smallFrame, "<=1.1");
+    delete large;
+    delete small;
+    return 0;
+}
