@@ -1,11 +1,19 @@
 #include "view/qt/kx_edit.h"
 
+#include "platform/qt/qt_view_font.h"
+#include "view/qt/view_font_dialog.h"
+
 #include "fakes/test_editor.h"
 #include "shell/qt/main_window.h"
 #include "view/caret_selection.h"
 #include "view/view_input.h"
 
 #include <QApplication>
+#include <QFontDialog>
+#include <QListView>
+#include <QPushButton>
+#include <QStringListModel>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -259,6 +267,48 @@ TEST(MainWindowView, StatusBarShowsPositionSelectionAndMode)
     w.runCommand(40025); // select all
     EXPECT_EQ(w.editor().view.selectionEnd, 100);
     w.editor().doc.modifiedBalance = 0;
+}
+
+} // namespace
+} // namespace kx
+
+namespace kx {
+namespace {
+
+TEST(ViewFontDialog, ApplyPreviewsAndCancelRestores)
+{
+    test::TestEditor t{false};
+    t.setBytes(std::string(64, 'a'));
+    QWidget top;
+    auto* view = new KXEdit(t.ed, &top);
+    top.resize(700, 300);
+    top.show();
+    QApplication::processEvents();
+    const int before = t.ed.metrics.columnX[1];
+
+    QFont bigger = view->viewQFont();
+    bigger.setPixelSize(view->viewQFont().pixelSize() + 8);
+    bool offeredOnlyFixed = true;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* families = dialog->findChild<QListView*>();
+        ASSERT_NE(families, nullptr);
+        const QStringList names = qobject_cast<QStringListModel*>(families->model())->stringList();
+        for (int row = 0; row < names.size(); ++row)
+            if (!families->isRowHidden(row) && !isFixedPitchFamily(names.at(row)))
+                offeredOnlyFixed = false;
+        dialog->setCurrentFont(bigger);
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->text() == QString::fromUtf8("適用(&A)"))
+                b->click();
+        EXPECT_GT(t.ed.metrics.columnX[1], before); // the preview is on the view
+        dialog->reject();
+    });
+    EXPECT_FALSE(chooseViewFont(t.ed, *view));
+    EXPECT_TRUE(offeredOnlyFixed);
+    EXPECT_EQ(t.ed.metrics.columnX[1], before);
+    EXPECT_EQ(t.ed.viewFont.faceName, "");
 }
 
 } // namespace
