@@ -1,18 +1,25 @@
 # Helpers for end-to-end tests: a private X server and window look-ups.
 
+# Xvfb picks a free display number itself and tells it on a descriptor,
+# so tests running side by side never race for the same one.
 kx_start_x() {
-    for n in $(seq 90 140); do
-        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-            Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-            KX_XVFB_PID=$!
-            export DISPLAY=":$n"
+    local fdfile
+    fdfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+    KX_XVFB_PID=$!
+    for _ in $(seq 1 100); do
+        if [ -s "$fdfile" ]; then
+            export DISPLAY=":$(head -n1 "$fdfile")"
+            rm -f "$fdfile"
             for _ in $(seq 1 50); do
-                xdpyinfo >/dev/null 2>&1 && return 0
-                [ -e "/tmp/.X11-unix/X$n" ] && xdotool getmouselocation >/dev/null 2>&1 && return 0
+                xdotool getmouselocation >/dev/null 2>&1 && return 0
                 sleep 0.1
             done
+            break
         fi
+        sleep 0.1
     done
+    rm -f "$fdfile"
     echo "no X server" >&2
     return 1
 }
