@@ -119,7 +119,9 @@ MenuModel standardFileMenu()
 
 std::string recentMenuText(int slot, const std::string& path)
 {
-    std::string text = "&" + std::to_string(slot + 1) + " ";
+    std::string text(1, '&');
+    text += std::to_string(slot + 1);
+    text += ' ';
     for (char c : path) {
         text += c;
         if (c == '&')

@@ -213,7 +213,7 @@ TEST(SearchHistoryList, KeepsSixteenMostRecentFirst)
     h.remember("ABC");
     EXPECT_EQ(h.entries(), (std::vector<std::string>{"abc"}));
     for (int i = 0; i < 16; ++i)
-        h.remember("t" + std::to_string(i));
+        h.remember(std::string(1, 't').append(std::to_string(i)));
     ASSERT_EQ(h.entries().size(), 16u);
     EXPECT_EQ(h.entries().front(), "t15");
     EXPECT_EQ(h.entries().back(), "t0"); // "abc" was the 17th and dropped

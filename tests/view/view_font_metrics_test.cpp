@@ -93,8 +93,9 @@ TEST_F(FontFixture, WindowFitWidensTheMainWindowUnlessMaximized)
         applyViewFont(t.ed, StubFont());
         EXPECT_EQ(t.shell.checks[kWindowFitCommand], c.fit);
         const int fitWidth = t.ed.metrics.columnX[77] + 10;
-        if (c.fit)
+        if (c.fit) {
             EXPECT_EQ(t.ed.metrics.fitWidth, fitWidth);
+        }
         EXPECT_EQ(surface.mainWidth, c.wantWidth == -2 ? fitWidth + 17 : -1);
     }
 }

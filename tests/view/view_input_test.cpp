@@ -363,8 +363,9 @@ TEST(ContextMenu, TenEntriesGrayedByState)
     const bool grayed[] = {true, true, false, false, true, true, false, false, false, false};
     for (int i = 0; i < kContextMenuEntries; ++i) {
         EXPECT_EQ(entries[std::size_t(i)].separator, texts[i] == nullptr) << i;
-        if (texts[i])
+        if (texts[i]) {
             EXPECT_STREQ(entries[std::size_t(i)].text, texts[i]) << i;
+        }
         EXPECT_EQ(entries[std::size_t(i)].command, commands[i]) << i;
         EXPECT_EQ(entries[std::size_t(i)].grayed, grayed[i]) << i;
     }

@@ -131,8 +131,9 @@ TEST_F(PaintFixture, KindsChooseTheirRange)
             continue;
         EXPECT_EQ(got.mode, c.mode) << "kind " << c.kind;
         EXPECT_EQ(got.from, c.from) << "kind " << c.kind;
-        if (c.mode == RangeMode::RowsBetween)
+        if (c.mode == RangeMode::RowsBetween) {
             EXPECT_EQ(got.to, c.to) << "kind " << c.kind;
+        }
     }
     // Near the start the range does not go below 0; kind 11 paints only when the caret moved.
     v.caretRow = 0, v.caretColumn = 1;
