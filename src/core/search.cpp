@@ -1,4 +1,5 @@
 #include "core/search.h"
+#include "platform/ascii.h"
 
 #include "core/editor.h"
 #include "platform/cp932.h"
@@ -20,17 +21,6 @@ namespace kx {
 namespace {
 
 using SkipTable = std::array<std::int32_t, 256>;
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 // The lower-case form a flagged position accepts besides its own byte.
 struct Alternates {
@@ -328,7 +318,7 @@ std::vector<std::uint8_t> parseHexData(std::string_view text)
     std::vector<std::uint8_t> out;
     int value = 0, digits = 0;
     for (char c : text) {
-        const int d = hexValue(c);
+        const int d = hexDigitValue(std::uint8_t(c));
         if (d >= 0) {
             value = value * 16 + d;
             if (++digits == 2) {
@@ -448,7 +438,7 @@ void jumpToAddress(Editor& ed, const std::string& text)
     while (i < text.size() && text[i] == ' ')
         ++i;
     std::uint32_t a = 0;
-    for (int d; i < text.size() && (d = hexValue(text[i])) >= 0; ++i)
+    for (int d; i < text.size() && (d = hexDigitValue(std::uint8_t(text[i]))) >= 0; ++i)
         a = a * 16 + std::uint32_t(d);
     if (i < text.size()) {
         ed.prompts.beep();

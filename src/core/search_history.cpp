@@ -1,23 +1,10 @@
 #include "core/search_history.h"
+#include "platform/ascii.h"
 
 namespace kx {
-namespace {
-
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
 
 // Texts are UTF-8, whose multi-byte sequences hold no ASCII bytes, so
 // folding byte by byte touches letters only.
-bool equalIgnoringCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (asciiLower(a[i]) != asciiLower(b[i]))
-            return false;
-    return true;
-}
-
-} // namespace
 
 void SearchHistory::setEntries(std::vector<std::string> entries)
 {
@@ -35,7 +22,7 @@ int SearchHistory::find(const std::string& text) const
     const std::size_t n = entries_.size();
     for (std::size_t k = 1; k <= n; ++k) {
         const std::size_t i = k % n;
-        if (equalIgnoringCase(entries_[i], text))
+        if (equalIgnoringAsciiCase(entries_[i], text))
             return int(i);
     }
     return -1;

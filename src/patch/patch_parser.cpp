@@ -1,4 +1,5 @@
 #include "patch/patch_parser.h"
+#include "platform/ascii.h"
 
 #include <limits>
 #include <new>
@@ -6,17 +7,6 @@
 namespace kx {
 namespace {
 
-// 0-15 for a hexadecimal digit, -1 otherwise.
-constexpr int hexValue(std::uint8_t c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 constexpr char kKeyword[] = "FILENAME";
 
@@ -118,7 +108,7 @@ PatchError PatchParser::feed(const std::uint8_t* data, std::size_t size)
         } else if (comment_) {
             continue;
         } else {
-            const int digit = hexValue(c);
+            const int digit = hexDigitValue(c);
             switch (state_) {
             case State::Keyword:
                 if (c == std::uint8_t(kKeyword[keyword_])) {

@@ -1,4 +1,5 @@
 #include "platform/settings_file.h"
+#include "platform/ascii.h"
 
 #include <cerrno>
 #include <climits>
@@ -38,17 +39,6 @@ void appendQuoted(std::string& out, std::string_view text)
     out += '"';
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Reads a quoted text at `pos`; on success `pos` stands after the closing quote.
 bool readQuoted(std::string_view line, std::size_t& pos, std::string& out)
 {
@@ -72,7 +62,7 @@ bool readQuoted(std::string_view line, std::size_t& pos, std::string& out)
         if (e == '"' || e == '\\') {
             out += e;
         } else if (e == 'x' && pos + 2 <= line.size()) {
-            int hi = hexDigit(line[pos]), lo = hexDigit(line[pos + 1]);
+            int hi = hexDigitValue(std::uint8_t(line[pos])), lo = hexDigitValue(std::uint8_t(line[pos + 1]));
             if (hi < 0 || lo < 0 || (hi == 0 && lo == 0))
                 return false; // a zero byte cannot be part of a text
             out += char(hi * 16 + lo);
@@ -107,7 +97,7 @@ bool parseValueLine(std::string_view line, std::string& name, SettingsValue& val
             return false;
         std::uint32_t v = 0;
         for (int i = 0; i < 8; ++i) {
-            int d = hexDigit(line[pos + i]);
+            int d = hexDigitValue(std::uint8_t(line[pos + i]));
             if (d < 0)
                 return false;
             v = v * 16 + std::uint32_t(d);

@@ -1,4 +1,5 @@
 #include "platform/settings_store.h"
+#include "platform/ascii.h"
 
 #include <algorithm>
 
@@ -6,9 +7,7 @@ namespace kx {
 
 bool sameSettingsName(std::string_view a, std::string_view b)
 {
-    auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
+    return equalIgnoringAsciiCase(a, b);
 }
 
 const SettingsValue* SettingsValueList::find(std::string_view name) const

@@ -1,4 +1,5 @@
 #include "shell/recent_files.h"
+#include "platform/ascii.h"
 
 #include "core/document_io.h"
 #include "core/editor.h"
@@ -17,9 +18,7 @@ constexpr char kMissingFile[] = "\r\nこのファイルは存在しません。M
 // other characters compare exactly.
 bool samePathIgnoringCase(const std::string& a, const std::string& b)
 {
-    auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
+    return equalIgnoringAsciiCase(a, b);
 }
 
 int findSlot(const RecentFiles& recent, const std::string& path)

@@ -1,4 +1,5 @@
 #include "view/view_input.h"
+#include "platform/ascii.h"
 
 #include "core/clipboard_ops.h"
 #include "core/edit_ops.h"
@@ -161,13 +162,7 @@ void viewCharacter(Editor& ed, unsigned code)
     if (ed.doc.editProhibited || code == 8 || code == 9)
         return;
     if (ed.view.pane == 0) {
-        int d = -1;
-        if (code >= '0' && code <= '9')
-            d = int(code - '0');
-        else if (code >= 'a' && code <= 'f')
-            d = int(code - 'a' + 10);
-        else if (code >= 'A' && code <= 'F')
-            d = int(code - 'A' + 10);
+        const int d = hexDigitValue(code);
         if (d >= 0)
             typeHexDigit(ed, d);
         return;
