@@ -28,6 +28,7 @@ inline constexpr int SearchMethodString = 40027;
 inline constexpr int SearchMethodExactCase = 40028;
 inline constexpr int SearchMethodData = 40029;
 inline constexpr int SearchMethodJump = 40030;
+inline constexpr int WindowFit = 40032;
 inline constexpr int Reload = 40036;
 inline constexpr int PatchApply = 40038;
 

@@ -1,4 +1,5 @@
 #include "view/view_font_metrics.h"
+#include "shell/command_ids.h"
 
 #include "core/editor.h"
 #include "platform/canvas.h"
@@ -40,12 +41,12 @@ void applyViewFont(Editor& ed, const FontMeasure& font)
 
 void fitWindowWidth(Editor& ed)
 {
-    const bool fit = ed.flags.has(viewflags::WindowFit);
-    ed.shell.setCommandChecked(kWindowFitCommand, fit);
+    const bool fit = ed.flags.has(status::WindowFit);
+    ed.shell.setCommandChecked(cmd::WindowFit, fit);
     if (!fit || !ed.surface)
         return;
     ed.metrics.fitWidth = ed.surface->mainWidthForClientWidth(ed.metrics.columnX[77]);
-    if (!ed.flags.has(viewflags::Maximized))
+    if (!ed.flags.has(status::Maximized))
         ed.surface->setMainWindowWidth(ed.metrics.fitWidth + ed.surface->verticalScrollBarWidth());
 }
 

@@ -2,19 +2,14 @@
 // Putting a font on the view: the column positions measured once per font
 // over the header template, the line height, and the window fit.
 
+#include "shell/status_flags.h"
+
 #include <cstdint>
 
 namespace kx {
 
 struct Editor;
 class FontMeasure;
-
-namespace viewflags {
-inline constexpr std::uint32_t Maximized = 0x4;
-inline constexpr std::uint32_t WindowFit = 0x80;
-} // namespace viewflags
-
-inline constexpr int kWindowFitCommand = 40032;
 
 // Measures columnX and lineHeight; with an invalid font painting stops.
 void measureViewFont(Editor& ed, const FontMeasure& font);

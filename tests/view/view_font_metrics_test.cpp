@@ -88,8 +88,8 @@ TEST_F(FontFixture, WindowFitWidensTheMainWindowUnlessMaximized)
         {false, false, -1}, {true, false, -2}, {true, true, -1}};
     for (const auto& c : cases) {
         surface.mainWidth = -1;
-        t.ed.flags.set(viewflags::WindowFit, c.fit);
-        t.ed.flags.set(viewflags::Maximized, c.maximized);
+        t.ed.flags.set(status::WindowFit, c.fit);
+        t.ed.flags.set(status::Maximized, c.maximized);
         applyViewFont(t.ed, StubFont());
         EXPECT_EQ(t.shell.checks[kWindowFitCommand], c.fit);
         const int fitWidth = t.ed.metrics.columnX[77] + 10;
