@@ -1,3 +1,4 @@
+#include "shell/command_ids.h"
 #include "fakes/recording_canvas.h"
 #include "fakes/test_editor.h"
 #include "platform/canvas.h"
@@ -91,7 +92,7 @@ TEST_F(FontFixture, WindowFitWidensTheMainWindowUnlessMaximized)
         t.ed.flags.set(status::WindowFit, c.fit);
         t.ed.flags.set(status::Maximized, c.maximized);
         applyViewFont(t.ed, StubFont());
-        EXPECT_EQ(t.shell.checks[kWindowFitCommand], c.fit);
+        EXPECT_EQ(t.shell.checks[cmd::WindowFit], c.fit);
         const int fitWidth = t.ed.metrics.columnX[77] + 10;
         if (c.fit) {
             EXPECT_EQ(t.ed.metrics.fitWidth, fitWidth);
