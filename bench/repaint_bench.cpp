@@ -18,6 +18,10 @@ namespace {
 std::atomic<long> allocations{0};
 }
 
+// The counting operators below pair malloc with free on purpose; the
+// compiler, seeing through the replacement, would warn about the pairing.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t n)
 {
     ++allocations;
