@@ -12,8 +12,7 @@ void SearchHistory::setEntries(std::vector<std::string> entries)
     for (auto& e : entries) {
         if (entries_.size() == kMaxEntries)
             break;
-        if (!e.empty())
-            entries_.push_back(std::move(e));
+        entries_.push_back(std::move(e));
     }
 }
 

@@ -14,7 +14,7 @@ public:
 
     const std::vector<std::string>& entries() const { return entries_; }
     // The list as loaded from the settings, most recent first; entries
-    // beyond the limit and empty ones are dropped.
+    // beyond the limit are dropped.
     void setEntries(std::vector<std::string> entries);
 
     // Puts a search text at the front. The lookup ignores ASCII letter case

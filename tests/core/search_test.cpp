@@ -234,6 +234,15 @@ TEST(SearchHistoryList, LooksAtTheFirstEntryLast)
     EXPECT_EQ(h.entries().size(), 16u);
 }
 
+TEST(SearchHistoryList, KeepsLoadedEntriesAsTheyCame)
+{
+    // An empty stored text is a list entry like any other; the entries
+    // after it keep their places.
+    SearchHistory h;
+    h.setEntries({"", "x", "", "y"});
+    EXPECT_EQ(h.entries(), (std::vector<std::string>{"", "x", "", "y"}));
+}
+
 TEST(SearchMethodCommand, ChecksOneRadioItem)
 {
     TestEditor t;
