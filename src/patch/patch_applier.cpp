@@ -171,9 +171,11 @@ PatchOutcome Run::compare()
 bool Run::backUp()
 {
     // The folder without its final "/"; the root itself only has to be listable.
+    // An empty or "\" field names no folder, so it is not taken for the root.
     const std::string folder = backupFolder_.substr(0, backupFolder_.size() - 1);
+    const bool root = folder.empty() && request_.backupFolder.starts_with('/');
     bool made;
-    if (folder.empty()) {
+    if (root) {
         DIR* d = ::opendir("/");
         made = d != nullptr;
         if (d)
@@ -182,7 +184,7 @@ bool Run::backUp()
         made = EnsureFolderPath(folder);
     }
     if (!made)
-        return error((folder.empty() ? std::string("/") : folder) + "\r\nバックアップディレクトリを作成できません。");
+        return error((root ? std::string("/") : folder) + "\r\nバックアップディレクトリを作成できません。");
     for (std::size_t t = 0; t < set_.targets.size(); ++t) {
         const std::string from = targetFolder_ + subPaths_[t];
         const std::string to = backupFolder_ + subPaths_[t];

@@ -134,6 +134,23 @@ TEST_F(PatchApplier, BackupMakesEveryMissingLevelAndCopiesBeforeWriting)
     EXPECT_EQ(target("sub/b.bin"), "xyZ");
 }
 
+TEST_F(PatchApplier, BackupFolderThatNamesNoFolderFailsRatherThanUsingTheRoot)
+{
+    // A name of its own, so that a copy made into "/" could be told apart.
+    const std::string name = dir.path().substr(dir.path().rfind('/') + 1) + ".bin";
+    for (const char* field : {"", "\\"}) {
+        dir.write("t/" + name, "abc");
+        ScriptedPatchHost h;
+        ApplyRequest r = request(ApplyMode::Execute, "FILENAME " + name + "\n0: 61 41\n", true);
+        r.backupFolder = field;
+        EXPECT_EQ(applyPatch(h, r), PatchOutcome::Failed) << field;
+        EXPECT_EQ(h.texts(), std::vector<std::string>{"\r\nバックアップディレクトリを作成できません。"}) << field;
+        EXPECT_EQ(target(name), "abc") << field;
+        EXPECT_FALSE(files::exists("/" + name)) << field;
+        ::unlink(("/" + name).c_str());
+    }
+}
+
 TEST_F(PatchApplier, BackupLevelThatIsAFileStopsBeforeAnyWrite)
 {
     dir.write("t/a.bin", "abc");
