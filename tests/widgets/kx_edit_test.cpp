@@ -228,6 +228,17 @@ TEST_F(ViewWindow, PageDownAndTheScrollBarMoveTheView)
     EXPECT_EQ(t.ed.view.caretRow, 32);
 }
 
+TEST_F(ViewWindow, VerticalScrollBarComesAndGoesWithTheRows)
+{
+    struct Case { int rows; bool shown; } cases[] = {{2, false}, {200, true}, {3, false}, {40, true}};
+    for (const auto& c : cases) {
+        t.setBytes(std::string(std::size_t(16 * c.rows), 'a'));
+        updateScrollBars(t.ed);
+        settle();
+        EXPECT_EQ(view->verticalScrollBar()->isVisible(), c.shown) << c.rows << " rows";
+    }
+}
+
 TEST(MainWindowView, StatusBarShowsPositionSelectionAndMode)
 {
     test::TempDir dir;

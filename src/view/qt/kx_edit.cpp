@@ -57,10 +57,10 @@ ScrollAction scrollActionOf(int action)
 }
 
 // A scroll range as the view states it (0 ... maximum with a page) in Qt's
-// terms, where the maximum is the last position the thumb can take.
+// terms, where the maximum is the last position the thumb can take. The
+// range change is not blocked: the scroll area shows and hides the bar by it.
 void applyBar(QScrollBar* bar, const ScrollBarState& s)
 {
-    const QSignalBlocker block(bar);
     const int last = s.page > 0 ? std::max(0, s.maximum - s.page + 1) : s.maximum;
     bar->setRange(0, last);
     bar->setPageStep(std::max(s.page, 1));
