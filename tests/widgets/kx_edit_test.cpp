@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -320,6 +321,45 @@ TEST(ViewFontDialog, ApplyPreviewsAndCancelRestores)
     EXPECT_TRUE(offeredOnlyFixed);
     EXPECT_EQ(t.ed.metrics.columnX[1], before);
     EXPECT_EQ(t.ed.viewFont.faceName, "");
+}
+
+} // namespace
+} // namespace kx
+
+namespace kx {
+namespace {
+
+// With window fit on, column 76 ends where the vertical scroll bar begins,
+// or, while the bar is hidden, one bar's width before the view's right edge.
+TEST(MainWindowView, WindowFitEndsColumn76AtTheScrollBar)
+{
+    test::TempDir dir;
+    const std::string file = dir.write("a.bin", std::string(16 * 200, 'x'));
+    for (bool loadBeforeShow : {false, true}) {
+        StartupSettings startup;
+        startup.flags.set(status::WindowFit, true);
+        MainWindow w(nullptr, &startup);
+        KXEdit* view = w.view();
+        auto settle = [] {
+            for (int i = 0; i < 5; ++i)
+                QApplication::processEvents();
+        };
+        if (loadBeforeShow)
+            w.loadFromCommandLine(file);
+        w.show();
+        settle();
+        const int column77 = w.editor().metrics.columnX[77];
+        const int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view->verticalScrollBar());
+        if (!loadBeforeShow) {
+            EXPECT_FALSE(view->verticalScrollBar()->isVisible()); // an empty document
+            EXPECT_EQ(view->viewport()->width(), column77 + bar);
+            w.loadFromCommandLine(file);
+            settle();
+        }
+        EXPECT_TRUE(view->verticalScrollBar()->isVisible()) << loadBeforeShow;
+        EXPECT_EQ(view->viewport()->width(), column77) << loadBeforeShow;
+        w.editor().doc.modifiedBalance = 0;
+    }
 }
 
 } // namespace

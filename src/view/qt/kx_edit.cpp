@@ -247,7 +247,8 @@ void KXEdit::invalidate()
 std::int32_t KXEdit::mainWidthForClientWidth(std::int32_t clientWidth) const
 {
     const QWidget* win = window();
-    const int bar = verticalScrollBar()->isVisible() ? verticalScrollBar()->width() : 0;
+    // Also while the window is not yet shown: the bar counts when the area will show it.
+    const int bar = verticalScrollBar()->isVisibleTo(this) ? verticalScrollBar()->width() : 0;
     return clientWidth + (win->width() - viewport()->width() - bar);
 }
 
