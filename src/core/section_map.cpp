@@ -36,7 +36,8 @@ std::optional<std::uint32_t> SectionMap::offsetToAddress(std::uint32_t o) const
 {
     for (std::int32_t i = 0; i < sectionCount; ++i) {
         const SectionEntry& e = entries[std::size_t(i)];
-        if (e.rawSize != 0 && e.rawOffset <= o && o - e.rawOffset < e.rawSize)
+        // The end is the 32-bit sum: a section that runs to 2^32 or past it ends low.
+        if (e.rawSize != 0 && e.rawOffset <= o && o < std::uint32_t(e.rawOffset + e.rawSize))
             return std::uint32_t(e.memoryAddress + (o - e.rawOffset));
     }
     return std::nullopt;
@@ -46,7 +47,7 @@ std::optional<std::uint32_t> SectionMap::addressToOffset(std::uint32_t a) const
 {
     for (std::int32_t i = 0; i < sectionCount; ++i) {
         const SectionEntry& e = entries[std::size_t(i)];
-        if (e.rawSize != 0 && e.memoryAddress <= a && a - e.memoryAddress < e.rawSize)
+        if (e.rawSize != 0 && e.memoryAddress <= a && a < std::uint32_t(e.memoryAddress + e.rawSize))
             return std::uint32_t(a - e.memoryAddress + e.rawOffset);
     }
     return std::nullopt;

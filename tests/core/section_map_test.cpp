@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace kx {
@@ -107,6 +108,39 @@ TEST(SectionMap, SkipsEmptySectionsAndLetsTheEarlierOverlapWin)
     EXPECT_EQ(m.offsetToAddress(0x550), 0x405150u);
     EXPECT_FALSE(m.addressToOffset(0x401000));
     EXPECT_EQ(m.addressToOffset(0x408000), 0x500u);
+}
+
+TEST(SectionMap, SectionEndsAreTheirWrappedSums)
+{
+    // A section's end is its start plus its size in 32 bits: one that runs to
+    // 2^32 or past it ends low, and nothing at or above its start matches.
+    struct Case {
+        std::uint32_t start, size, value;
+        std::optional<std::uint32_t> result;
+    };
+    const Case offsets[] = {
+        {0xFFFFFF00, 0x080, 0xFFFFFF10, 0x401010},
+        {0xFFFFFF00, 0x100, 0xFFFFFF10, std::nullopt},
+        {0xFFFFFF00, 0x200, 0xFFFFFF10, std::nullopt},
+        {0xFFFFFF00, 0x200, 0x00000010, std::nullopt},
+    };
+    for (const Case& c : offsets) {
+        Image img(1);
+        img.section(0, 0x1000, c.size, c.start);
+        EXPECT_EQ(img.map().offsetToAddress(c.value), c.result) << std::hex << c.start << " + " << c.size;
+    }
+    // Image base 0x400000 plus 0xFFBFFF00 puts the section at 0xFFFFFF00.
+    const Case addresses[] = {
+        {0xFFFFFF00, 0x080, 0xFFFFFF10, 0x410},
+        {0xFFFFFF00, 0x100, 0xFFFFFF10, std::nullopt},
+        {0xFFFFFF00, 0x200, 0xFFFFFF10, std::nullopt},
+        {0xFFFFFF00, 0x200, 0x00000010, std::nullopt},
+    };
+    for (const Case& c : addresses) {
+        Image img(1);
+        img.section(0, c.start - 0x400000, c.size, 0x400);
+        EXPECT_EQ(img.map().addressToOffset(c.value), c.result) << std::hex << c.start << " + " << c.size;
+    }
 }
 
 } // namespace
