@@ -132,6 +132,21 @@ TEST_F(ViewWindow, TabReachesTheViewAndSwitchesPanes)
     EXPECT_EQ(t.bytes()[3], 0x0D);
 }
 
+TEST_F(ViewWindow, AltKeysNeitherMoveNorType)
+{
+    key(Qt::Key_Tab);
+    struct Case { int key; const char* text; } cases[] = {
+        {Qt::Key_Q, "q"}, {Qt::Key_Return, "\r"}, {Qt::Key_Right, ""}, {Qt::Key_End, ""}, {Qt::Key_Backspace, "\b"}};
+    for (const auto& c : cases) {
+        key(c.key, Qt::AltModifier, QString::fromLatin1(c.text));
+        EXPECT_EQ(t.ed.doc.length, 16 * 40) << c.key;
+        EXPECT_EQ(t.bytes()[0], 'a') << c.key;
+        EXPECT_EQ(t.ed.view.caretOffset(), 0) << c.key;
+    }
+    key(Qt::Key_Q, Qt::ShiftModifier, QStringLiteral("Q")); // without Alt the character is typed
+    EXPECT_EQ(t.bytes()[0], 'Q');
+}
+
 TEST_F(ViewWindow, JapaneseTextIsTypedAsShiftJisBytes)
 {
     key(Qt::Key_Tab);

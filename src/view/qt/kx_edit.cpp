@@ -319,6 +319,12 @@ void KXEdit::keyPressEvent(QKeyEvent* event)
 {
     const ViewKey key = viewKeyOf(event->key());
     const Qt::KeyboardModifiers mods = event->modifiers();
+    // Alt without Ctrl makes a system key, which belongs to the menus: it
+    // neither moves the caret nor types (Ctrl+Alt is AltGr and still types).
+    if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
     viewKeyDown(ed_, key, mods & Qt::ControlModifier, mods & Qt::ShiftModifier);
     // The character that follows the key; Delete brings none.
     if (key != ViewKey::Delete && !event->text().isEmpty())
