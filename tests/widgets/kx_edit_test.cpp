@@ -23,6 +23,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace kx {
@@ -252,6 +253,19 @@ TEST_F(ViewWindow, VerticalScrollBarComesAndGoesWithTheRows)
         updateScrollBars(t.ed);
         settle();
         EXPECT_EQ(view->verticalScrollBar()->isVisible(), c.shown) << c.rows << " rows";
+    }
+}
+
+TEST_F(ViewWindow, TheWheelDoesNotScroll)
+{
+    for (QWidget* target : {static_cast<QWidget*>(view->viewport()), static_cast<QWidget*>(view->verticalScrollBar())}) {
+        const QPointF at(5, 5);
+        QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &wheel);
+        settle();
+        EXPECT_EQ(t.ed.view.topRow, 0) << target->metaObject()->className();
+        EXPECT_EQ(view->verticalScrollBar()->value(), 0) << target->metaObject()->className();
     }
 }
 

@@ -82,6 +82,8 @@ KXEdit::KXEdit(Editor& ed, QWidget* parent) : QAbstractScrollArea(parent), ed_(e
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &KXEdit::verticalAction);
     connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, &KXEdit::horizontalAction);
+    verticalScrollBar()->installEventFilter(this);
+    horizontalScrollBar()->installEventFilter(this);
 
     const int flash = QGuiApplication::styleHints()->cursorFlashTime();
     blink_.setInterval(flash > 0 ? flash / 2 : 0);
@@ -464,6 +466,16 @@ void KXEdit::wheelEvent(QWheelEvent* event)
 {
     // The view does not scroll by the wheel.
     event->ignore();
+}
+
+bool KXEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    // Nor do its scroll bars: the wheel over them is the view's, unhandled.
+    if (event->type() == QEvent::Wheel && (watched == verticalScrollBar() || watched == horizontalScrollBar())) {
+        event->ignore();
+        return true;
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 } // namespace kx
