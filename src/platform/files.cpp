@@ -99,12 +99,13 @@ bool writeWholeFile(const std::string& linkOrPath, const std::uint8_t* data, std
     }
     struct stat st {};
     bool existed = ::stat(path.c_str(), &st) == 0;
+    // Read-only: never written, in place or by replacing it, not even by root.
+    if (existed && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return false;
     if (existed && !S_ISREG(st.st_mode))
         return writeInPlace(path, data, size);
     if (existed && st.st_nlink > 1)
         return writeInPlace(path, data, size);
-    if (existed && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        return false; // read-only: never replace it behind the user's back
 
     std::string folder = folderOf(path);
     std::string temp = folder + "/." + baseOf(path) + ".kestrix-XXXXXX";

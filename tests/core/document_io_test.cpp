@@ -248,6 +248,28 @@ TEST(SaveDocument, FailureKeepsTheOldFileAndTheDocumentState)
     EXPECT_EQ(t.prompts.messages.size(), 2u);
 }
 
+TEST(SaveDocument, ReadOnlyFileIsNeverWrittenHoweverItIsLinked)
+{
+    struct Case {
+        const char* what;
+        bool hardLinked;
+    } cases[] = {{"one link", false}, {"two links", true}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::string p = dir.write("ro.bin", "original");
+        if (c.hardLinked) {
+            ASSERT_EQ(::link(p.c_str(), dir.file("twin.bin").c_str()), 0) << c.what;
+        }
+        ::chmod(p.c_str(), 0444);
+        TestEditor t;
+        t.setBytes("changed");
+        t.ed.doc.pendingPath = p;
+        saveDocument(t.ed, true);
+        EXPECT_EQ(t.prompts.texts(), std::vector<std::string>({"ファイルセーブに失敗しました。"})) << c.what;
+        EXPECT_EQ(test::readFile(p), "original") << c.what;
+    }
+}
+
 TEST(PromptSaveChanges, AnswersAndVerbs)
 {
     struct Case {
