@@ -89,13 +89,19 @@ bool isReadOnly(const std::string& path)
     return a && !a->isDirectory && a->readOnly;
 }
 
-bool writeWholeFile(const std::string& linkOrPath, const std::uint8_t* data, std::size_t size)
+bool writeWholeFile(const std::string& linkOrPath, const std::uint8_t* data, std::size_t size,
+                    unsigned newFileMode)
 {
-    // Through a symbolic link the file it names is replaced, never the link.
+    // Through a symbolic link the file it names is replaced, never the link;
+    // a link that names nothing is not replaced by a file either.
     std::string path = linkOrPath;
+    struct stat lst {};
+    const bool isLink = ::lstat(linkOrPath.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode);
     if (char* real = ::realpath(linkOrPath.c_str(), nullptr)) {
         path = real;
         std::free(real);
+    } else if (isLink) {
+        return false;
     }
     struct stat st {};
     bool existed = ::stat(path.c_str(), &st) == 0;
@@ -114,7 +120,7 @@ bool writeWholeFile(const std::string& linkOrPath, const std::uint8_t* data, std
         // A folder we cannot create files in may still hold a writable file.
         return existed && writeInPlace(path, data, size);
     }
-    mode_t mode = existed ? (st.st_mode & 07777) : mode_t(0666 & ~[] {
+    mode_t mode = existed ? (st.st_mode & 07777) : mode_t(newFileMode & ~[] {
         mode_t m = ::umask(0);
         ::umask(m);
         return m;
@@ -124,10 +130,16 @@ bool writeWholeFile(const std::string& linkOrPath, const std::uint8_t* data, std
         (void)::fchown(fd, st.st_uid, st.st_gid); // ownership is kept where we may keep it
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temp.c_str(), path.c_str()) == 0)
-        return true;
-    ::unlink(temp.c_str());
-    return false;
+    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir); // so that the rename itself survives a crash
+        ::close(dir);
+    }
+    return true;
 }
 
 } // namespace kx::files

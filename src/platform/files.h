@@ -32,9 +32,11 @@ bool isReadOnly(const std::string& path);
 // Writes `size` bytes so that the file named `path` holds exactly them. An
 // existing file is replaced through a temporary file in the same folder and
 // one rename, keeping its permission bits; in place only where a rename would
-// break its identity (several hard links) or the folder is not writable. Any
-// failure leaves the old file as it was.
-bool writeWholeFile(const std::string& path, const std::uint8_t* data, std::size_t size);
+// break its identity (several hard links) or the folder is not writable. A
+// read-only file is never written. A new file gets `newFileMode` less the
+// umask. Any failure leaves the old file as it was.
+bool writeWholeFile(const std::string& path, const std::uint8_t* data, std::size_t size,
+                    unsigned newFileMode = 0666);
 
 // Reads exactly `size` bytes from the open descriptor, retrying short reads.
 bool readFully(int fd, std::uint8_t* into, std::size_t size);

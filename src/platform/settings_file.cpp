@@ -1,4 +1,5 @@
 #include "platform/settings_file.h"
+#include "platform/files.h"
 #include "platform/ascii.h"
 
 #include <cerrno>
@@ -161,68 +162,10 @@ bool makeFolders(const std::string& folder)
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string folderOf(const std::string& path)
-{
-    auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string baseOf(const std::string& path)
-{
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool writeAll(int fd, const std::string& data)
-{
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += std::size_t(n);
-    }
-    return true;
-}
-
-// Replaces the file whole: a temporary file beside it, flushed, then one
-// rename. A symbolic link (a dotfile manager's, say) is kept, and the file it
-// points to is replaced.
+// Settings hold paths: a new file is the user's alone.
 bool replaceFile(const std::string& path, const std::string& data)
 {
-    std::string target = path;
-    struct stat lst {};
-    if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        char* real = ::realpath(path.c_str(), nullptr);
-        if (!real)
-            return false;
-        target = real;
-        std::free(real);
-    }
-    struct stat st {};
-    bool existed = ::stat(target.c_str(), &st) == 0;
-    mode_t mode = existed ? (st.st_mode & 07777) : 0600; // recent files are private
-    std::string folder = folderOf(target);
-    std::string temp = folder + "/." + baseOf(target) + ".XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool ok = writeAll(fd, data) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        (void)::fsync(dir); // make the rename itself survive a crash
-        ::close(dir);
-    }
-    return true;
+    return files::writeWholeFile(path, reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), 0600);
 }
 
 // ---- keys ----------------------------------------------------------------

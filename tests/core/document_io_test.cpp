@@ -224,6 +224,15 @@ TEST(SaveDocument, ThroughASymbolicLinkReplacesTheFileItNames)
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(test::readFile(target), "via link");
     EXPECT_EQ(t.ed.doc.path, link);
+
+    // A link that names nothing is not replaced by a file.
+    std::string dangling = dir.file("dangling.bin");
+    ASSERT_EQ(::symlink(dir.file("gone/x.bin").c_str(), dangling.c_str()), 0);
+    t.ed.doc.pendingPath = dangling;
+    saveDocument(t.ed, true);
+    EXPECT_EQ(t.prompts.texts(), std::vector<std::string>({"ファイルセーブに失敗しました。"}));
+    ASSERT_EQ(::lstat(dangling.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 TEST(SaveDocument, FailureKeepsTheOldFileAndTheDocumentState)
