@@ -1,10 +1,5 @@
 #include "fakes/scripted_patch_host.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 namespace kx::test {
 
@@ -50,33 +45,6 @@ void ScriptedPatchHost::cancelAtPump(int n)
             h.busy = false;
         return false;
     };
-}
-
-ScratchFolder::ScratchFolder()
-{
-    std::string templ = (std::filesystem::temp_directory_path() / "kestrix-patch-XXXXXX").string();
-    path_ = ::mkdtemp(templ.data()) ? templ : std::string();
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code ec;
-    if (!path_.empty())
-        std::filesystem::remove_all(path_, ec);
-}
-
-std::string ScratchFolder::write(const std::string& name, const std::string& bytes) const
-{
-    std::string p = file(name);
-    std::filesystem::create_directories(std::filesystem::path(p).parent_path());
-    std::ofstream(p, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    return p;
-}
-
-std::string ScratchFolder::read(const std::string& name) const
-{
-    std::ifstream in(file(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 } // namespace kx::test

@@ -5,6 +5,7 @@
 #include "fakes/recording_prompts.h"
 #include "fakes/recording_shell.h"
 #include "fakes/recording_surface.h"
+#include "fakes/temp_dir.h"
 
 #include <cstdint>
 #include <string>
@@ -46,19 +47,5 @@ struct TestEditor {
     }
 };
 
-// A fresh folder under the system's temporary folder, removed with the object.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    std::string write(const std::string& name, const std::string& content) const;
-
-private:
-    std::string path_;
-};
-
-std::string readFile(const std::string& path);
 
 } // namespace kx::test

@@ -1,4 +1,5 @@
 #include "fakes/scripted_patch_host.h"
+#include "fakes/temp_dir.h"
 #include "patch/patch_applier.h"
 #include "patch/patch_files.h"
 #include "platform/files.h"
@@ -12,7 +13,7 @@
 namespace kx {
 namespace {
 
-using test::ScratchFolder;
+using test::TempDir;
 using test::ScriptedPatchHost;
 
 const char kMismatchLine[] = "・パッチの書き換え前のデータと、書き換え対象ファイルのデータが一致しない箇所があります\r\n";
@@ -22,7 +23,7 @@ const char kDone[] = "パッチの実行 - ファイルの書き換えが完了�
 
 class PatchApplier : public ::testing::Test {
 protected:
-    ScratchFolder dir;
+    TempDir dir;
     ScriptedPatchHost host;
 
     ApplyRequest request(ApplyMode mode, const std::string& patch, bool backup = false)

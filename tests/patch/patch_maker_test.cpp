@@ -1,4 +1,5 @@
 #include "fakes/scripted_patch_host.h"
+#include "fakes/temp_dir.h"
 #include "patch/patch_maker.h"
 #include "patch/patch_parser.h"
 
@@ -12,12 +13,12 @@
 namespace kx {
 namespace {
 
-using test::ScratchFolder;
+using test::TempDir;
 using test::ScriptedPatchHost;
 
 class PatchMaker : public ::testing::Test {
 protected:
-    ScratchFolder dir;
+    TempDir dir;
     ScriptedPatchHost host;
 
     MakeRequest request(MakeMode mode = MakeMode::Create)

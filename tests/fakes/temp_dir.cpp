@@ -1,4 +1,4 @@
-#include "fakes/test_editor.h"
+#include "fakes/temp_dir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,9 +28,12 @@ TempDir::~TempDir()
 std::string TempDir::write(const std::string& name, const std::string& content) const
 {
     std::string p = file(name);
+    std::filesystem::create_directories(std::filesystem::path(p).parent_path());
     std::ofstream(p, std::ios::binary) << content;
     return p;
 }
+
+std::string TempDir::read(const std::string& name) const { return readFile(file(name)); }
 
 std::string readFile(const std::string& path)
 {
