@@ -304,18 +304,31 @@ bool viewDragStep(Editor& ed, std::int32_t x, std::int32_t y, bool buttonDown, b
     return true;
 }
 
+namespace {
+
+// Both bars step by one line or by 16, or jump to the thumb's position.
+std::int32_t scrolledPosition(std::int32_t position, ScrollAction action, std::int32_t trackPosition)
+{
+    switch (action) {
+    case ScrollAction::LineBack: return position - 1;
+    case ScrollAction::LineForward: return position + 1;
+    case ScrollAction::PageBack: return position - 16;
+    case ScrollAction::PageForward: return position + 16;
+    case ScrollAction::Track: return trackPosition;
+    case ScrollAction::Other: break;
+    }
+    return position;
+}
+
+} // namespace
+
 void viewVerticalScroll(Editor& ed, ScrollAction action, std::int32_t trackPosition)
 {
     ViewState& v = ed.view;
     const std::int32_t t0 = v.topRow;
-    switch (action) {
-    case ScrollAction::LineBack: v.topRow -= 1; break;
-    case ScrollAction::LineForward: v.topRow += 1; break;
-    case ScrollAction::PageBack: v.topRow -= 16; break;
-    case ScrollAction::PageForward: v.topRow += 16; break;
-    case ScrollAction::Track: v.topRow = trackPosition; break;
-    case ScrollAction::Other: return;
-    }
+    if (action == ScrollAction::Other)
+        return;
+    v.topRow = scrolledPosition(v.topRow, action, trackPosition);
     clampTopRow(ed);
     if (v.topRow == t0)
         return;
@@ -329,14 +342,9 @@ void viewHorizontalScroll(Editor& ed, ScrollAction action, std::int32_t trackPos
 {
     ViewState& v = ed.view;
     const std::int32_t f0 = v.firstColumn;
-    switch (action) {
-    case ScrollAction::LineBack: v.firstColumn -= 1; break;
-    case ScrollAction::LineForward: v.firstColumn += 1; break;
-    case ScrollAction::PageBack: v.firstColumn -= 16; break;
-    case ScrollAction::PageForward: v.firstColumn += 16; break;
-    case ScrollAction::Track: v.firstColumn = trackPosition; break;
-    case ScrollAction::Other: return;
-    }
+    if (action == ScrollAction::Other)
+        return;
+    v.firstColumn = scrolledPosition(v.firstColumn, action, trackPosition);
     applyHorizontalLimit(ed);
     if (v.firstColumn == f0 || !ed.surface)
         return;
