@@ -66,7 +66,8 @@ void QtCanvas::drawRun(const CellRun& run)
         return;
     touch(run.clip);
     painter_.fillRect(clip, toQColor(run.background));
-    painter_.save();
+    // The clip is set and dropped directly: save and restore would copy the
+    // painter's whole state for every run.
     painter_.setClipRect(clip);
     painter_.setPen(toQColor(run.foreground));
     std::int32_t x = run.x;
@@ -89,7 +90,7 @@ void QtCanvas::drawRun(const CellRun& run)
         x += advance;
         i += cells;
     }
-    painter_.restore();
+    painter_.setClipping(false);
 }
 
 void QtCanvas::drawText(std::int32_t x, std::int32_t y, const char* text, std::int32_t count, Colour foreground,
