@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <algorithm>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 namespace kx {
@@ -70,18 +73,43 @@ TEST(SectionMap, HasNoMapForFilesThatAreNotPe32)
     EXPECT_EQ(buildSectionMap(plain.data(), 4096).sectionCount, -1);
 }
 
+// Bytes placed at the very end of readable memory, followed by a page that
+// cannot be touched: reading one byte past the file faults.
+class GuardedBytes {
+public:
+    explicit GuardedBytes(const std::vector<std::uint8_t>& bytes)
+    {
+        page_ = std::size_t(::sysconf(_SC_PAGESIZE));
+        void* m = ::mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        base_ = static_cast<std::uint8_t*>(m);
+        ::mprotect(base_ + page_, page_, PROT_NONE);
+        data_ = base_ + page_ - bytes.size();
+        std::copy(bytes.begin(), bytes.end(), data_);
+    }
+    ~GuardedBytes() { ::munmap(base_, 2 * page_); }
+    const std::uint8_t* data() const { return data_; }
+
+private:
+    std::size_t page_ = 0;
+    std::uint8_t* base_ = nullptr;
+    std::uint8_t* data_ = nullptr;
+};
+
 TEST(SectionMap, ExaminesOnlyFilesLongerThan61Bytes)
 {
-    // The PE header sits at offset 0 of the file itself here, so a 62-byte
-    // file can reach its fields only through the examined-or-not rule.
-    std::vector<std::uint8_t> b(62, 0);
+    // A 61-byte file ends before the pointer at 0x3C-0x3D: examining it would
+    // read past its end and fault here.
+    std::vector<std::uint8_t> b(61, 0);
     b[0] = 'M';
     b[1] = 'Z';
-    writeLe16(&b[0x3C], 60); // pe + 8 = 68 > 62: stops at the bounds check
-    EXPECT_EQ(buildSectionMap(b.data(), 62).sectionCount, -1);
-    // The 61-byte file would read the word at 0x3C out of its bounds if it
-    // were examined at all; it is not.
-    EXPECT_EQ(buildSectionMap(b.data(), 61).sectionCount, -1);
+    GuardedBytes short61(b);
+    EXPECT_EQ(buildSectionMap(short61.data(), 61).sectionCount, -1);
+
+    // At 62 bytes the pointer is read; it points past the file, so no map.
+    b.resize(62);
+    writeLe16(&b[0x3C], 60);
+    GuardedBytes long62(b);
+    EXPECT_EQ(buildSectionMap(long62.data(), 62).sectionCount, -1);
 }
 
 TEST(SectionMap, HoldsAtMost256EntriesAndOnlyWhenTheyFit)
