@@ -433,6 +433,30 @@ TEST(ReloadCommand, AsksAndReloadsOrReportsAMissingFile)
     EXPECT_EQ(t.ed.doc.length, 4);
 }
 
+TEST(OpenCommand, AsksToSaveThenRunsTheOpenDialogAndLoads)
+{
+    TempDir dir;
+    std::string p = dir.write("next.bin", "next");
+    TestEditor t;
+    t.setBytes("edited");
+    t.ed.doc.modifiedBalance = 1;
+    t.ed.doc.initialDir = dir.path();
+
+    t.prompts.answers = {Answer::Cancel};
+    openDocument(t.ed);
+    EXPECT_TRUE(t.prompts.fileRequests.empty());
+    EXPECT_EQ(t.ed.doc.length, 6);
+
+    t.prompts.answers = {Answer::No};
+    t.prompts.fileAnswers = {p};
+    openDocument(t.ed);
+    ASSERT_EQ(t.prompts.fileRequests.size(), 1u);
+    EXPECT_FALSE(t.prompts.fileRequests[0].forSave);
+    EXPECT_EQ(t.prompts.fileRequests[0].initialDir, dir.path());
+    EXPECT_EQ(t.ed.doc.path, p);
+    EXPECT_EQ(t.bytes(), std::vector<std::uint8_t>({'n', 'e', 'x', 't'}));
+}
+
 TEST(NewCommand, EmptiesTheDocumentAndLiftsEditProhibition)
 {
     TempDir dir;
