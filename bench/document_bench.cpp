@@ -2,7 +2,7 @@
 // reading the file, a write and fsync of the same bytes to a new file.
 
 #include "bench_util.h"
-#include "core/document_io.h"
+#include "editor/document_io.h"
 #include "fakes/test_editor.h"
 #include "platform/files.h"
 

@@ -2,7 +2,7 @@
 // one-byte edits and undos: the cost per step must not grow with the run.
 
 #include "bench_util.h"
-#include "core/edit_ops.h"
+#include "editor/edit_ops.h"
 #include "fakes/test_editor.h"
 
 #include <cstdio>

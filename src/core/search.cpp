@@ -1,12 +1,9 @@
 #include "core/search.h"
+#include "core/char_code_mode.h"
+#include "core/search_method.h"
 #include "platform/ascii.h"
 
-#include "core/editor.h"
 #include "platform/cp932.h"
-#include "platform/prompts.h"
-#include "shell/command_ids.h"
-#include "view/caret_selection.h"
-#include "view/view_surface.h"
 
 #include <algorithm>
 #include <array>
@@ -233,84 +230,6 @@ bool usable(const SearchPattern& p)
            (!p.caseless || p.letterFlags.size() == p.bytes.size());
 }
 
-// The search text as code-page bytes, at most 255 of them, cut on a
-// character boundary.
-std::string searchBytes(const std::string& utf8)
-{
-    std::string bytes = cp932::fromUtf8(utf8);
-    if (bytes.size() <= kMaxSearchTextBytes)
-        return bytes;
-    std::size_t end = 0;
-    while (end < bytes.size()) {
-        const std::size_t step = cp932::isLeadByte(std::uint8_t(bytes[end])) && end + 1 < bytes.size() ? 2 : 1;
-        if (end + step > kMaxSearchTextBytes)
-            break;
-        end += step;
-    }
-    bytes.resize(end);
-    return bytes;
-}
-
-void scrollCaretIntoView(Editor& ed)
-{
-    ViewState& v = ed.view;
-    if (v.caretRow < v.topRow || v.caretRow >= v.topRow + visibleRows(ed) - 1) {
-        v.topRow = v.caretRow;
-        clampTopRow(ed);
-        if (ed.surface)
-            ed.surface->setVerticalPosition(v.topRow);
-    }
-}
-
-void showHit(Editor& ed, std::int32_t h, std::int32_t m)
-{
-    ViewState& v = ed.view;
-    if (ed.surface)
-        ed.surface->takeFocus();
-    v.setCaretOffset(h);
-    v.selectionAnchor = h + m;
-    const bool extend = v.extendSelection;
-    v.extendSelection = true;
-    updateSelection(ed);
-    v.extendSelection = extend;
-    scrollCaretIntoView(ed);
-    refreshView(ed, repaint::Whole);
-}
-
-enum class Direction { Next, Previous, FromTop };
-
-void runSearch(Editor& ed, const std::string& text, Direction direction)
-{
-    if (ed.searchMethod == SearchJump) {
-        jumpToAddress(ed, text);
-        return;
-    }
-    if (text.empty())
-        return;
-    ed.searchHistory.remember(text);
-    const std::optional<SearchPattern> p = buildPattern(searchBytes(text), ed.searchMethod, ed.view.charCodeMode);
-    if (!p)
-        return;
-    const std::int64_t caret = ed.view.caretOffset();
-    std::int64_t hit;
-    switch (direction) {
-    case Direction::Next:
-        hit = searchForward(ed.doc.bytes(), ed.doc.length, *p, caret + 1);
-        break;
-    case Direction::FromTop:
-        hit = searchForward(ed.doc.bytes(), ed.doc.length, *p, 0);
-        break;
-    default:
-        hit = searchBackward(ed.doc.bytes(), ed.doc.length, *p, caret - 1);
-        break;
-    }
-    if (hit < 0) {
-        ed.prompts.beep();
-        return;
-    }
-    showHit(ed, std::int32_t(hit), p->size());
-}
-
 } // namespace
 
 std::vector<std::uint8_t> parseHexData(std::string_view text)
@@ -422,60 +341,6 @@ std::int64_t searchBackward(const std::uint8_t* text, std::int32_t length, const
         return vectorBackward(text, length, p, a, lastStart);
 #endif
     return plainBackward(text, length, p, skip, a, lastStart);
-}
-
-void searchNext(Editor& ed, const std::string& text) { runSearch(ed, text, Direction::Next); }
-
-void searchPrevious(Editor& ed, const std::string& text) { runSearch(ed, text, Direction::Previous); }
-
-void searchFromTop(Editor& ed, const std::string& text) { runSearch(ed, text, Direction::FromTop); }
-
-void jumpToAddress(Editor& ed, const std::string& text)
-{
-    if (text.empty())
-        return;
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    std::uint32_t a = 0;
-    for (int d; i < text.size() && (d = hexDigitValue(std::uint8_t(text[i]))) >= 0; ++i)
-        a = a * 16 + std::uint32_t(d);
-    if (i < text.size()) {
-        ed.prompts.beep();
-        return;
-    }
-    if (ed.flags.has(status::ShowMemoryAddress) && ed.doc.sectionMap.exists()) {
-        const std::optional<std::uint32_t> offset = ed.doc.sectionMap.addressToOffset(a);
-        if (!offset) {
-            ed.prompts.beep();
-            return;
-        }
-        a = *offset;
-    }
-    if (a > std::uint32_t(ed.doc.length)) {
-        ed.prompts.beep();
-        return;
-    }
-    ViewState& v = ed.view;
-    if (ed.surface)
-        ed.surface->takeFocus();
-    v.setCaretOffset(std::int32_t(a));
-    scrollCaretIntoView(ed);
-    const bool extend = v.extendSelection;
-    v.extendSelection = false;
-    updateSelection(ed);
-    v.extendSelection = extend;
-    refreshView(ed, repaint::Whole);
-}
-
-void setSearchMethod(Editor& ed, std::int32_t method)
-{
-    if (method < SearchString || method > SearchJump)
-        return;
-    ed.searchMethod = method;
-    for (int m = SearchString; m <= SearchJump; ++m)
-        ed.shell.setCommandChecked(cmd::SearchMethodString + m, m == method);
-    ed.shell.redrawSearchEdit();
 }
 
 } // namespace kx

@@ -1,7 +1,6 @@
 #pragma once
-// Searching the document for the search box's text, and jumping to an
-// address. The text is the search box's UTF-8 text; strings are searched as
-// the code-page-932 bytes it stands for.
+// Search patterns and the Horspool scans over a block of bytes, knowing
+// nothing of the editor.
 
 #include <cstdint>
 #include <optional>
@@ -10,8 +9,6 @@
 #include <vector>
 
 namespace kx {
-
-struct Editor;
 
 inline constexpr std::size_t kMaxPatternBytes = 256;
 inline constexpr std::size_t kMaxSearchTextBytes = 255;
@@ -53,14 +50,5 @@ std::int64_t horspoolForward(const std::uint8_t* text, std::int32_t length, cons
                              std::int64_t firstStart);
 std::int64_t horspoolBackward(const std::uint8_t* text, std::int32_t length, const SearchPattern& p,
                               std::int64_t lastStart);
-
-// The three search commands; with the jump method each jumps instead.
-void searchNext(Editor& ed, const std::string& text);
-void searchPrevious(Editor& ed, const std::string& text);
-void searchFromTop(Editor& ed, const std::string& text);
-void jumpToAddress(Editor& ed, const std::string& text);
-
-// Commands 40027 ... 40030: the method is the command id minus 40027.
-void setSearchMethod(Editor& ed, std::int32_t method);
 
 } // namespace kx

@@ -3,7 +3,7 @@
 #include "core/document.h"
 #include "core/hex_text.h"
 #include "platform/cp932.h"
-#include "view/row_layout.h"
+#include "core/row_layout.h"
 
 #include <algorithm>
 #include <cstdio>

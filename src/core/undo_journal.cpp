@@ -1,8 +1,7 @@
 #include "core/undo_journal.h"
 
-#include "core/editor.h"
+#include "core/document.h"
 #include "core/little_endian.h"
-#include "shell/command_ids.h"
 
 #include <algorithm>
 #include <cstring>
@@ -57,35 +56,6 @@ void copyDocumentBytes(std::uint8_t* out, const Document& doc, std::int32_t pos,
         std::memset(out + inside, 0, std::size_t(n - inside));
 }
 
-// A record whose stored bytes are the document's bytes at `from`.
-bool pushFromDocument(Editor& ed, JournalStack& stack, std::uint8_t kind, std::int32_t pos, std::int32_t f1,
-                      const std::int32_t* f2, std::int32_t from, std::int32_t n)
-{
-    if (n < 0)
-        return false;
-    const std::int32_t head = f2 ? 13 : 9;
-    std::uint8_t* rec = reserveRecord(stack, std::int64_t(head) + n);
-    if (!rec)
-        return false;
-    rec[0] = kind;
-    writeLe32(rec + 1, std::uint32_t(pos));
-    writeLe32(rec + 5, std::uint32_t(f1));
-    if (f2)
-        writeLe32(rec + 9, std::uint32_t(*f2));
-    copyDocumentBytes(rec + head, ed.doc, from, n);
-    commitRecord(stack, head + n);
-    return true;
-}
-
-// A new edit makes the undone steps unreachable; the undo push of a redo
-// must keep the rest of the redo stack.
-void afterUndoPush(Editor& ed)
-{
-    if (ed.journal.replaying != 2)
-        ed.journal.redo.clear();
-    updateUndoRedoCommands(ed);
-}
-
 } // namespace
 
 bool pushRecord(JournalStack& stack, const std::uint8_t* head, std::int32_t headSize, const std::uint8_t* stored,
@@ -137,100 +107,36 @@ void popRecord(JournalStack& stack, const JournalRecord& top)
     stack.count -= 1;
 }
 
-bool recordInsertion(Editor& ed, std::int32_t n)
+bool pushDocumentRecord(JournalStack& stack, const Document& doc, std::uint8_t kind, std::int32_t pos, std::int32_t f1,
+                      const std::int32_t* f2, std::int32_t from, std::int32_t n)
 {
-    std::uint8_t head[9];
-    head[0] = RecordInsertion;
-    writeLe32(head + 1, std::uint32_t(ed.view.caretOffset()));
-    writeLe32(head + 5, std::uint32_t(n));
-    if (!pushRecord(ed.journal.undo, head, 9, nullptr, 0))
+    if (n < 0)
         return false;
-    afterUndoPush(ed);
+    const std::int32_t head = f2 ? 13 : 9;
+    std::uint8_t* rec = reserveRecord(stack, std::int64_t(head) + n);
+    if (!rec)
+        return false;
+    rec[0] = kind;
+    writeLe32(rec + 1, std::uint32_t(pos));
+    writeLe32(rec + 5, std::uint32_t(f1));
+    if (f2)
+        writeLe32(rec + 9, std::uint32_t(*f2));
+    copyDocumentBytes(rec + head, doc, from, n);
+    commitRecord(stack, head + n);
     return true;
 }
 
-bool recordOverwrite(Editor& ed, std::int32_t n)
-{
-    const std::int32_t pos = ed.view.caretOffset();
-    if (!pushFromDocument(ed, ed.journal.undo, RecordOverwrite, pos, ed.doc.length, &n, pos, n))
-        return false;
-    afterUndoPush(ed);
-    return true;
-}
 
-bool recordReplacement(Editor& ed, std::int32_t inserted, std::int32_t removed)
+void resetJournal(UndoJournal& journal)
 {
-    const std::int32_t s = ed.view.selectionStart;
-    if (!pushFromDocument(ed, ed.journal.undo, RecordReplacement, s, inserted, &removed, s, removed))
-        return false;
-    afterUndoPush(ed);
-    return true;
-}
-
-bool recordDeletion(Editor& ed, std::int32_t n, std::int32_t at)
-{
-    if (!pushFromDocument(ed, ed.journal.undo, RecordDeletion, at, n, nullptr, at, n))
-        return false;
-    afterUndoPush(ed);
-    return true;
-}
-
-bool pushRedoInsertion(Editor& ed, std::int32_t pos, std::int32_t count)
-{
-    if (!pushFromDocument(ed, ed.journal.redo, RecordInsertion, pos, count, nullptr, pos, count))
-        return false;
-    updateUndoRedoCommands(ed);
-    return true;
-}
-
-bool pushRedoOverwrite(Editor& ed, std::int32_t pos, std::int32_t count)
-{
-    if (!pushFromDocument(ed, ed.journal.redo, RecordOverwrite, pos, ed.doc.length, &count, pos, count))
-        return false;
-    updateUndoRedoCommands(ed);
-    return true;
-}
-
-bool pushRedoReplacement(Editor& ed, std::int32_t pos, std::int32_t removeCount, std::int32_t storedCount)
-{
-    if (!pushFromDocument(ed, ed.journal.redo, RecordReplacement, pos, removeCount, &storedCount, pos, storedCount))
-        return false;
-    updateUndoRedoCommands(ed);
-    return true;
-}
-
-bool pushRedoDeletion(Editor& ed, std::int32_t pos, std::int32_t count)
-{
-    std::uint8_t head[9];
-    head[0] = RecordDeletion;
-    writeLe32(head + 1, std::uint32_t(pos));
-    writeLe32(head + 5, std::uint32_t(count));
-    if (!pushRecord(ed.journal.redo, head, 9, nullptr, 0))
-        return false;
-    updateUndoRedoCommands(ed);
-    return true;
-}
-
-void emptyJournal(Editor& ed)
-{
-    for (JournalStack* stack : {&ed.journal.undo, &ed.journal.redo}) {
+    for (JournalStack* stack : {&journal.undo, &journal.redo}) {
         stack->clear();
         // Shrinking cannot fail in a way that matters: a block that keeps
         // its size is still a valid, empty stack.
         stack->records.resize(kJournalBlockSize);
         stack->index.resize(kJournalBlockSize);
     }
-    ed.journal.replaying = 0;
-}
-
-void updateUndoRedoCommands(Editor& ed)
-{
-    bool undoOn = !ed.doc.editProhibited && ed.journal.undo.count > 0;
-    bool redoOn = !ed.doc.editProhibited && ed.journal.redo.count > 0;
-    ed.shell.setCommandEnabled(cmd::Undo, undoOn);
-    ed.shell.setToolbarButtonEnabled(button::Undo, undoOn);
-    ed.shell.setCommandEnabled(cmd::Redo, redoOn);
-    ed.shell.setToolbarButtonEnabled(button::Redo, redoOn);
+    journal.replaying = 0;
 }
 
 } // namespace kx

@@ -15,7 +15,7 @@
 
 namespace kx {
 
-struct Editor;
+struct Document;
 
 enum RecordKind : std::uint8_t { RecordInsertion = 1, RecordOverwrite = 2, RecordReplacement = 3, RecordDeletion = 4 };
 
@@ -70,26 +70,13 @@ bool pushRecord(JournalStack& stack, const std::uint8_t* head, std::int32_t head
 JournalRecord topRecord(const JournalStack& stack, bool onRedo);
 void popRecord(JournalStack& stack, const JournalRecord& top);
 
-// The edits' pushes onto the undo stack, taken from the document and caret
-// as they are now. A push by a new edit (not by a redo) empties the redo
-// stack. Each answers false, changing nothing, when the stack cannot grow.
-// Bytes at or past the document's length are stored as 0.
-bool recordInsertion(Editor& ed, std::int32_t n);
-bool recordOverwrite(Editor& ed, std::int32_t n);
-bool recordReplacement(Editor& ed, std::int32_t inserted, std::int32_t removed);
-bool recordDeletion(Editor& ed, std::int32_t n, std::int32_t at);
-
-// The undo's pushes onto the redo stack.
-bool pushRedoInsertion(Editor& ed, std::int32_t pos, std::int32_t count);  // stores the bytes at pos
-bool pushRedoOverwrite(Editor& ed, std::int32_t pos, std::int32_t count); // current length and bytes
-bool pushRedoReplacement(Editor& ed, std::int32_t pos, std::int32_t removeCount, std::int32_t storedCount);
-bool pushRedoDeletion(Editor& ed, std::int32_t pos, std::int32_t count);
+// A record whose stored bytes are n document bytes from `from` (those at or
+// past the length stored as 0), after a head of the kind, pos, f1 and, when
+// given, f2. False (and the stack unchanged) when it cannot grow.
+bool pushDocumentRecord(JournalStack& stack, const Document& doc, std::uint8_t kind, std::int32_t pos,
+                        std::int32_t f1, const std::int32_t* f2, std::int32_t from, std::int32_t n);
 
 // Empties both stacks and gives their blocks back their first size.
-void emptyJournal(Editor& ed);
-
-// Enables undo (40006) and redo (40007) with their buttons while the document
-// may be edited and the stack holds a record.
-void updateUndoRedoCommands(Editor& ed);
+void resetJournal(UndoJournal& journal);
 
 } // namespace kx

@@ -1,7 +1,7 @@
 #include "shell/command_state.h"
 
-#include "core/clipboard_ops.h"
-#include "core/editor.h"
+#include "editor/clipboard_ops.h"
+#include "editor/editor.h"
 #include "shell/command_ids.h"
 #include "view/caret_selection.h"
 
@@ -47,5 +47,33 @@ void enableSearchCommands(Editor& ed, bool on)
     ed.shell.setToolbarButtonEnabled(button::FindNext, on);
     ed.shell.setToolbarButtonEnabled(button::FindPrevious, on);
 }
+
+void updateUndoRedoCommands(Editor& ed)
+{
+    bool undoOn = !ed.doc.editProhibited && ed.journal.undo.count > 0;
+    bool redoOn = !ed.doc.editProhibited && ed.journal.redo.count > 0;
+    ed.shell.setCommandEnabled(cmd::Undo, undoOn);
+    ed.shell.setToolbarButtonEnabled(button::Undo, undoOn);
+    ed.shell.setCommandEnabled(cmd::Redo, redoOn);
+    ed.shell.setToolbarButtonEnabled(button::Redo, redoOn);
+}
+
+
+void CommandState::undoStateChanged() { updateUndoRedoCommands(ed_); }
+
+void CommandState::lengthChanged() { ed_.shell.updateStatusSize(); }
+
+void CommandState::caretMoved() { ed_.shell.updateStatusPosition(); }
+
+void CommandState::selectionChanged()
+{
+    updateCopyCommands(ed_);
+    updateCutCommand(ed_);
+    updateDeleteCommand(ed_);
+}
+
+void CommandState::inputModeChanged() { ed_.shell.updateStatusMode(); }
+
+void CommandState::windowFitChanged() { ed_.shell.setCommandChecked(cmd::WindowFit, ed_.flags.has(status::WindowFit)); }
 
 } // namespace kx

@@ -1,8 +1,8 @@
 #include "shell/recent_files.h"
 #include "platform/ascii.h"
 
-#include "core/document_io.h"
-#include "core/editor.h"
+#include "editor/document_io.h"
+#include "editor/editor.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "shell/command_ids.h"

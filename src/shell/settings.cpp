@@ -1,6 +1,6 @@
 #include "shell/settings.h"
 
-#include "core/editor.h"
+#include "editor/editor.h"
 #include "platform/settings_store.h"
 #include "shell/recent_files.h"
 

@@ -4,7 +4,7 @@
 // save when it goes away. Between those points the program works on its own
 // copies only.
 
-#include "shell/status_flags.h"
+#include "core/status_flags.h"
 #include "view/view_font.h"
 
 #include <cstdint>
@@ -43,6 +43,11 @@ struct StartupSettings {
 
 // Before the main window: the font, the flag word (masked for running) and
 // the window's rectangle. A missing key or value leaves the defaults.
+// The word to store: the switches with the packed fields rebuilt from the
+// live state.
+std::uint32_t storedStatus(const StatusFlags& flags, std::int32_t charCodeMode, std::int32_t searchMethod,
+                           const ViewFont& font);
+
 StartupSettings readStartupSettings(SettingsStore& store);
 
 // While the main window is made: the character-code mode and the search

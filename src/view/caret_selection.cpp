@@ -1,21 +1,20 @@
 #include "view/caret_selection.h"
 
-#include "core/editor.h"
-#include "shell/command_state.h"
+#include "view/view_context.h"
 #include "view/view_surface.h"
 
 #include <algorithm>
 
 namespace kx {
 
-std::int32_t visibleRows(const Editor& ed)
+std::int32_t visibleRows(const ViewContext& ed)
 {
     return ed.metrics.lineHeight > 0 ? ed.view.clientHeight / ed.metrics.lineHeight : 0;
 }
 
-std::int32_t lastTopRow(const Editor& ed) { return ed.doc.length / 16 - visibleRows(ed) + 2; }
+std::int32_t lastTopRow(const ViewContext& ed) { return ed.doc.length / 16 - visibleRows(ed) + 2; }
 
-bool caretOnScreen(const Editor& ed)
+bool caretOnScreen(const ViewContext& ed)
 {
     const ViewState& v = ed.view;
     return v.topRow <= v.caretRow && v.caretRow <= v.topRow + visibleRows(ed) - 2;
@@ -23,7 +22,7 @@ bool caretOnScreen(const Editor& ed)
 
 namespace {
 
-void caretToEnd(Editor& ed)
+void caretToEnd(ViewContext& ed)
 {
     ed.view.caretRow = ed.doc.length / 16;
     ed.view.caretColumn = ed.doc.length % 16;
@@ -31,7 +30,7 @@ void caretToEnd(Editor& ed)
 
 } // namespace
 
-int normalizeCaret(Editor& ed)
+int normalizeCaret(ViewContext& ed)
 {
     ViewState& v = ed.view;
     const std::int32_t length = ed.doc.length;
@@ -72,7 +71,7 @@ int normalizeCaret(Editor& ed)
     return kind;
 }
 
-void clampTopRow(Editor& ed)
+void clampTopRow(ViewContext& ed)
 {
     ViewState& v = ed.view;
     v.topRow = std::min(v.topRow, lastTopRow(ed));
@@ -80,7 +79,7 @@ void clampTopRow(Editor& ed)
         v.topRow = 0;
 }
 
-int updateSelection(Editor& ed)
+int updateSelection(ViewContext& ed)
 {
     ViewState& v = ed.view;
     int kind;
@@ -101,7 +100,7 @@ int updateSelection(Editor& ed)
     return kind;
 }
 
-void refreshView(Editor& ed, int kind)
+void refreshView(ViewContext& ed, int kind)
 {
     ViewState& v = ed.view;
     if (!ed.surface)
@@ -117,16 +116,14 @@ void refreshView(Editor& ed, int kind)
         kind = repaint::Whole;
     }
     ed.surface->placeCaret();
-    ed.shell.updateStatusPosition();
+    ed.events().caretMoved();
     ed.surface->paint(kind);
-    updateCopyCommands(ed);
-    updateCutCommand(ed);
-    updateDeleteCommand(ed);
+    ed.events().selectionChanged();
     v.previousCaretRow = v.caretRow;
     v.previousCaretColumn = v.caretColumn;
 }
 
-void updateScrollBars(Editor& ed)
+void updateScrollBars(ViewContext& ed)
 {
     if (!ed.surface)
         return;
@@ -142,7 +139,7 @@ void updateScrollBars(Editor& ed)
     ed.surface->setHorizontalScroll({76, page, v.firstColumn});
 }
 
-void applyHorizontalLimit(Editor& ed)
+void applyHorizontalLimit(ViewContext& ed)
 {
     ViewState& v = ed.view;
     v.firstColumn = std::clamp(v.firstColumn, 0, 76);
@@ -155,7 +152,7 @@ void applyHorizontalLimit(Editor& ed)
     }
 }
 
-void remakeCaret(Editor& ed)
+void remakeCaret(ViewContext& ed)
 {
     if (ed.surface) {
         ed.surface->destroyCaret();
@@ -165,7 +162,7 @@ void remakeCaret(Editor& ed)
             ed.surface->showCaret(true);
         }
     }
-    ed.shell.updateStatusMode();
+    ed.events().inputModeChanged();
 }
 
 } // namespace kx

@@ -6,7 +6,7 @@
 
 namespace kx {
 
-struct Editor;
+struct ViewContext;
 
 // Repaint kinds: what a change asks the view to redraw.
 namespace repaint {
@@ -27,24 +27,24 @@ inline constexpr int FocusOnly = 16;
 } // namespace repaint
 
 // Visible rows: whole lines that fit, the header line included.
-std::int32_t visibleRows(const Editor& ed);
+std::int32_t visibleRows(const ViewContext& ed);
 // The top row with which the document's last row stands on the last fully
 // visible screen row.
-std::int32_t lastTopRow(const Editor& ed);
-bool caretOnScreen(const Editor& ed);
+std::int32_t lastTopRow(const ViewContext& ed);
+bool caretOnScreen(const ViewContext& ed);
 
 // Brings the caret back into 0 ... length and into view; answers kind 10 when
 // the view scrolled or the number of rows changed, otherwise 15.
-int normalizeCaret(Editor& ed);
-void clampTopRow(Editor& ed);
+int normalizeCaret(ViewContext& ed);
+void clampTopRow(ViewContext& ed);
 // Follows the caret from the anchor while extending (13), otherwise
 // collapses the selection (12 when it was empty, 14 when not).
-int updateSelection(Editor& ed);
-void refreshView(Editor& ed, int kind);
-void updateScrollBars(Editor& ed);
+int updateSelection(ViewContext& ed);
+void refreshView(ViewContext& ed, int kind);
+void updateScrollBars(ViewContext& ed);
 // Keeps firstColumn within 0 ... 76 and never shows empty space right of
 // column 76 while columns to the left are hidden.
-void applyHorizontalLimit(Editor& ed);
-void remakeCaret(Editor& ed);
+void applyHorizontalLimit(ViewContext& ed);
+void remakeCaret(ViewContext& ed);
 
 } // namespace kx

@@ -1,15 +1,14 @@
 #include "view/view_font_metrics.h"
-#include "shell/command_ids.h"
 
-#include "core/editor.h"
+#include "view/view_context.h"
 #include "platform/canvas.h"
 #include "view/caret_selection.h"
-#include "view/row_layout.h"
+#include "core/row_layout.h"
 #include "view/view_surface.h"
 
 namespace kx {
 
-void measureViewFont(Editor& ed, const FontMeasure& font)
+void measureViewFont(ViewContext& ed, const FontMeasure& font)
 {
     ViewMetrics& m = ed.metrics;
     m.fontReady = font.valid();
@@ -23,7 +22,7 @@ void measureViewFont(Editor& ed, const FontMeasure& font)
     m.lineHeight = extent.height > 0 ? extent.height : 1;
 }
 
-void applyViewFont(Editor& ed, const FontMeasure& font)
+void applyViewFont(ViewContext& ed, const FontMeasure& font)
 {
     measureViewFont(ed, font);
     if (ed.surface) {
@@ -39,10 +38,10 @@ void applyViewFont(Editor& ed, const FontMeasure& font)
         ed.surface->invalidate();
 }
 
-void fitWindowWidth(Editor& ed)
+void fitWindowWidth(ViewContext& ed)
 {
     const bool fit = ed.flags.has(status::WindowFit);
-    ed.shell.setCommandChecked(cmd::WindowFit, fit);
+    ed.events().windowFitChanged();
     if (!fit || !ed.surface)
         return;
     ed.metrics.fitWidth = ed.surface->mainWidthForClientWidth(ed.metrics.columnX[77]);

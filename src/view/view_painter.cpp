@@ -1,7 +1,7 @@
 #include "view/view_painter.h"
 
-#include "core/editor.h"
-#include "view/row_layout.h"
+#include "view/view_context.h"
+#include "core/row_layout.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +13,7 @@ namespace {
 // never allocates and never measures text.
 class Painter {
 public:
-    Painter(const Editor& ed, Canvas& canvas) : ed_(ed), canvas_(canvas), x_(ed.metrics.columnX)
+    Painter(const ViewContext& ed, Canvas& canvas) : ed_(ed), canvas_(canvas), x_(ed.metrics.columnX)
     {
         x0_ = x_[std::size_t(std::clamp(ed.view.firstColumn, 0, kLineCells))];
         for (int j = 0; j < kLineCells; ++j)
@@ -110,7 +110,7 @@ public:
     }
 
 private:
-    const Editor& ed_;
+    const ViewContext& ed_;
     Canvas& canvas_;
     const std::array<std::int32_t, ViewMetrics::kColumns + 1>& x_;
     std::int32_t x0_ = 0;
@@ -130,20 +130,20 @@ std::int32_t rowStart(std::int32_t fileRow) { return std::int32_t(std::int64_t(f
 
 } // namespace
 
-std::int32_t screenRows(const Editor& ed)
+std::int32_t screenRows(const ViewContext& ed)
 {
     const std::int32_t h = ed.metrics.lineHeight;
     return h > 0 ? (std::max(ed.view.clientHeight, 0) + h - 1) / h : 0;
 }
 
-void paintCaretAddress(const Editor& ed, Canvas& canvas)
+void paintCaretAddress(const ViewContext& ed, Canvas& canvas)
 {
     if (!ed.metrics.fontReady)
         return;
     Painter(ed, canvas).caretAddress();
 }
 
-void paintView(const Editor& ed, Canvas& canvas)
+void paintView(const ViewContext& ed, Canvas& canvas)
 {
     if (!ed.metrics.fontReady)
         return;
@@ -171,7 +171,7 @@ void paintView(const Editor& ed, Canvas& canvas)
     }
 }
 
-void paintRange(const Editor& ed, Canvas& canvas, RangeMode mode, std::int32_t from, std::int32_t to)
+void paintRange(const ViewContext& ed, Canvas& canvas, RangeMode mode, std::int32_t from, std::int32_t to)
 {
     if (!ed.metrics.fontReady)
         return;
@@ -213,7 +213,7 @@ void paintRange(const Editor& ed, Canvas& canvas, RangeMode mode, std::int32_t f
     }
 }
 
-KindPaint paintForKind(const Editor& ed, int kind)
+KindPaint paintForKind(const ViewContext& ed, int kind)
 {
     const ViewState& v = ed.view;
     const std::int32_t p = v.caretOffset();
@@ -243,7 +243,7 @@ KindPaint paintForKind(const Editor& ed, int kind)
     }
 }
 
-bool paintKind(const Editor& ed, Canvas& canvas, int kind)
+bool paintKind(const ViewContext& ed, Canvas& canvas, int kind)
 {
     const KindPaint what = paintForKind(ed, kind);
     if (what.what == KindPaint::Whole)
@@ -253,13 +253,13 @@ bool paintKind(const Editor& ed, Canvas& canvas, int kind)
     return what.what != KindPaint::None;
 }
 
-CaretShape caretShape(const Editor& ed)
+CaretShape caretShape(const ViewContext& ed)
 {
     const auto& x = ed.metrics.columnX;
     return {ed.view.insertMode ? 2 : x[2] - x[1], ed.metrics.lineHeight};
 }
 
-PixelPoint caretPosition(const Editor& ed)
+PixelPoint caretPosition(const ViewContext& ed)
 {
     const ViewState& v = ed.view;
     const auto& x = ed.metrics.columnX;
@@ -267,6 +267,11 @@ PixelPoint caretPosition(const Editor& ed)
     const int j = v.pane == 1 ? kCharCell0 + column : kHexCell0 + 3 * column + (v.nibble == 1 ? 1 : 0);
     return {x[std::size_t(j)] - x[std::size_t(std::clamp(v.firstColumn, 0, kLineCells))],
             (v.caretRow - v.topRow + 1) * ed.metrics.lineHeight};
+}
+
+CaretAddress caretAddressText(const ViewContext& ed)
+{
+    return caretAddressText(ed.doc, ed.view.caretOffset(), ed.flags.has(status::ShowMemoryAddress));
 }
 
 } // namespace kx

@@ -2,13 +2,14 @@
 // Drawing the hex view through a canvas: the whole view, the partial
 // repaints that the repaint kinds order, and the caret's place and shape.
 
+#include "core/row_layout.h"
 #include "platform/canvas.h"
 
 #include <cstdint>
 
 namespace kx {
 
-struct Editor;
+struct ViewContext;
 
 namespace colour {
 inline constexpr Colour White{255, 255, 255};
@@ -21,11 +22,11 @@ inline constexpr Colour Black{0, 0, 0};
 enum class RangeMode { RowsFrom, HeaderOnly, RowsBetween };
 
 // Screen rows drawn, the header line and a partly visible bottom row included.
-std::int32_t screenRows(const Editor& ed);
+std::int32_t screenRows(const ViewContext& ed);
 
-void paintView(const Editor& ed, Canvas& canvas);
-void paintRange(const Editor& ed, Canvas& canvas, RangeMode mode, std::int32_t from, std::int32_t to);
-void paintCaretAddress(const Editor& ed, Canvas& canvas);
+void paintView(const ViewContext& ed, Canvas& canvas);
+void paintRange(const ViewContext& ed, Canvas& canvas, RangeMode mode, std::int32_t from, std::int32_t to);
+void paintCaretAddress(const ViewContext& ed, Canvas& canvas);
 
 // What a repaint kind draws. Answers true when it asks for the whole view,
 // which the window draws with paintView after hiding its caret.
@@ -34,18 +35,22 @@ struct KindPaint {
     RangeMode mode = RangeMode::RowsFrom;
     std::int32_t from = 0, to = 0;
 };
-KindPaint paintForKind(const Editor& ed, int kind);
+KindPaint paintForKind(const ViewContext& ed, int kind);
 // Draws what the kind names; answers whether anything was drawn.
-bool paintKind(const Editor& ed, Canvas& canvas, int kind);
+bool paintKind(const ViewContext& ed, Canvas& canvas, int kind);
 
 struct CaretShape {
     std::int32_t width = 0, height = 0;
 };
 // A block one digit wide in overwrite mode, a 2-pixel bar in insert mode.
-CaretShape caretShape(const Editor& ed);
+CaretShape caretShape(const ViewContext& ed);
 struct PixelPoint {
     std::int32_t x = 0, y = 0;
 };
-PixelPoint caretPosition(const Editor& ed);
+PixelPoint caretPosition(const ViewContext& ed);
+
+// The caret's address as the header shows it: a file offset, or a memory
+// address where that is switched on and the section map has one.
+CaretAddress caretAddressText(const ViewContext& ed);
 
 } // namespace kx

@@ -2,12 +2,11 @@
 // The caret, the selection and the view's own position: the state every
 // editing operation and the view share.
 
+#include "core/char_code_mode.h"
+
 #include <cstdint>
 
 namespace kx {
-
-// How the character column decodes bytes.
-enum CharCodeMode : std::int32_t { CharCodeAscii = 0, CharCodeShiftJis = 1, CharCodeUnicode = 2 };
 
 struct ViewState {
     // Edit position. The caret offset is caretRow * 16 + caretColumn, 0 ... length.

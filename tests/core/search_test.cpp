@@ -1,4 +1,5 @@
 #include "core/search.h"
+#include "editor/search_commands.h"
 #include "core/search_history.h"
 #include "platform/cp932.h"
 #include "fakes/test_editor.h"

@@ -1,5 +1,6 @@
-#include "core/edit_ops.h"
+#include "editor/edit_ops.h"
 #include "core/undo_journal.h"
+#include "editor/journal_records.h"
 #include "fakes/test_editor.h"
 #include "shell/command_ids.h"
 

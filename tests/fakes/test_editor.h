@@ -1,7 +1,7 @@
 #pragma once
 // An editor wired to recording fakes, with helpers to fill the document.
 
-#include "core/editor.h"
+#include "editor/editor.h"
 #include "fakes/recording_prompts.h"
 #include "fakes/recording_shell.h"
 #include "fakes/recording_surface.h"

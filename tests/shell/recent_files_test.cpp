@@ -1,6 +1,6 @@
 #include "shell/recent_files.h"
 
-#include "core/editor.h"
+#include "editor/editor.h"
 #include "fakes/recording_prompts.h"
 #include "fakes/recording_shell.h"
 #include "fakes/test_editor.h"

@@ -6,7 +6,7 @@
 #include "fakes/test_editor.h"
 #include "shell/qt/main_window.h"
 #include "view/caret_selection.h"
-#include "view/view_input.h"
+#include "editor/view_input.h"
 
 #include <QApplication>
 #include <QFontDialog>

@@ -1,13 +1,13 @@
 #include "shell/qt/main_window.h"
 
-#include "core/clipboard_ops.h"
-#include "core/document_io.h"
-#include "core/edit_ops.h"
+#include "editor/clipboard_ops.h"
+#include "editor/document_io.h"
+#include "editor/edit_ops.h"
 #include "core/paths.h"
 #include "shell/command_ids.h"
 #include "view/caret_selection.h"
 #include "view/qt/kx_edit.h"
-#include "view/view_input.h"
+#include "editor/view_input.h"
 
 #include <QCloseEvent>
 #include <QLabel>

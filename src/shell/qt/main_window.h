@@ -2,7 +2,7 @@
 // The main window: title, the hex view below the toolbar's strip, the
 // status bar, and the sink through which the logic updates them.
 
-#include "core/editor.h"
+#include "editor/editor.h"
 #include "platform/qt/qt_prompts.h"
 #include "shell/recent_files.h"
 #include "shell/settings.h"

@@ -1,11 +1,11 @@
 #include "view/qt/kx_edit.h"
 
-#include "core/editor.h"
+#include "editor/editor.h"
 #include "platform/cp932.h"
 #include "platform/qt/qt_view_font.h"
 #include "view/caret_selection.h"
 #include "view/view_font_metrics.h"
-#include "view/view_input.h"
+#include "editor/view_input.h"
 #include "view/view_painter.h"
 
 #include <QContextMenuEvent>

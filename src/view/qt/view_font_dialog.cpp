@@ -1,6 +1,6 @@
 #include "view/qt/view_font_dialog.h"
 
-#include "core/editor.h"
+#include "editor/editor.h"
 #include "platform/qt/qt_view_font.h"
 #include "view/qt/kx_edit.h"
 

@@ -1,4 +1,4 @@
-#include "core/edit_ops.h"
+#include "editor/edit_ops.h"
 #include "core/undo_journal.h"
 #include "fakes/test_editor.h"
 #include "shell/command_ids.h"

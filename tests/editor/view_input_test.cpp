@@ -1,8 +1,8 @@
-#include "core/editor.h"
+#include "editor/editor.h"
 #include "fakes/test_editor.h"
 #include "shell/command_ids.h"
 #include "view/caret_selection.h"
-#include "view/view_input.h"
+#include "editor/view_input.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/status_flags.h"
+#include "shell/settings.h"
 
 #include "view/view_font.h"
 

@@ -1,4 +1,4 @@
-#include "core/document_io.h"
+#include "editor/document_io.h"
 #include "fakes/test_editor.h"
 #include "platform/byte_block.h"
 #include "shell/command_ids.h"

@@ -4,15 +4,12 @@
 // the services it talks through. Operations are free functions over it, so a
 // test can make as many editors as it likes.
 
-#include "core/document.h"
 #include "core/search_history.h"
 #include "core/search_method.h"
 #include "core/undo_journal.h"
+#include "shell/command_state.h"
 #include "shell/shell_sink.h"
-#include "shell/status_flags.h"
-#include "view/view_font.h"
-#include "view/view_metrics.h"
-#include "view/view_state.h"
+#include "view/view_context.h"
 
 #include <string>
 
@@ -20,26 +17,27 @@ namespace kx {
 
 class Clipboard;
 class Prompts;
-class ViewSurface;
 
-struct Editor {
-    Editor(Prompts& prompts, ShellSink& shell) : prompts(prompts), shell(shell) {}
+struct Editor : ViewContext {
+    Editor(Prompts& prompts, ShellSink& shell) : prompts(prompts), shell(shell), commandState(*this)
+    {
+        listener = &commandState;
+    }
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
 
-    Document doc;
-    ViewState view;
-    ViewMetrics metrics;
     UndoJournal journal;
-    StatusFlags flags;
-    ViewFont viewFont;
     std::int32_t searchMethod = SearchString;
     std::string initialPatDir;       // where the .pat file dialogs start
     bool settingsSaveEnabled = true; // cleared once the settings are deleted
 
     Prompts& prompts;
     ShellSink& shell;
-    ViewSurface* surface = nullptr; // null until the view window exists
     Clipboard* clipboard = nullptr; // null: nothing can be copied or pasted
     SearchHistory searchHistory;
+    // Turns what the document and the view announce into the shell's
+    // commands, buttons and status parts.
+    CommandState commandState;
 };
 
 } // namespace kx

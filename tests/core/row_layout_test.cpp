@@ -1,5 +1,6 @@
 #include "fakes/test_editor.h"
-#include "view/row_layout.h"
+#include "core/row_layout.h"
+#include "view/view_painter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
-#include "core/document_io.h"
+#include "editor/document_io.h"
 
-#include "core/editor.h"
+#include "editor/editor.h"
+#include "editor/journal_records.h"
 #include "core/paths.h"
 #include "platform/files.h"
 #include "shell/command_ids.h"

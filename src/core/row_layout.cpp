@@ -1,6 +1,7 @@
-#include "view/row_layout.h"
+#include "core/row_layout.h"
+#include "core/char_code_mode.h"
 
-#include "core/editor.h"
+#include "core/document.h"
 #include "core/hex_text.h"
 #include "platform/cp932.h"
 
@@ -100,11 +101,6 @@ CaretAddress caretAddressText(const Document& doc, std::int32_t p, bool showMemo
     out.kind = AddressKind::FileOffset;
     writeHex8(out.text.data(), std::uint32_t(p));
     return out;
-}
-
-CaretAddress caretAddressText(const Editor& ed)
-{
-    return caretAddressText(ed.doc, ed.view.caretOffset(), ed.flags.has(status::ShowMemoryAddress));
 }
 
 RowText headerText(const CaretAddress& address)

@@ -8,7 +8,6 @@
 namespace kx {
 
 struct Document;
-struct Editor;
 
 inline constexpr int kLineCells = 78;
 inline constexpr int kHexCell0 = 11;   // first column of hexadecimal cell 0; cell i at 11 + 3i
@@ -34,7 +33,6 @@ struct CaretAddress {
     AddressKind kind;
 };
 
-CaretAddress caretAddressText(const Editor& ed);
 CaretAddress caretAddressText(const Document& doc, std::int32_t caretOffset, bool showMemoryAddress);
 RowText headerText(const CaretAddress& address);
 

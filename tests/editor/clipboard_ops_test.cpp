@@ -1,5 +1,5 @@
-#include "core/clipboard_ops.h"
-#include "core/edit_ops.h"
+#include "editor/clipboard_ops.h"
+#include "editor/edit_ops.h"
 #include "core/text_export.h"
 #include "fakes/memory_clipboard.h"
 #include "fakes/test_editor.h"

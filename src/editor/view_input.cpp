@@ -1,12 +1,12 @@
-#include "view/view_input.h"
+#include "editor/view_input.h"
 #include "platform/ascii.h"
 
-#include "core/clipboard_ops.h"
-#include "core/edit_ops.h"
-#include "core/editor.h"
+#include "editor/clipboard_ops.h"
+#include "editor/edit_ops.h"
+#include "editor/editor.h"
 #include "shell/command_ids.h"
 #include "view/caret_selection.h"
-#include "view/row_layout.h"
+#include "core/row_layout.h"
 #include "view/view_font_metrics.h"
 #include "view/view_surface.h"
 

@@ -6,7 +6,6 @@
 
 namespace kx {
 
-struct ViewFont;
 
 namespace status {
 inline constexpr std::uint32_t kDefault = 0x0001E800;
@@ -58,9 +57,5 @@ inline std::int32_t searchMethodOf(std::uint32_t stored)
 // The word as the program keeps it in memory after start-up.
 inline StatusFlags runningFlags(std::uint32_t stored) { return StatusFlags{stored & ~status::kStoredOnly}; }
 
-// The word to store: the switches with the packed fields rebuilt from the
-// live state.
-std::uint32_t storedStatus(const StatusFlags& flags, std::int32_t charCodeMode, std::int32_t searchMethod,
-                           const ViewFont& font);
 
 } // namespace kx

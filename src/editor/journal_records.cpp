@@ -1,0 +1,96 @@
+#include "editor/journal_records.h"
+
+#include "core/little_endian.h"
+#include "editor/editor.h"
+
+namespace kx {
+namespace {
+
+// A new edit makes the undone steps unreachable; the undo push of a redo
+// must keep the rest of the redo stack.
+void afterUndoPush(Editor& ed)
+{
+    if (ed.journal.replaying != 2)
+        ed.journal.redo.clear();
+    ed.events().undoStateChanged();
+}
+
+} // namespace
+
+bool recordInsertion(Editor& ed, std::int32_t n)
+{
+    std::uint8_t head[9];
+    head[0] = RecordInsertion;
+    writeLe32(head + 1, std::uint32_t(ed.view.caretOffset()));
+    writeLe32(head + 5, std::uint32_t(n));
+    if (!pushRecord(ed.journal.undo, head, 9, nullptr, 0))
+        return false;
+    afterUndoPush(ed);
+    return true;
+}
+
+bool recordOverwrite(Editor& ed, std::int32_t n)
+{
+    const std::int32_t pos = ed.view.caretOffset();
+    if (!pushDocumentRecord(ed.journal.undo, ed.doc, RecordOverwrite, pos, ed.doc.length, &n, pos, n))
+        return false;
+    afterUndoPush(ed);
+    return true;
+}
+
+bool recordReplacement(Editor& ed, std::int32_t inserted, std::int32_t removed)
+{
+    const std::int32_t s = ed.view.selectionStart;
+    if (!pushDocumentRecord(ed.journal.undo, ed.doc, RecordReplacement, s, inserted, &removed, s, removed))
+        return false;
+    afterUndoPush(ed);
+    return true;
+}
+
+bool recordDeletion(Editor& ed, std::int32_t n, std::int32_t at)
+{
+    if (!pushDocumentRecord(ed.journal.undo, ed.doc, RecordDeletion, at, n, nullptr, at, n))
+        return false;
+    afterUndoPush(ed);
+    return true;
+}
+
+bool pushRedoInsertion(Editor& ed, std::int32_t pos, std::int32_t count)
+{
+    if (!pushDocumentRecord(ed.journal.redo, ed.doc, RecordInsertion, pos, count, nullptr, pos, count))
+        return false;
+    ed.events().undoStateChanged();
+    return true;
+}
+
+bool pushRedoOverwrite(Editor& ed, std::int32_t pos, std::int32_t count)
+{
+    if (!pushDocumentRecord(ed.journal.redo, ed.doc, RecordOverwrite, pos, ed.doc.length, &count, pos, count))
+        return false;
+    ed.events().undoStateChanged();
+    return true;
+}
+
+bool pushRedoReplacement(Editor& ed, std::int32_t pos, std::int32_t removeCount, std::int32_t storedCount)
+{
+    if (!pushDocumentRecord(ed.journal.redo, ed.doc, RecordReplacement, pos, removeCount, &storedCount, pos, storedCount))
+        return false;
+    ed.events().undoStateChanged();
+    return true;
+}
+
+bool pushRedoDeletion(Editor& ed, std::int32_t pos, std::int32_t count)
+{
+    std::uint8_t head[9];
+    head[0] = RecordDeletion;
+    writeLe32(head + 1, std::uint32_t(pos));
+    writeLe32(head + 5, std::uint32_t(count));
+    if (!pushRecord(ed.journal.redo, head, 9, nullptr, 0))
+        return false;
+    ed.events().undoStateChanged();
+    return true;
+}
+
+void emptyJournal(Editor& ed) { resetJournal(ed.journal); }
+
+} // namespace kx
