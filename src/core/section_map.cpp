@@ -3,30 +3,50 @@
 #include "core/little_endian.h"
 
 namespace kx {
+namespace {
+
+// Where the fields of a PE32 image lie: from the start of the file, of the
+// PE header, and of one section header.
+constexpr std::int32_t kMinimumLength = 62;       // a shorter file has no map
+constexpr std::int64_t kDosPeOffsetField = 0x3C;  // low half used only
+constexpr std::int64_t kPeSectionCount = 6;
+constexpr std::int64_t kPeOptionalMagic = 24;
+constexpr std::int64_t kPeImageBase = 52;
+constexpr std::int64_t kPeSectionTable = 248;
+constexpr std::int64_t kSectionHeaderSize = 40;
+constexpr std::int64_t kSectionVirtualAddress = 12;
+constexpr std::int64_t kSectionRawSize = 16;
+constexpr std::int64_t kSectionRawOffset = 20;
+constexpr std::uint16_t kMzSignature = 0x5A4D;  // "MZ"
+constexpr std::uint16_t kPeSignature = 0x4550;  // "PE"
+constexpr std::uint16_t kPe32Magic = 0x10B;
+
+} // namespace
 
 SectionMap buildSectionMap(const std::uint8_t* bytes, std::int32_t length)
 {
     SectionMap map;
-    if (length <= 61 || bytes[0] != 0x4D || bytes[1] != 0x5A)
+    if (length < kMinimumLength || readLe16(bytes) != kMzSignature)
         return map;
     // Only the low half of the DOS header's pointer is used.
-    std::int64_t pe = readLe16(bytes + 0x3C);
+    std::int64_t pe = readLe16(bytes + kDosPeOffsetField);
     if (pe + 8 > length)
         return map;
-    std::int64_t n = readLe16(bytes + pe + 6);
-    if (n > 255)
-        n = 256;
-    if (pe + n * 40 + 248 > length || readLe16(bytes + pe) != 0x4550 || n == 0)
+    std::int64_t n = readLe16(bytes + pe + kPeSectionCount);
+    if (n > SectionMap::kMaxEntries - 1)
+        n = SectionMap::kMaxEntries;
+    if (pe + n * kSectionHeaderSize + kPeSectionTable > length || readLe16(bytes + pe) != kPeSignature || n == 0)
         return map;
     // The fixed offsets below hold for a PE32 optional header only; a PE32+
     // image would give wrong addresses, so it gets no map.
-    if (readLe16(bytes + pe + 24) != 0x10B)
+    if (readLe16(bytes + pe + kPeOptionalMagic) != kPe32Magic)
         return map;
-    std::uint32_t imageBase = readLe32(bytes + pe + 52);
+    std::uint32_t imageBase = readLe32(bytes + pe + kPeImageBase);
     for (std::int64_t i = 0; i < n; ++i) {
-        const std::uint8_t* h = bytes + pe + 248 + 40 * i;
-        map.entries[std::size_t(i)] = {readLe32(h + 20), std::uint32_t(readLe32(h + 12) + imageBase),
-                                       readLe32(h + 16)};
+        const std::uint8_t* h = bytes + pe + kPeSectionTable + kSectionHeaderSize * i;
+        map.entries[std::size_t(i)] = {readLe32(h + kSectionRawOffset),
+                                       std::uint32_t(readLe32(h + kSectionVirtualAddress) + imageBase),
+                                       readLe32(h + kSectionRawSize)};
     }
     map.sectionCount = std::int32_t(n);
     return map;

@@ -10,20 +10,22 @@ struct ViewContext;
 
 // Repaint kinds: what a change asks the view to redraw.
 namespace repaint {
-inline constexpr int TypedOverwrite = 0;
-inline constexpr int TypedInsert = 1;
-inline constexpr int FromPreviousCaret = 4;  // paste without a selection, most undo and redo steps
-inline constexpr int FromSelection = 5;      // paste over a selection
-inline constexpr int DeleteKey = 6;
-inline constexpr int BackspaceKey = 7;
-inline constexpr int DeletedSelection = 8;
-inline constexpr int Whole = 10;
-inline constexpr int WholeKeepCaret = 11;
-inline constexpr int CollapsedEmpty = 12;
-inline constexpr int Extend = 13;
-inline constexpr int Collapse = 14;
-inline constexpr int CaretOnly = 15;
-inline constexpr int FocusOnly = 16;
+enum Kind : int {
+    TypedOverwrite = 0,
+    TypedInsert = 1,
+    FromPreviousCaret = 4, // paste without a selection, most undo and redo steps
+    FromSelection = 5, // paste over a selection
+    DeleteKey = 6,
+    BackspaceKey = 7,
+    DeletedSelection = 8,
+    Whole = 10,
+    WholeKeepCaret = 11,
+    CollapsedEmpty = 12,
+    Extend = 13,
+    Collapse = 14,
+    CaretOnly = 15,
+    FocusOnly = 16,
+};
 } // namespace repaint
 
 // Visible rows: whole lines that fit, the header line included.

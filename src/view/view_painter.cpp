@@ -1,5 +1,6 @@
 #include "view/view_painter.h"
 
+#include "view/caret_selection.h"
 #include "view/view_context.h"
 #include "core/row_layout.h"
 
@@ -222,21 +223,25 @@ KindPaint paintForKind(const ViewContext& ed, int kind)
         return KindPaint{KindPaint::Range, RangeMode::RowsFrom, std::max(from, 0), 0};
     };
     switch (kind) {
-    case 0: case 1: case 6: case 7:
+    case repaint::TypedOverwrite:
+    case repaint::TypedInsert:
+    case repaint::DeleteKey:
+    case repaint::BackspaceKey:
         return rowsFrom(p - 2);
-    case 4:
+    case repaint::FromPreviousCaret:
         return rowsFrom(q - 1);
-    case 5: case 8:
+    case repaint::FromSelection:
+    case repaint::DeletedSelection:
         return rowsFrom(v.selectionStart - 1);
-    case 10:
+    case repaint::Whole:
         return {KindPaint::Whole};
-    case 11:
+    case repaint::WholeKeepCaret:
         return p != q ? KindPaint{KindPaint::Whole} : KindPaint{};
-    case 12:
+    case repaint::CollapsedEmpty:
         return {KindPaint::Range, RangeMode::HeaderOnly};
-    case 13:
+    case repaint::Extend:
         return {KindPaint::Range, RangeMode::RowsBetween, std::min(p, q), std::max(p, q)};
-    case 14:
+    case repaint::Collapse:
         return rowsFrom(v.collapsedSelectionStart);
     default:
         return {};
