@@ -9,10 +9,24 @@ namespace kx {
 
 struct Document;
 
+// The geometry of a row: 16 bytes, shown on a line of 78 cells.
+inline constexpr int kBytesPerRow = 16;
+inline constexpr int kOffsetCells = 10;  // columns 0-9: the row's offset between blanks
+inline constexpr int kHexCell0 = 11;     // first column of hexadecimal cell 0
+inline constexpr int kHexCellWidth = 3;  // two digits and a blank
+inline constexpr int kCharCell0 = 60;    // character cell 0; the blank before it is 59
+inline constexpr int kOverflowCell = 76; // the second half of a character begun in cell 15
+inline constexpr int kLastCell = 77;     // the blank that ends the line
 inline constexpr int kLineCells = 78;
-inline constexpr int kHexCell0 = 11;   // first column of hexadecimal cell 0; cell i at 11 + 3i
-inline constexpr int kCharCell0 = 60;  // character cell i at 60 + i
-inline constexpr int kOverflowCell = 76;
+
+// The first column of hexadecimal cell i (of its two digits).
+constexpr int hexCellColumn(int i) { return kHexCell0 + kHexCellWidth * i; }
+constexpr int charCellColumn(int i) { return kCharCell0 + i; }
+constexpr std::int32_t rowOf(std::int32_t offset) { return offset / kBytesPerRow; }
+constexpr std::int32_t columnOf(std::int32_t offset) { return offset % kBytesPerRow; }
+// After the last hexadecimal cell comes the blank before the characters.
+static_assert(hexCellColumn(kBytesPerRow) == kCharCell0 - 1);
+static_assert(charCellColumn(kBytesPerRow) == kOverflowCell);
 
 // The header template; columns 1-8 take the caret address.
 inline constexpr char kHeaderTemplate[] =

@@ -1,5 +1,6 @@
 #include "view/caret_selection.h"
 
+#include "core/row_layout.h"
 #include "view/view_context.h"
 #include "view/view_surface.h"
 
@@ -12,7 +13,7 @@ std::int32_t visibleRows(const ViewContext& ed)
     return ed.metrics.lineHeight > 0 ? ed.view.clientHeight / ed.metrics.lineHeight : 0;
 }
 
-std::int32_t lastTopRow(const ViewContext& ed) { return ed.doc.length / 16 - visibleRows(ed) + 2; }
+std::int32_t lastTopRow(const ViewContext& ed) { return rowOf(ed.doc.length) - visibleRows(ed) + 2; }
 
 bool caretOnScreen(const ViewContext& ed)
 {
@@ -24,8 +25,8 @@ namespace {
 
 void caretToEnd(ViewContext& ed)
 {
-    ed.view.caretRow = ed.doc.length / 16;
-    ed.view.caretColumn = ed.doc.length % 16;
+    ed.view.caretRow = rowOf(ed.doc.length);
+    ed.view.caretColumn = columnOf(ed.doc.length);
 }
 
 } // namespace
@@ -34,10 +35,10 @@ int normalizeCaret(ViewContext& ed)
 {
     ViewState& v = ed.view;
     const std::int32_t length = ed.doc.length;
-    if (std::int64_t(v.caretRow) * 16 + v.caretColumn > length) {
+    if (std::int64_t(v.caretRow) * kBytesPerRow + v.caretColumn > length) {
         caretToEnd(ed);
     } else {
-        if (v.caretColumn >= 16) {
+        if (v.caretColumn >= kBytesPerRow) {
             v.caretRow += 1;
             v.caretColumn = 0;
         } else if (v.caretColumn < 0) {
@@ -52,7 +53,7 @@ int normalizeCaret(ViewContext& ed)
             v.caretRow = 0;
             v.caretColumn = 0;
         }
-        if (std::int64_t(v.caretRow) * 16 + v.caretColumn > length)
+        if (std::int64_t(v.caretRow) * kBytesPerRow + v.caretColumn > length)
             caretToEnd(ed);
     }
 
@@ -61,7 +62,7 @@ int normalizeCaret(ViewContext& ed)
         v.topRow += v.caretRow - v.previousCaretRow;
     clampTopRow(ed);
     int kind = v.topRow != t0 ? repaint::Whole : repaint::CaretOnly;
-    if (length / 16 != v.lastScrollLength / 16) {
+    if (rowOf(length) != rowOf(v.lastScrollLength)) {
         kind = repaint::Whole;
         updateScrollBars(ed);
     } else if (v.topRow != t0 && ed.surface) {
@@ -128,24 +129,24 @@ void updateScrollBars(ViewContext& ed)
     if (!ed.surface)
         return;
     const ViewState& v = ed.view;
-    ed.surface->setVerticalScroll({ed.doc.length / 16 + 1, visibleRows(ed), v.topRow});
+    ed.surface->setVerticalScroll({rowOf(ed.doc.length) + 1, visibleRows(ed), v.topRow});
     std::int32_t page = 0;
-    for (int n = 77; n >= 0; --n) {
+    for (int n = kLastCell; n >= 0; --n) {
         if (ed.metrics.columnX[std::size_t(n)] <= v.clientWidth) {
             page = n;
             break;
         }
     }
-    ed.surface->setHorizontalScroll({76, page, v.firstColumn});
+    ed.surface->setHorizontalScroll({kOverflowCell, page, v.firstColumn});
 }
 
 void applyHorizontalLimit(ViewContext& ed)
 {
     ViewState& v = ed.view;
-    v.firstColumn = std::clamp(v.firstColumn, 0, 76);
+    v.firstColumn = std::clamp(v.firstColumn, 0, kOverflowCell);
     const auto& x = ed.metrics.columnX;
     for (int j = 0; j < v.firstColumn; ++j) {
-        if (x[std::size_t(j)] + v.clientWidth >= x[77]) {
+        if (x[std::size_t(j)] + v.clientWidth >= x[kLastCell]) {
             v.firstColumn = j;
             break;
         }

@@ -15,7 +15,7 @@ void measureViewFont(ViewContext& ed, const FontMeasure& font)
     if (!m.fontReady)
         return;
     TextExtent extent;
-    for (int j = 0; j <= ViewMetrics::kColumns; ++j) {
+    for (int j = 0; j <= kLineCells; ++j) {
         extent = font.textExtent(kHeaderTemplate, j);
         m.columnX[std::size_t(j)] = extent.width;
     }
@@ -44,7 +44,7 @@ void fitWindowWidth(ViewContext& ed)
     ed.events().windowFitChanged();
     if (!fit || !ed.surface)
         return;
-    ed.metrics.fitWidth = ed.surface->mainWidthForClientWidth(ed.metrics.columnX[77]);
+    ed.metrics.fitWidth = ed.surface->mainWidthForClientWidth(ed.metrics.columnX[kLastCell]);
     if (!ed.flags.has(status::Maximized))
         ed.surface->setMainWindowWidth(ed.metrics.fitWidth + ed.surface->verticalScrollBarWidth());
 }

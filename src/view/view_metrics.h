@@ -3,14 +3,15 @@
 // measured from the view font. Until a font is applied, a plain 8 x 16 cell
 // grid stands in so that the logic has sane numbers.
 
+#include "core/row_layout.h"
+
 #include <array>
 #include <cstdint>
 
 namespace kx {
 
 struct ViewMetrics {
-    static constexpr int kColumns = 78;
-    std::array<std::int32_t, kColumns + 1> columnX{}; // columnX[j]: x of column j
+    std::array<std::int32_t, kLineCells + 1> columnX{}; // columnX[j]: x of column j
     std::int32_t lineHeight = 16;
     std::int32_t fitWidth = 0;
     // Set once a font has been made and measured; nothing is painted before.
@@ -18,7 +19,7 @@ struct ViewMetrics {
 
     ViewMetrics()
     {
-        for (int j = 0; j <= kColumns; ++j)
+        for (int j = 0; j <= kLineCells; ++j)
             columnX[std::size_t(j)] = 8 * j;
     }
 };

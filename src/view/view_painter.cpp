@@ -2,6 +2,7 @@
 
 #include "view/caret_selection.h"
 #include "view/view_context.h"
+#include "core/hex_text.h"
 #include "core/row_layout.h"
 
 #include <algorithm>
@@ -45,24 +46,25 @@ public:
     void header(const RowText& h)
     {
         const int e = ed_.view.caretColumn;
-        run(h, 0, 10, 11 + 3 * e, colour::White, colour::Grey);
-        run(h, 0, 13 + 3 * e, 60 + e, 12 + 3 * e, 59 + e, colour::White, colour::Grey);
-        run(h, 0, 61 + e, 77, 60 + e, 76, colour::White, colour::Grey);
+        run(h, 0, kOffsetCells, hexCellColumn(e), colour::White, colour::Grey);
+        run(h, 0, hexCellColumn(e) + 2, charCellColumn(e), hexCellColumn(e) + 1, charCellColumn(e) - 1, colour::White,
+            colour::Grey);
+        run(h, 0, charCellColumn(e) + 1, kLastCell, charCellColumn(e), kOverflowCell, colour::White, colour::Grey);
         caretLabels(h, e, colour::Maroon);
     }
 
     // The three label cells of column e: two above the hexadecimal cells, one above the characters.
     void caretLabels(const RowText& h, int e, Colour bg)
     {
-        run(h, 0, 11 + 3 * e, 13 + 3 * e, colour::White, bg);
-        run(h, 0, 60 + e, 61 + e, 59 + e, 60 + e, colour::White, bg);
+        run(h, 0, hexCellColumn(e), hexCellColumn(e) + 2, colour::White, bg);
+        run(h, 0, charCellColumn(e), charCellColumn(e) + 1, charCellColumn(e) - 1, charCellColumn(e), colour::White, bg);
     }
 
     void offsetField(std::int32_t fileRow, int screenRow, Colour bg)
     {
         RowText field;
-        writeOffset(field, fileRow * 16);
-        run(field, screenRow, 0, 10, colour::White, bg);
+        writeOffset(field, fileRow * kBytesPerRow);
+        run(field, screenRow, 0, kOffsetCells, colour::White, bg);
     }
 
     void rowBody(const RowText& row, const TrailMap& trail, bool continued, std::int32_t a, int k)
@@ -72,48 +74,52 @@ public:
             run(row, k, 0, kLineCells, colour::Black, colour::White);
             return;
         }
-        if (!v.hasSelection() || v.selectionEnd <= a || v.selectionStart > a + 15) {
-            run(row, k, 10, kLineCells, colour::Black, colour::White);
+        if (!v.hasSelection() || v.selectionEnd <= a || v.selectionStart > a + kBytesPerRow - 1) {
+            run(row, k, kOffsetCells, kLineCells, colour::Black, colour::White);
             return;
         }
         const int f = std::max(v.selectionStart - a, 0);
-        const int g = std::min(v.selectionEnd - a, 16);
+        const int g = std::min(v.selectionEnd - a, kBytesPerRow);
         auto t = [&](int i) { return int(trail[std::size_t(i)]); };
         if (f > 0)
-            run(row, k, 11, 11 + 3 * f, colour::Black, colour::White);
-        run(row, k, 11 + 3 * f, 10 + 3 * g, colour::White, colour::Navy);
-        run(row, k, 10 + 3 * g, 60 + f, 9 + 3 * g, 60 + f, colour::Black, colour::White);
-        run(row, k, 60 + f, 60 + g, f == 0 ? 60 : 59 + f - t(f - 1), 60 + g, colour::White, colour::Navy);
-        if (g < 16)
-            run(row, k, 60 + g, 77, 59 + g - t(g - 1), 76, colour::Black, colour::White);
+            run(row, k, kHexCell0, hexCellColumn(f), colour::Black, colour::White);
+        run(row, k, hexCellColumn(f), hexCellColumn(g) - 1, colour::White, colour::Navy);
+        run(row, k, hexCellColumn(g) - 1, charCellColumn(f), hexCellColumn(g) - 2, charCellColumn(f), colour::Black,
+            colour::White);
+        // A character cut by a selection edge is drawn whole from its first
+        // cell and clipped.
+        run(row, k, charCellColumn(f), charCellColumn(g), f == 0 ? kCharCell0 : charCellColumn(f) - 1 - t(f - 1),
+            charCellColumn(g), colour::White, colour::Navy);
+        if (g < kBytesPerRow)
+            run(row, k, charCellColumn(g), kLastCell, charCellColumn(g) - 1 - t(g - 1), kOverflowCell, colour::Black,
+                colour::White);
         else
-            run(row, k, 76, 78, 74 + int(continued), 77, colour::Black, colour::White);
+            run(row, k, kOverflowCell, kLineCells, kOverflowCell - 2 + int(continued), kLastCell, colour::Black,
+                colour::White);
     }
 
     void caretAddress()
     {
         const CaretAddress address = caretAddressText(ed_);
-        std::array<char, 10> text;
+        std::array<char, kOffsetCells> text;
         text[0] = ' ';
         std::copy(address.text.begin(), address.text.end(), text.begin() + 1);
-        text[9] = ' ';
-        canvas_.drawText(-x0_, 0, text.data(), 10,
+        text[kOffsetCells - 1] = ' ';
+        canvas_.drawText(-x0_, 0, text.data(), kOffsetCells,
                          address.kind == AddressKind::FileOffset ? colour::Maroon : colour::Navy, colour::White);
     }
 
     static void writeOffset(RowText& field, std::int32_t a)
     {
-        static constexpr char digits[] = "0123456789ABCDEF";
         field.cells[0] = ' ';
-        for (int i = 0; i < 8; ++i)
-            field.cells[std::size_t(1 + i)] = digits[(std::uint32_t(a) >> (28 - 4 * i)) & 0xF];
-        field.cells[9] = ' ';
+        writeHex8(field.cells.data() + 1, std::uint32_t(a));
+        field.cells[kOffsetCells - 1] = ' ';
     }
 
 private:
     const ViewContext& ed_;
     Canvas& canvas_;
-    const std::array<std::int32_t, ViewMetrics::kColumns + 1>& x_;
+    const std::array<std::int32_t, kLineCells + 1>& x_;
     std::int32_t x0_ = 0;
     std::array<std::int32_t, kLineCells> advances_{};
 };
@@ -122,12 +128,12 @@ TrailMap presetTrail(std::int32_t mode)
 {
     TrailMap trail{};
     if (mode == CharCodeUnicode)
-        for (int i = 1; i < 16; i += 2)
+        for (int i = 1; i < kBytesPerRow; i += 2)
             trail[std::size_t(i)] = 1;
     return trail;
 }
 
-std::int32_t rowStart(std::int32_t fileRow) { return std::int32_t(std::int64_t(fileRow) * 16); }
+std::int32_t rowStart(std::int32_t fileRow) { return std::int32_t(std::int64_t(fileRow) * kBytesPerRow); }
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // editing operation and the view share.
 
 #include "core/char_code_mode.h"
+#include "core/row_layout.h"
 
 #include <cstdint>
 
@@ -44,11 +45,11 @@ struct ViewState {
     // focus, 108 after it lost it, 0 before the view ever had it.
     std::int32_t currentAccelerators = 0;
 
-    std::int32_t caretOffset() const { return caretRow * 16 + caretColumn; }
+    std::int32_t caretOffset() const { return caretRow * kBytesPerRow + caretColumn; }
     void setCaretOffset(std::int32_t p)
     {
-        caretRow = p / 16;
-        caretColumn = p % 16;
+        caretRow = rowOf(p);
+        caretColumn = columnOf(p);
     }
     bool hasSelection() const { return selectionStart != selectionEnd; }
     // Every change of the bytes ends with the selection collapsed to the caret.
