@@ -4,6 +4,7 @@
 // save when it goes away. Between those points the program works on its own
 // copies only.
 
+#include "core/search_history.h"
 #include "core/status_flags.h"
 #include "view/view_font.h"
 
@@ -75,7 +76,7 @@ bool writePatchBackupDir(SettingsStore& store, const std::string& folder);
 // Removes the settings and makes sure nothing writes them back at exit.
 void deleteSettings(SettingsStore& store, Editor& ed);
 
-inline constexpr int kSearchHistoryLimit = 16;
+inline constexpr int kSearchHistoryLimit = int(SearchHistory::kMaxEntries);
 // "FileHistory_%X", "SearchHistory_%X": the index in upper-case hexadecimal.
 std::string historyValueName(const char* prefix, int index);
 
