@@ -48,10 +48,7 @@ void showHit(Editor& ed, std::int32_t h, std::int32_t m)
         ed.surface->takeFocus();
     v.setCaretOffset(h);
     v.selectionAnchor = h + m;
-    const bool extend = v.extendSelection;
-    v.extendSelection = true;
-    updateSelection(ed);
-    v.extendSelection = extend;
+    updateSelectionAs(ed, true);
     scrollCaretIntoView(ed);
     refreshView(ed, repaint::Whole);
 }
@@ -129,10 +126,7 @@ void jumpToAddress(Editor& ed, const std::string& text)
         ed.surface->takeFocus();
     v.setCaretOffset(std::int32_t(a));
     scrollCaretIntoView(ed);
-    const bool extend = v.extendSelection;
-    v.extendSelection = false;
-    updateSelection(ed);
-    v.extendSelection = extend;
+    updateSelectionAs(ed, false);
     refreshView(ed, repaint::Whole);
 }
 

@@ -101,6 +101,16 @@ int updateSelection(ViewContext& ed)
     return kind;
 }
 
+int updateSelectionAs(ViewContext& ed, bool extend)
+{
+    ViewState& v = ed.view;
+    const bool held = v.extendSelection;
+    v.extendSelection = extend;
+    const int kind = updateSelection(ed);
+    v.extendSelection = held;
+    return kind;
+}
+
 void refreshView(ViewContext& ed, int kind)
 {
     ViewState& v = ed.view;

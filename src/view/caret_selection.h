@@ -42,6 +42,9 @@ void clampTopRow(ViewContext& ed);
 // Follows the caret from the anchor while extending (13), otherwise
 // collapses the selection (12 when it was empty, 14 when not).
 int updateSelection(ViewContext& ed);
+// updateSelection as if Shift were (or were not) held, whatever the keys say;
+// the Shift state is kept for the keys that come next.
+int updateSelectionAs(ViewContext& ed, bool extend);
 void refreshView(ViewContext& ed, int kind);
 void updateScrollBars(ViewContext& ed);
 // Keeps firstColumn within 0 ... 76 and never shows empty space right of
