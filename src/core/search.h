@@ -47,8 +47,8 @@ std::int64_t searchBackward(const std::uint8_t* text, std::int32_t length, const
                             std::int64_t lastStart);
 
 // The plain Horspool loops with their skip tables, one window at a time.
-// The searches above give the same answers faster where the skip table lets
-// them.
+// Their skips never step over a hit, so the searches above, which scan
+// by vector where the machine allows, give the same answers.
 std::int64_t horspoolForward(const std::uint8_t* text, std::int32_t length, const SearchPattern& p,
                              std::int64_t firstStart);
 std::int64_t horspoolBackward(const std::uint8_t* text, std::int32_t length, const SearchPattern& p,
