@@ -234,6 +234,41 @@ std::string searchBytes(const std::string& utf8)
     return bytes;
 }
 
+// A string search text character by character: its code-page bytes, at most
+// 255 of them, and the UTF-16 units the Unicode mode searches for (those of
+// the code page's own characters read back through it, as typing does).
+struct StringText {
+    std::string bytes;
+    std::u16string units;
+    bool outsideCodePage = false; // a character the code page has no form for
+};
+
+StringText readStringText(const std::string& utf8)
+{
+    StringText out;
+    const std::u16string text = cp932::utf8ToUtf16(utf8);
+    std::size_t taken = 0; // code-page bytes, or units where there are none
+    for (std::size_t i = 0; i < text.size();) {
+        const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                          text[i + 1] <= 0xDFFF;
+        const std::u16string_view ch = std::u16string_view(text).substr(i, pair ? 2 : 1);
+        i += ch.size();
+        const std::optional<std::string_view> bytes = pair ? std::nullopt : cp932::encodeUnit(ch[0]);
+        const std::size_t cost = bytes ? bytes->size() : ch.size();
+        if (taken + cost > kMaxSearchTextBytes)
+            break;
+        taken += cost;
+        if (bytes) {
+            out.bytes.append(*bytes);
+            out.units.append(cp932::toUtf16(*bytes));
+        } else {
+            out.outsideCodePage = true;
+            out.units.append(ch);
+        }
+    }
+    return out;
+}
+
 void scrollCaretIntoView(Editor& ed)
 {
     ViewState& v = ed.view;
@@ -271,7 +306,21 @@ void runSearch(Editor& ed, const std::string& text, Direction direction)
     if (text.empty())
         return;
     ed.searchHistory.remember(text);
-    const std::optional<SearchPattern> p = buildPattern(searchBytes(text), ed.searchMethod, ed.view.charCodeMode);
+    std::optional<SearchPattern> p;
+    if (ed.searchMethod == SearchHexData) {
+        p = buildPattern(searchBytes(text), ed.searchMethod, ed.view.charCodeMode);
+    } else {
+        const StringText st = readStringText(text);
+        if (ed.view.charCodeMode == CharCodeUnicode) {
+            p = unicodePattern(st.units);
+        } else if (st.outsideCodePage) {
+            // No byte stands for it; a stand-in would find something else.
+            ed.prompts.beep();
+            return;
+        } else {
+            p = buildPattern(st.bytes, ed.searchMethod, ed.view.charCodeMode);
+        }
+    }
     if (!p)
         return;
     const std::int64_t caret = ed.view.caretOffset();
@@ -323,6 +372,18 @@ std::vector<std::uint8_t> parseHexData(std::string_view text)
     return out;
 }
 
+std::optional<SearchPattern> unicodePattern(std::u16string_view units)
+{
+    if (units.empty() || units.size() > kMaxUnicodeUnits)
+        return std::nullopt;
+    SearchPattern p;
+    for (char16_t u : units) {
+        p.bytes.push_back(std::uint8_t(u & 0xFF));
+        p.bytes.push_back(std::uint8_t(u >> 8));
+    }
+    return p;
+}
+
 std::optional<SearchPattern> buildPattern(std::string_view text, std::int32_t method, std::int32_t charCodeMode)
 {
     SearchPattern p;
@@ -331,13 +392,7 @@ std::optional<SearchPattern> buildPattern(std::string_view text, std::int32_t me
     } else if (method == SearchString || method == SearchStringExactCase) {
         text = text.substr(0, kMaxSearchTextBytes);
         if (charCodeMode == CharCodeUnicode) {
-            const std::u16string units = cp932::toUtf16(text);
-            if (units.size() > kMaxUnicodeUnits)
-                return std::nullopt;
-            for (char16_t u : units) {
-                p.bytes.push_back(std::uint8_t(u & 0xFF));
-                p.bytes.push_back(std::uint8_t(u >> 8));
-            }
+            return unicodePattern(cp932::toUtf16(text));
         } else if (method == SearchStringExactCase) {
             p.bytes.assign(text.begin(), text.end());
         } else {

@@ -1,7 +1,8 @@
 #pragma once
 // Searching the document for the search box's text, and jumping to an
 // address. The text is the search box's UTF-8 text; strings are searched as
-// the code-page-932 bytes it stands for.
+// the code-page-932 bytes it stands for, or in the Unicode mode as UTF-16. A
+// character the code page lacks is searched only in the Unicode mode.
 
 #include <cstdint>
 #include <optional>
@@ -37,6 +38,10 @@ std::vector<std::uint8_t> parseHexData(std::string_view text);
 // nothing when it gives none (empty, or too long to convert in Unicode mode).
 std::optional<SearchPattern> buildPattern(std::string_view cp932Text, std::int32_t method,
                                           std::int32_t charCodeMode);
+
+// The Unicode mode's pattern: the units, low byte first, compared exactly;
+// nothing for none or more than 127.
+std::optional<SearchPattern> unicodePattern(std::u16string_view units);
 
 // Horspool forward: the first hit starting at or after firstStart that lies
 // wholly inside [0, length); -1 when none. Backward: the last hit starting

@@ -84,6 +84,32 @@ TEST(Search, UnicodeModeSearchesUtf16UnitsExactly)
     EXPECT_FALSE(p->caseless);
 }
 
+TEST(Search, ACharacterOutsideTheCodePageIsNoDotButUtf16InUnicodeMode)
+{
+    const std::string doc = ".\x00" "x\xE9\x00" "\x3D\xD8\x00\xDE"s; // ". é 😀" with stray bytes
+    struct Case { const char* text; std::int32_t method, mode; std::optional<std::int32_t> hit; } cases[] = {
+        {"é", SearchString, CharCodeShiftJis, std::nullopt},
+        {"xé", SearchStringExactCase, CharCodeShiftJis, std::nullopt},
+        {"é", SearchString, CharCodeUnicode, 3},
+        {"é", SearchStringExactCase, CharCodeUnicode, 3},
+        {"😀", SearchString, CharCodeUnicode, 5},
+        {".", SearchString, CharCodeShiftJis, 0},
+    };
+    for (const auto& c : cases) {
+        TestEditor t;
+        t.setBytes(doc);
+        t.ed.view.charCodeMode = c.mode;
+        t.ed.searchMethod = c.method;
+        searchFromTop(t.ed, c.text);
+        EXPECT_EQ(t.prompts.beeps, c.hit ? 0 : 1) << c.text << " " << c.mode;
+        if (c.hit)
+            EXPECT_EQ(t.ed.view.selectionStart, *c.hit) << c.text << " " << c.mode;
+        else
+            EXPECT_FALSE(t.ed.view.hasSelection()) << c.text;
+        EXPECT_EQ(t.ed.searchHistory.entries().size(), 1u) << c.text; // remembered either way
+    }
+}
+
 TEST(Search, EmptyPatternsAndOverlongUnicodeTextsDoNothing)
 {
     for (const std::string text : {"", "0G", "zz"}) {
