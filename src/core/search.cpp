@@ -32,12 +32,17 @@ Alternates alternatesOf(const SearchPattern& p)
     return a;
 }
 
-void copyUpperSkips(SkipTable& skip, const SearchPattern& p)
+// A text letter may match its upper-cased pattern letter or, as the trail
+// byte of a two-byte character, its own byte: both forms of a letter shift
+// by the smaller of their skips, so no shift steps over a hit.
+void foldLetterSkips(SkipTable& skip, const SearchPattern& p)
 {
     if (!p.caseless)
         return;
-    for (int c = 'A'; c <= 'Z'; ++c)
-        skip[std::size_t(c + 32)] = skip[std::size_t(c)];
+    for (int c = 'A'; c <= 'Z'; ++c) {
+        const std::int32_t s = std::min(skip[std::size_t(c)], skip[std::size_t(c + 32)]);
+        skip[std::size_t(c)] = skip[std::size_t(c + 32)] = s;
+    }
 }
 
 SkipTable forwardSkips(const SearchPattern& p)
@@ -47,7 +52,7 @@ SkipTable forwardSkips(const SearchPattern& p)
     skip.fill(m);
     for (std::int32_t k = 0; k <= m - 2; ++k)
         skip[p.bytes[std::size_t(k)]] = m - 1 - k;
-    copyUpperSkips(skip, p);
+    foldLetterSkips(skip, p);
     return skip;
 }
 
@@ -58,30 +63,8 @@ SkipTable backwardSkips(const SearchPattern& p)
     skip.fill(m);
     for (std::int32_t k = m - 1; k >= 1; --k)
         skip[p.bytes[std::size_t(k)]] = k;
-    copyUpperSkips(skip, p);
+    foldLetterSkips(skip, p);
     return skip;
-}
-
-// Whether no shift of the table can step over a window that matches: then
-// the loop finds exactly the nearest hit, and any scan that finds the
-// nearest hit gives its answers. A copied upper-case entry can be too long
-// for a lower-case trail byte of a two-byte character in the pattern.
-bool forwardSkipsExact(const SearchPattern& p, const SkipTable& skip, const Alternates& a)
-{
-    const std::int32_t m = p.size();
-    for (std::int32_t k = 0; k <= m - 2; ++k)
-        if (skip[p.bytes[std::size_t(k)]] > m - 1 - k || skip[a.alt[std::size_t(k)]] > m - 1 - k)
-            return false;
-    return true;
-}
-
-bool backwardSkipsExact(const SearchPattern& p, const SkipTable& skip, const Alternates& a)
-{
-    const std::int32_t m = p.size();
-    for (std::int32_t k = 1; k <= m - 1; ++k)
-        if (skip[p.bytes[std::size_t(k)]] > k || skip[a.alt[std::size_t(k)]] > k)
-            return false;
-    return true;
 }
 
 inline bool matchesAt(const std::uint8_t* w, const SearchPattern& p, const Alternates& a, std::int32_t from,
@@ -259,6 +242,18 @@ std::vector<std::uint8_t> parseHexData(std::string_view text)
     return out;
 }
 
+std::optional<SearchPattern> unicodePattern(std::u16string_view units)
+{
+    if (units.empty() || units.size() > kMaxUnicodeUnits)
+        return std::nullopt;
+    SearchPattern p;
+    for (char16_t u : units) {
+        p.bytes.push_back(std::uint8_t(u & 0xFF));
+        p.bytes.push_back(std::uint8_t(u >> 8));
+    }
+    return p;
+}
+
 std::optional<SearchPattern> buildPattern(std::string_view text, std::int32_t method, std::int32_t charCodeMode)
 {
     SearchPattern p;
@@ -267,13 +262,7 @@ std::optional<SearchPattern> buildPattern(std::string_view text, std::int32_t me
     } else if (method == SearchString || method == SearchStringExactCase) {
         text = text.substr(0, kMaxSearchTextBytes);
         if (charCodeMode == CharCodeUnicode) {
-            const std::u16string units = cp932::toUtf16(text);
-            if (units.size() > kMaxUnicodeUnits)
-                return std::nullopt;
-            for (char16_t u : units) {
-                p.bytes.push_back(std::uint8_t(u & 0xFF));
-                p.bytes.push_back(std::uint8_t(u >> 8));
-            }
+            return unicodePattern(cp932::toUtf16(text));
         } else if (method == SearchStringExactCase) {
             p.bytes.assign(text.begin(), text.end());
         } else {
@@ -320,13 +309,14 @@ std::int64_t searchForward(const std::uint8_t* text, std::int32_t length, const 
 {
     if (!usable(p) || firstStart < 0)
         return -1;
-    const SkipTable skip = forwardSkips(p);
     const Alternates a = alternatesOf(p);
+    // The skips never step over a hit, so the loop finds the nearest one,
+    // as the vector scan does.
 #ifdef KX_SEARCH_AVX2
-    if (haveAvx2() && forwardSkipsExact(p, skip, a))
+    if (haveAvx2())
         return vectorForward(text, length, p, a, firstStart);
 #endif
-    return plainForward(text, length, p, skip, a, firstStart);
+    return plainForward(text, length, p, forwardSkips(p), a, firstStart);
 }
 
 std::int64_t searchBackward(const std::uint8_t* text, std::int32_t length, const SearchPattern& p,
@@ -334,13 +324,12 @@ std::int64_t searchBackward(const std::uint8_t* text, std::int32_t length, const
 {
     if (!usable(p))
         return -1;
-    const SkipTable skip = backwardSkips(p);
     const Alternates a = alternatesOf(p);
 #ifdef KX_SEARCH_AVX2
-    if (haveAvx2() && backwardSkipsExact(p, skip, a))
+    if (haveAvx2())
         return vectorBackward(text, length, p, a, lastStart);
 #endif
-    return plainBackward(text, length, p, skip, a, lastStart);
+    return plainBackward(text, length, p, backwardSkips(p), a, lastStart);
 }
 
 } // namespace kx

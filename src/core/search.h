@@ -1,6 +1,7 @@
 #pragma once
 // Search patterns and the Horspool scans over a block of bytes, knowing
-// nothing of the editor.
+// nothing of the editor. Strings are searched as their code-page-932 bytes,
+// or in the Unicode mode as UTF-16.
 
 #include <cstdint>
 #include <optional>
@@ -35,6 +36,10 @@ std::vector<std::uint8_t> parseHexData(std::string_view text);
 std::optional<SearchPattern> buildPattern(std::string_view cp932Text, std::int32_t method,
                                           std::int32_t charCodeMode);
 
+// The Unicode mode's pattern: the units, low byte first, compared exactly;
+// nothing for none or more than 127.
+std::optional<SearchPattern> unicodePattern(std::u16string_view units);
+
 // Horspool forward: the first hit starting at or after firstStart that lies
 // wholly inside [0, length); -1 when none. Backward: the last hit starting
 // at or before lastStart (lowered to length - m).
@@ -44,8 +49,8 @@ std::int64_t searchBackward(const std::uint8_t* text, std::int32_t length, const
                             std::int64_t lastStart);
 
 // The plain Horspool loops with their skip tables, one window at a time.
-// The searches above give the same answers faster where the skip table lets
-// them.
+// Their skips never step over a hit, so the searches above, which scan
+// by vector where the machine allows, give the same answers.
 std::int64_t horspoolForward(const std::uint8_t* text, std::int32_t length, const SearchPattern& p,
                              std::int64_t firstStart);
 std::int64_t horspoolBackward(const std::uint8_t* text, std::int32_t length, const SearchPattern& p,

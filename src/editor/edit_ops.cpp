@@ -267,6 +267,57 @@ void typeHexDigit(Editor& ed, int d)
     finishEdit(ed, v.insertMode ? repaint::TypedInsert : repaint::TypedOverwrite);
 }
 
+namespace {
+
+// Writes the n typed bytes at the caret, replacing the selection or
+// inserting or overwriting, as one recorded step.
+void typeBytes(Editor& ed, const std::uint8_t* out, std::int32_t n)
+{
+    Document& doc = ed.doc;
+    ViewState& v = ed.view;
+    const std::int32_t length = doc.length;
+    const std::int32_t p = v.caretOffset();
+    if (v.hasSelection()) {
+        const std::int32_t s = v.selectionStart, e = v.selectionEnd;
+        const std::int64_t newLength = std::int64_t(length) - (e - s) + n;
+        if (newLength > length && !growForTyping(doc, newLength))
+            return;
+        if (!recordReplacement(ed, n, e - s))
+            return;
+        std::memmove(doc.bytes() + s + n, doc.bytes() + e, std::size_t(length - e));
+        doc.length = std::int32_t(newLength);
+        v.setCaretOffset(s);
+        ed.shell.updateStatusSize();
+    } else if (v.insertMode || p == length) {
+        if (!growForTyping(doc, std::int64_t(length) + n))
+            return;
+        if (!(v.insertMode ? recordInsertion(ed, n) : recordOverwrite(ed, n)))
+            return;
+        insertGap(doc, p, n);
+        ed.shell.updateStatusSize();
+    } else {
+        // Overwriting near the end with more bytes than are left: the file
+        // grows by the bytes the character needs (undo restores the length
+        // from the record).
+        const std::int64_t reach = std::int64_t(p) + n;
+        if (reach > length && !growForTyping(doc, reach))
+            return;
+        if (!recordOverwrite(ed, n))
+            return;
+        if (reach > length) {
+            doc.length = std::int32_t(reach);
+            ed.shell.updateStatusSize();
+        }
+    }
+    if (!replaying(ed))
+        adjustModified(ed, +1);
+    std::memcpy(doc.bytes() + v.caretOffset(), out, std::size_t(n));
+    v.setCaretOffset(v.caretOffset() + n);
+    finishEdit(ed, v.insertMode ? repaint::TypedInsert : repaint::TypedOverwrite);
+}
+
+} // namespace
+
 void typeCharacter(Editor& ed, unsigned ch)
 {
     Document& doc = ed.doc;
@@ -300,45 +351,24 @@ void typeCharacter(Editor& ed, unsigned ch)
         out[1] = c;
     }
 
-    const std::int32_t length = doc.length;
-    const std::int32_t p = v.caretOffset();
-    if (v.hasSelection()) {
-        const std::int32_t s = v.selectionStart, e = v.selectionEnd;
-        const std::int64_t newLength = std::int64_t(length) - (e - s) + n;
-        if (newLength > length && !growForTyping(doc, newLength))
-            return;
-        if (!recordReplacement(ed, n, e - s))
-            return;
-        std::memmove(doc.bytes() + s + n, doc.bytes() + e, std::size_t(length - e));
-        doc.length = std::int32_t(newLength);
-        v.setCaretOffset(s);
-        ed.shell.updateStatusSize();
-    } else if (v.insertMode || p == length) {
-        if (!growForTyping(doc, std::int64_t(length) + n))
-            return;
-        if (!(v.insertMode ? recordInsertion(ed, n) : recordOverwrite(ed, n)))
-            return;
-        insertGap(doc, p, n);
-        ed.shell.updateStatusSize();
-    } else {
-        // Overwriting on the last byte with a two-byte character: the file
-        // grows by the one byte the character needs (undo restores the
-        // length from the record).
-        const std::int64_t reach = std::int64_t(p) + n;
-        if (reach > length && !growForTyping(doc, reach))
-            return;
-        if (!recordOverwrite(ed, n))
-            return;
-        if (reach > length) {
-            doc.length = std::int32_t(reach);
-            ed.shell.updateStatusSize();
-        }
+    typeBytes(ed, out, n);
+}
+
+void typeUnicodeUnits(Editor& ed, std::u16string_view units)
+{
+    Document& doc = ed.doc;
+    ViewState& v = ed.view;
+    if (doc.editProhibited || units.empty() || units.size() > 2)
+        return;
+    v.pendingLeadByte = 0;
+    if (!caretInFile(ed) || !selectionInFile(ed))
+        return;
+    std::uint8_t out[4];
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        out[2 * i] = std::uint8_t(units[i] & 0xFF);
+        out[2 * i + 1] = std::uint8_t(units[i] >> 8);
     }
-    if (!replaying(ed))
-        adjustModified(ed, +1);
-    std::memcpy(doc.bytes() + v.caretOffset(), out, std::size_t(n));
-    v.setCaretOffset(v.caretOffset() + n);
-    finishEdit(ed, v.insertMode ? repaint::TypedInsert : repaint::TypedOverwrite);
+    typeBytes(ed, out, std::int32_t(2 * units.size()));
 }
 
 void deleteAtCaret(Editor& ed, bool backspace)

@@ -3,6 +3,8 @@
 // undo, redo and select all. Nothing here changes bytes while the document
 // is edit-prohibited.
 
+#include <string_view>
+
 namespace kx {
 
 struct Editor;
@@ -12,6 +14,9 @@ void typeHexDigit(Editor& ed, int d);
 // ch is one byte of a CP932 character as typed (a lead byte, its trail byte,
 // or a single-byte character).
 void typeCharacter(Editor& ed, unsigned ch);
+// A character the code page does not have, typed in the Unicode mode as its
+// one or two UTF-16 units, low byte first, as one step.
+void typeUnicodeUnits(Editor& ed, std::u16string_view units);
 void deleteAtCaret(Editor& ed, bool backspace);
 void undo(Editor& ed);
 void redo(Editor& ed);

@@ -6,12 +6,26 @@
 namespace kx {
 namespace {
 
+// Every counted change moves the undo count and the modified balance
+// alike, so the balance reaches 0 only at the undo count of the saved
+// state. A negative balance puts the saved state among the undone steps;
+// once those are dropped it can never come back, so the balance is moved
+// to where no undo count reaches 0: one above the count the coming
+// adjustModified(+1) finds, the count being at least the pushed record.
+void forgetSavedStateOnRedoSide(Editor& ed)
+{
+    if (ed.doc.modifiedBalance < 0)
+        ed.doc.modifiedBalance = ed.journal.undo.count;
+}
+
 // A new edit makes the undone steps unreachable; the undo push of a redo
 // must keep the rest of the redo stack.
 void afterUndoPush(Editor& ed)
 {
-    if (ed.journal.replaying != 2)
+    if (ed.journal.replaying != 2) {
+        forgetSavedStateOnRedoSide(ed);
         ed.journal.redo.clear();
+    }
     ed.events().undoStateChanged();
 }
 

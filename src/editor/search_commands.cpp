@@ -9,6 +9,9 @@
 #include "view/caret_selection.h"
 #include "view/view_surface.h"
 
+#include <optional>
+#include <string_view>
+
 namespace kx {
 namespace {
 
@@ -28,6 +31,41 @@ std::string searchBytes(const std::string& utf8)
     }
     bytes.resize(end);
     return bytes;
+}
+
+// A string search text character by character: its code-page bytes, at most
+// 255 of them, and the UTF-16 units the Unicode mode searches for (those of
+// the code page's own characters read back through it, as typing does).
+struct StringText {
+    std::string bytes;
+    std::u16string units;
+    bool outsideCodePage = false; // a character the code page has no form for
+};
+
+StringText readStringText(const std::string& utf8)
+{
+    StringText out;
+    const std::u16string text = cp932::utf8ToUtf16(utf8);
+    std::size_t taken = 0; // code-page bytes, or units where there are none
+    for (std::size_t i = 0; i < text.size();) {
+        const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                          text[i + 1] <= 0xDFFF;
+        const std::u16string_view ch = std::u16string_view(text).substr(i, pair ? 2 : 1);
+        i += ch.size();
+        const std::optional<std::string_view> bytes = pair ? std::nullopt : cp932::encodeUnit(ch[0]);
+        const std::size_t cost = bytes ? bytes->size() : ch.size();
+        if (taken + cost > kMaxSearchTextBytes)
+            break;
+        taken += cost;
+        if (bytes) {
+            out.bytes.append(*bytes);
+            out.units.append(cp932::toUtf16(*bytes));
+        } else {
+            out.outsideCodePage = true;
+            out.units.append(ch);
+        }
+    }
+    return out;
 }
 
 void scrollCaretIntoView(Editor& ed)
@@ -64,7 +102,21 @@ void runSearch(Editor& ed, const std::string& text, Direction direction)
     if (text.empty())
         return;
     ed.searchHistory.remember(text);
-    const std::optional<SearchPattern> p = buildPattern(searchBytes(text), ed.searchMethod, ed.view.charCodeMode);
+    std::optional<SearchPattern> p;
+    if (ed.searchMethod == SearchHexData) {
+        p = buildPattern(searchBytes(text), ed.searchMethod, ed.view.charCodeMode);
+    } else {
+        const StringText st = readStringText(text);
+        if (ed.view.charCodeMode == CharCodeUnicode) {
+            p = unicodePattern(st.units);
+        } else if (st.outsideCodePage) {
+            // No byte stands for it; a stand-in would find something else.
+            ed.prompts.beep();
+            return;
+        } else {
+            p = buildPattern(st.bytes, ed.searchMethod, ed.view.charCodeMode);
+        }
+    }
     if (!p)
         return;
     const std::int64_t caret = ed.view.caretOffset();

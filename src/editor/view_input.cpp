@@ -5,12 +5,15 @@
 #include "editor/edit_ops.h"
 #include "editor/editor.h"
 #include "shell/command_ids.h"
+#include "platform/cp932.h"
+#include "platform/prompts.h"
 #include "view/caret_selection.h"
 #include "core/row_layout.h"
 #include "view/view_font_metrics.h"
 #include "view/view_surface.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace kx {
 namespace {
@@ -170,10 +173,45 @@ void viewCharacter(Editor& ed, unsigned code)
     typeCharacter(ed, code & 0xFF);
 }
 
-void viewTypeText(Editor& ed, std::string_view cp932)
+namespace {
+
+bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// One character of a committed text: one UTF-16 unit or a surrogate pair.
+void typeOneCharacter(Editor& ed, std::u16string_view units)
 {
-    for (char c : cp932)
-        viewCharacter(ed, unsigned(static_cast<unsigned char>(c)));
+    if (ed.doc.editProhibited)
+        return;
+    const std::optional<std::string_view> bytes =
+        units.size() == 1 ? cp932::encodeUnit(units[0]) : std::optional<std::string_view>();
+    if (ed.view.pane == 0) {
+        // Only a single-byte character can be a digit; both bytes of a
+        // two-byte character are ignored, as any other non-digit is.
+        if (bytes && bytes->size() == 1)
+            viewCharacter(ed, std::uint8_t((*bytes)[0]));
+        return;
+    }
+    if (bytes) {
+        for (char c : *bytes)
+            viewCharacter(ed, std::uint8_t(c));
+    } else if (ed.view.charCodeMode == CharCodeUnicode) {
+        typeUnicodeUnits(ed, units);
+    } else {
+        ed.prompts.beep(); // the code page has no form for it: nothing is typed
+    }
+}
+
+} // namespace
+
+void viewTypeText(Editor& ed, std::u16string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n =
+            isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1]) ? 2 : 1;
+        typeOneCharacter(ed, text.substr(i, n));
+        i += n;
+    }
 }
 
 PressResult viewLeftButtonDown(Editor& ed, std::int32_t x, std::int32_t y, bool shift)

@@ -24,8 +24,10 @@ enum class ViewKey { Left, Right, Up, Down, PageUp, PageDown, Home, End, Tab, In
 void viewKeyDown(Editor& ed, ViewKey key, bool ctrl, bool shift);
 // One character code as a character message brings it (a CP932 byte).
 void viewCharacter(Editor& ed, unsigned code);
-// A committed text in CP932, typed byte by byte.
-void viewTypeText(Editor& ed, std::string_view cp932);
+// A committed text, typed character by character: through its CP932 bytes,
+// or, for a character the code page lacks, as UTF-16 units in the Unicode
+// mode and with a beep otherwise.
+void viewTypeText(Editor& ed, std::u16string_view text);
 
 enum class PressResult { Ignored, FocusOnly, Capture };
 PressResult viewLeftButtonDown(Editor& ed, std::int32_t x, std::int32_t y, bool shift);

@@ -86,12 +86,17 @@ bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 } // namespace
 
-std::string_view unitToCp932(char16_t unit)
+std::optional<std::string_view> encodeUnit(char16_t unit)
 {
     const auto& e = tables().fromUnit[unit];
     if (e[0] == 0)
-        return std::string_view(&kDefaultChar, 1);
+        return std::nullopt;
     return std::string_view(&e[1], std::size_t(e[0]));
+}
+
+std::string_view unitToCp932(char16_t unit)
+{
+    return encodeUnit(unit).value_or(std::string_view(&kDefaultChar, 1));
 }
 
 std::u16string toUtf16(std::string_view bytes)
@@ -160,7 +165,9 @@ std::string toUtf8(std::string_view cp932Bytes)
     return out;
 }
 
-std::string fromUtf8(std::string_view utf8)
+namespace {
+
+std::u16string decodeUtf8(std::string_view utf8, char16_t bad)
 {
     std::u16string units;
     units.reserve(utf8.size());
@@ -172,15 +179,15 @@ std::string fromUtf8(std::string_view utf8)
         else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; n = 2; }
         else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; n = 3; }
         else if ((b & 0xF8) == 0xF0) { c = b & 0x07; n = 4; }
-        else { units.push_back(u'.'); ++i; continue; }
-        if (i + n > utf8.size()) { units.push_back(u'.'); break; }
+        else { units.push_back(bad); ++i; continue; }
+        if (i + n > utf8.size()) { units.push_back(bad); break; }
         bool ok = true;
         for (std::size_t k = 1; k < n; ++k) {
             auto cb = std::uint8_t(utf8[i + k]);
             if ((cb & 0xC0) != 0x80) { ok = false; break; }
             c = (c << 6) | (cb & 0x3F);
         }
-        if (!ok) { units.push_back(u'.'); ++i; continue; }
+        if (!ok) { units.push_back(bad); ++i; continue; }
         i += n;
         if (c >= 0x10000) {
             c -= 0x10000;
@@ -190,7 +197,13 @@ std::string fromUtf8(std::string_view utf8)
             units.push_back(char16_t(c));
         }
     }
-    return fromUtf16(units);
+    return units;
 }
+
+} // namespace
+
+std::u16string utf8ToUtf16(std::string_view utf8) { return decodeUtf8(utf8, u'\uFFFD'); }
+
+std::string fromUtf8(std::string_view utf8) { return fromUtf16(decodeUtf8(utf8, u'.')); }
 
 } // namespace kx::cp932

@@ -4,6 +4,7 @@
 // the text forms put on the clipboard.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,13 @@ std::string fromUtf16(std::u16string_view units);
 // The CP932 form of one UTF-16 unit: one or two bytes, or "." when it has none.
 // Table-driven, so it may run per cell while painting.
 std::string_view unitToCp932(char16_t unit);
+
+// The CP932 form of one UTF-16 unit, or nothing when the code page has none
+// (a surrogate has none on its own).
+std::optional<std::string_view> encodeUnit(char16_t unit);
+
+// UTF-8 to UTF-16 code units; a malformed sequence becomes U+FFFD.
+std::u16string utf8ToUtf16(std::string_view utf8);
 
 // Conversions between the document's code page and UTF-8, the native text of
 // paths, the clipboard and the Qt layer.

@@ -85,6 +85,32 @@ TEST(Search, UnicodeModeSearchesUtf16UnitsExactly)
     EXPECT_FALSE(p->caseless);
 }
 
+TEST(Search, ACharacterOutsideTheCodePageIsNoDotButUtf16InUnicodeMode)
+{
+    const std::string doc = ".\x00" "x\xE9\x00" "\x3D\xD8\x00\xDE"s; // ". é 😀" with stray bytes
+    struct Case { const char* text; std::int32_t method, mode; std::optional<std::int32_t> hit; } cases[] = {
+        {"é", SearchString, CharCodeShiftJis, std::nullopt},
+        {"xé", SearchStringExactCase, CharCodeShiftJis, std::nullopt},
+        {"é", SearchString, CharCodeUnicode, 3},
+        {"é", SearchStringExactCase, CharCodeUnicode, 3},
+        {"😀", SearchString, CharCodeUnicode, 5},
+        {".", SearchString, CharCodeShiftJis, 0},
+    };
+    for (const auto& c : cases) {
+        TestEditor t;
+        t.setBytes(doc);
+        t.ed.view.charCodeMode = c.mode;
+        t.ed.searchMethod = c.method;
+        searchFromTop(t.ed, c.text);
+        EXPECT_EQ(t.prompts.beeps, c.hit ? 0 : 1) << c.text << " " << c.mode;
+        if (c.hit)
+            EXPECT_EQ(t.ed.view.selectionStart, *c.hit) << c.text << " " << c.mode;
+        else
+            EXPECT_FALSE(t.ed.view.hasSelection()) << c.text;
+        EXPECT_EQ(t.ed.searchHistory.entries().size(), 1u) << c.text; // remembered either way
+    }
+}
+
 TEST(Search, EmptyPatternsAndOverlongUnicodeTextsDoNothing)
 {
     for (const std::string text : {"", "0G", "zz"}) {
@@ -194,17 +220,40 @@ TEST(SearchScan, GivesExactlyTheAnswersOfThePlainLoops)
     }
 }
 
-TEST(SearchScan, TheCopiedSkipOfALowerCaseTrailByteIsKept)
+TEST(SearchScan, FindsWordsWhoseTrailBytesAreLowerCaseLetters)
 {
-    // "アZ" is 83 61 5A: the trail byte 'a' gets the copied skip of 'A' (3),
-    // so the loop steps from the window at 0 over the hit at 1. The search
-    // answers what the plain loop answers.
-    const Bytes text = {'z', 0x83, 'a', 'Z', 'z', 'z'};
-    const auto p = buildPattern("\x83" "aZ", SearchString, CharCodeShiftJis);
-    EXPECT_EQ(p->letterFlags, (Bytes{0, 0, 1}));
-    EXPECT_EQ(horspoolForward(text.data(), 6, *p, 0), -1);
-    EXPECT_EQ(searchForward(text.data(), 6, *p, 0), -1);
-    EXPECT_EQ(searchForward(text.data(), 6, *p, 1), 1);
+    // テ 83 65, ト 83 67, デ 83 66, フ 83 74, Ｂ 82 61, Ｚ 82 79: a trail byte that is a
+    // lower-case letter must not shift like the upper-cased pattern letter.
+    struct Case { const char* before; const char* word; } cases[] = {
+        {"abcde", "テスト"}, {"abcde", "データ"}, {"テスス", "ファイル"}, {"abcde", "ＢＺ"}};
+    for (const auto& c : cases) {
+        const std::string before = cp932::fromUtf8(c.before), word = cp932::fromUtf8(c.word);
+        const auto p = buildPattern(word, SearchString, CharCodeShiftJis);
+        ASSERT_TRUE(p) << c.word;
+        // Every alignment of the windows, and texts long enough for whole
+        // vector blocks on both sides of the hit.
+        for (std::size_t pad : {0, 1, 2, 3, 7, 40}) {
+            const std::string doc = std::string(pad, 'x') + before + word + std::string(pad, 'x');
+            const Bytes text(doc.begin(), doc.end());
+            const auto n = std::int32_t(text.size());
+            const std::int64_t at = std::int64_t(pad + before.size());
+            EXPECT_EQ(horspoolForward(text.data(), n, *p, 0), at) << c.word << " pad " << pad;
+            EXPECT_EQ(searchForward(text.data(), n, *p, 0), at) << c.word << " pad " << pad;
+            EXPECT_EQ(horspoolBackward(text.data(), n, *p, n), at) << c.word << " pad " << pad;
+            EXPECT_EQ(searchBackward(text.data(), n, *p, n), at) << c.word << " pad " << pad;
+            const auto next = run(doc, 0, SearchString, c.word, searchNext);
+            ASSERT_TRUE(next) << c.word << " pad " << pad;
+            EXPECT_EQ(next->start, at) << c.word << " pad " << pad;
+            const auto previous = run(doc, n, SearchString, c.word, searchPrevious);
+            ASSERT_TRUE(previous) << c.word << " pad " << pad;
+            EXPECT_EQ(previous->start, at) << c.word << " pad " << pad;
+        }
+    }
+    // The trail byte stays itself: テ does not match 83 45.
+    const auto p = buildPattern(cp932::fromUtf8("テ"), SearchString, CharCodeShiftJis);
+    const Bytes other = {'x', 0x83, 0x45, 'x'};
+    EXPECT_EQ(searchForward(other.data(), 4, *p, 0), -1);
+    EXPECT_EQ(horspoolForward(other.data(), 4, *p, 0), -1);
 }
 
 TEST(SearchHistoryList, KeepsSixteenMostRecentFirst)

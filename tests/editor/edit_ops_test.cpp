@@ -241,6 +241,34 @@ TEST(UndoRedo, UndoAfterSaveMarksTheTitleAndTheRedoBackClearsIt)
     EXPECT_EQ(t.bytes(), (Bytes{'x', 'b', 'c'}));
 }
 
+TEST(UndoRedo, AnEditAfterUndoingPastTheSaveKeepsTheDocumentModified)
+{
+    // The saved state is undone and then dropped by a new edit: no number of
+    // undos or redos reaches it again, so only a save clears the mark.
+    for (int undosPastSave : {1, 2}) {
+        TestEditor t;
+        t.setBytes("abcd");
+        t.ed.doc.path = "/tmp/a.bin";
+        typeCharacter(t.ed, 'x');
+        typeCharacter(t.ed, 'y');
+        t.ed.doc.modifiedBalance = 0; // saved as "xycd"
+        t.shell.titles.push_back("Kestrix - /tmp/a.bin");
+        for (int i = 0; i < undosPastSave; ++i)
+            undo(t.ed);
+        deleteAtCaret(t.ed, false);
+        EXPECT_TRUE(t.ed.doc.isModified()) << undosPastSave;
+        for (int i = 0; i < 4; ++i) {
+            undo(t.ed);
+            EXPECT_TRUE(t.ed.doc.isModified()) << undosPastSave << " undo " << i;
+        }
+        for (int i = 0; i < 4; ++i) {
+            redo(t.ed);
+            EXPECT_TRUE(t.ed.doc.isModified()) << undosPastSave << " redo " << i;
+        }
+        EXPECT_EQ(t.shell.title(), "Kestrix - /tmp/a.bin *") << undosPastSave;
+    }
+}
+
 TEST(UndoRedo, ANewEditClearsRedoAndARedoKeepsTheRest)
 {
     TestEditor t;

@@ -274,10 +274,49 @@ TEST_F(InputFixture, CommittedTextIsTypedAsItsCp932Bytes)
 {
     rows(2);
     v.pane = 1;
-    viewTypeText(t.ed, "\x82\xA0" "A");
+    viewTypeText(t.ed, u"あA");
     EXPECT_EQ(t.bytes()[0], 0x82);
     EXPECT_EQ(t.bytes()[1], 0xA0);
     EXPECT_EQ(t.bytes()[2], 'A');
+}
+
+TEST(TypedText, GoesByCharactersAndTypesNoStandInForOnesTheCodePageLacks)
+{
+    using Bytes = std::vector<std::uint8_t>;
+    struct Case {
+        const char* name;
+        int pane;
+        std::int32_t mode;
+        bool prohibited;
+        std::u16string text;
+        Bytes want;       // the first bytes of "aaaa" afterwards
+        int beeps;
+        std::int32_t steps; // undo records
+    } cases[] = {
+        {"hex pane ignores both bytes of a two-byte character", 0, CharCodeShiftJis, false, u"アF3", {0xF3, 'a'}, 0, 2},
+        {"hex pane ignores a character outside the code page", 0, CharCodeShiftJis, false, u"\u00E9", {'a', 'a'}, 0, 0},
+        {"outside the code page beeps", 1, CharCodeShiftJis, false, u"\u00E9x", {'x', 'a'}, 1, 1},
+        {"outside the basic plane beeps", 1, CharCodeShiftJis, false, u"\U0001F600", {'a', 'a'}, 1, 0},
+        {"unicode mode types the units", 1, CharCodeUnicode, false, u"\u00E9", {0xE9, 0x00, 'a'}, 0, 1},
+        {"unicode mode types a pair in one step", 1, CharCodeUnicode, false, u"\U0001F600",
+         {0x3D, 0xD8, 0x00, 0xDE}, 0, 1},
+        {"unicode mode keeps the code page's characters", 1, CharCodeUnicode, false, u"ア", {0xA2, 0x30, 'a'}, 0, 1},
+        {"edit-prohibited is silent", 1, CharCodeShiftJis, true, u"\u00E9", {'a', 'a'}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        TestEditor t;
+        t.setBytes("aaaa");
+        t.ed.view.pane = c.pane;
+        t.ed.view.charCodeMode = c.mode;
+        t.ed.doc.editProhibited = c.prohibited;
+        viewTypeText(t.ed, c.text);
+        const Bytes got = t.bytes();
+        EXPECT_EQ(Bytes(got.begin(), got.begin() + std::ptrdiff_t(c.want.size())), c.want) << c.name;
+        EXPECT_EQ(got.size(), 4u) << c.name; // overwrite mode
+        EXPECT_EQ(t.prompts.beeps, c.beeps) << c.name;
+        EXPECT_EQ(t.ed.journal.undo.count, c.steps) << c.name;
+        EXPECT_EQ(t.ed.doc.isModified(), c.steps > 0) << c.name;
+    }
 }
 
 TEST_F(InputFixture, EditProhibitedIgnoresTypingButMoves)

@@ -29,5 +29,16 @@ TEST(Cp932, ConvertsBothWaysAndShowsDotsForWhatHasNoForm)
     EXPECT_EQ(cp932::unitToCp932(u'あ'), "\x82\xA0");
 }
 
+TEST(Cp932, TellsACharacterWithoutAFormFromTheDot)
+{
+    EXPECT_EQ(cp932::encodeUnit(u'.'), ".");
+    EXPECT_EQ(cp932::encodeUnit(u'ア'), "\x83\x41");
+    EXPECT_EQ(cp932::encodeUnit(u'\0'), std::string_view("\0", 1));
+    for (char16_t none : {char16_t(0xE9), char16_t(0xD83D), char16_t(0xDE00), char16_t(0xFFFD)})
+        EXPECT_FALSE(cp932::encodeUnit(none)) << int(none);
+    EXPECT_EQ(cp932::utf8ToUtf16("aé\U0001F600"), u"aé\U0001F600");
+    EXPECT_EQ(cp932::utf8ToUtf16("a\xFF" "b\xE3\x81"), u"a\uFFFDb\uFFFD");
+}
+
 } // namespace
 } // namespace kx

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -77,13 +78,15 @@ KXEdit::KXEdit(Editor& ed, QWidget* parent) : QAbstractScrollArea(parent), ed_(e
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setCursor(Qt::ArrowCursor);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &KXEdit::verticalAction);
     connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, &KXEdit::horizontalAction);
     verticalScrollBar()->installEventFilter(this);
     horizontalScrollBar()->installEventFilter(this);
+
+    connect(&frameClock_, &QTimer::timeout, this, &KXEdit::presentFrame);
 
     const int flash = QGuiApplication::styleHints()->cursorFlashTime();
     blink_.setInterval(flash > 0 ? flash / 2 : 0);
@@ -179,6 +182,15 @@ void KXEdit::paintEvent(QPaintEvent*)
         // A system caret inverts what lies beneath it.
         painter.setCompositionMode(QPainter::CompositionMode_Difference);
         painter.fillRect(drawnCaret_, Qt::white);
+    }
+    // The waiting auto-scroll step follows the frame just painted, so a drag
+    // scrolls one step per frame however fast the machine is.
+    if (frameDue_) {
+        frameDue_ = false;
+        if (autoScrollWaiting_) {
+            autoScrollWaiting_ = false;
+            QCoreApplication::postEvent(this, new QEvent(kAutoScrollEvent));
+        }
     }
 }
 
@@ -313,8 +325,7 @@ bool KXEdit::event(QEvent* event)
 
 void KXEdit::typeText(const QString& text)
 {
-    const std::string bytes = cp932::fromUtf8(text.toUtf8().toStdString());
-    viewTypeText(ed_, bytes);
+    viewTypeText(ed_, std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())));
 }
 
 void KXEdit::keyPressEvent(QKeyEvent* event)
@@ -322,14 +333,16 @@ void KXEdit::keyPressEvent(QKeyEvent* event)
     const ViewKey key = viewKeyOf(event->key());
     const Qt::KeyboardModifiers mods = event->modifiers();
     // Alt without Ctrl makes a system key, which belongs to the menus: it
-    // neither moves the caret nor types (Ctrl+Alt is AltGr and still types).
+    // neither moves the caret nor types.
     if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier)) {
         event->ignore();
         return;
     }
     viewKeyDown(ed_, key, mods & Qt::ControlModifier, mods & Qt::ShiftModifier);
-    // The character that follows the key; Delete brings none.
-    if (key != ViewKey::Delete && !event->text().isEmpty())
+    // The character that follows the key; Delete brings none, and a Ctrl
+    // combination is a command, never a character (its control code would
+    // land in the document).
+    if (key != ViewKey::Delete && !(mods & Qt::ControlModifier) && !event->text().isEmpty())
         typeText(event->text());
     event->accept();
 }
@@ -353,6 +366,7 @@ QVariant KXEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 
 void KXEdit::mousePressEvent(QMouseEvent* event)
 {
+    trackPointer(event);
     const QPoint pos = event->position().toPoint();
     if (event->button() == Qt::LeftButton)
         viewLeftButtonDown(ed_, std::max(pos.x(), 0), std::max(pos.y(), 0),
@@ -368,25 +382,63 @@ void KXEdit::mouseDoubleClickEvent(QMouseEvent* event)
     mousePressEvent(event);
 }
 
+void KXEdit::trackPointer(const QMouseEvent* event)
+{
+    // The view holds the pointer while a button is down, so its last event
+    // tells where the pointer is and which buttons are held.
+    pointer_ = event->position().toPoint();
+    buttons_ = event->buttons();
+}
+
 void KXEdit::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint pos = event->position().toPoint();
-    if (viewDragStep(ed_, pos.x(), pos.y(), event->buttons() & Qt::LeftButton, false))
-        QCoreApplication::postEvent(this, new QEvent(kAutoScrollEvent));
+    trackPointer(event);
+    if (viewDragStep(ed_, pointer_.x(), pointer_.y(), buttons_ & Qt::LeftButton, false))
+        waitForFrame();
     event->accept();
+}
+
+void KXEdit::waitForFrame()
+{
+    autoScrollWaiting_ = true;
+    if (!frameClock_.isActive()) {
+        if (!frameIntervalFixed_) {
+            const qreal rate = screen() ? screen()->refreshRate() : 0;
+            frameClock_.setInterval(rate >= 1 ? std::max(1, qRound(1000.0 / rate)) : 16);
+        }
+        frameClock_.start();
+    }
+}
+
+void KXEdit::presentFrame()
+{
+    if (!autoScrollWaiting_) {
+        frameClock_.stop();
+        return;
+    }
+    frameDue_ = true;
+    viewport()->update();
+}
+
+void KXEdit::setFrameInterval(int milliseconds)
+{
+    frameIntervalFixed_ = true;
+    frameClock_.setInterval(milliseconds);
 }
 
 void KXEdit::autoScrollStep()
 {
-    const QPoint pos = viewport()->mapFromGlobal(QCursor::pos());
-    if (viewDragStep(ed_, pos.x(), pos.y(), QGuiApplication::mouseButtons() & Qt::LeftButton, true))
-        QCoreApplication::postEvent(this, new QEvent(kAutoScrollEvent));
+    if (viewDragStep(ed_, pointer_.x(), pointer_.y(), buttons_ & Qt::LeftButton, true))
+        waitForFrame();
 }
 
 void KXEdit::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    trackPointer(event);
+    if (event->button() == Qt::LeftButton) {
         viewLeftButtonUp(ed_);
+        autoScrollWaiting_ = false;
+    }
     event->accept();
 }
 

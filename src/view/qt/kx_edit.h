@@ -36,6 +36,12 @@ public:
     QRect caretRect() const;
     bool caretDrawn() const { return caretExists_ && caretShown_; }
     const QImage& backingImage() const { return image_; }
+    // A frame of the display: the paint it asks for lets a waiting
+    // auto-scroll step follow. While a step waits, the frame clock calls it
+    // at the screen's refresh rate (or the interval set here).
+    void presentFrame();
+    void setFrameInterval(int milliseconds);
+    bool autoScrollWaiting() const { return autoScrollWaiting_; }
 
     // ViewSurface
     void paint(int kind) override;
@@ -79,6 +85,8 @@ protected:
 private:
     void typeText(const QString& text);
     void autoScrollStep();
+    void trackPointer(const QMouseEvent* event);
+    void waitForFrame();
     void verticalAction(int action);
     void horizontalAction(int action);
     bool ensureImage();
@@ -96,7 +104,12 @@ private:
     QTimer blink_;
     std::function<bool(int)> commandEnabled_;
     QMenu* copyAsTextMenu_ = nullptr;
-    bool autoScrollPosted_ = false;
+    QTimer frameClock_;
+    bool frameIntervalFixed_ = false;
+    bool frameDue_ = false;          // the next paint is a frame of the clock
+    bool autoScrollWaiting_ = false; // a step follows the next frame
+    QPoint pointer_;                 // from the view's last mouse event
+    Qt::MouseButtons buttons_;
 };
 
 } // namespace kx
