@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <pwd.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -40,6 +42,21 @@ std::string baseOf(const std::string& path)
 {
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A name for a file of ours beside `base`: `lead` + base + `tag` +
+// "-XXXXXX" for mkostemp. A long base is cut (at a character boundary, so
+// the name stays UTF-8) to keep the whole within NAME_MAX.
+std::string decoratedName(const char* lead, const std::string& base, const char* tag)
+{
+    const std::size_t room = std::string_view(lead).size() + std::string_view(tag).size() + 7;
+    std::size_t keep = base.size();
+    if (room + keep > NAME_MAX) {
+        keep = NAME_MAX > room ? NAME_MAX - room : 0;
+        while (keep > 0 && (std::uint8_t(base[keep]) & 0xC0) == 0x80)
+            --keep;
+    }
+    return lead + base.substr(0, keep) + tag + "-XXXXXX";
 }
 
 void syncFolder(const std::string& folder)
@@ -117,10 +134,10 @@ public:
     bool make(const std::string& file, int from, off_t size)
     {
         const std::string base = baseOf(file);
-        std::vector<std::string> places{folderOf(file) + "/." + base + ".kestrix-old-XXXXXX"};
+        std::vector<std::string> places{folderOf(file) + "/" + decoratedName(".", base, ".kestrix-old")};
         const std::string cache = keptCopyFolder();
         if (!cache.empty())
-            places.push_back(cache + "/" + base + ".kestrix-old-XXXXXX");
+            places.push_back(cache + "/" + decoratedName("", base, ".kestrix-old"));
         for (std::size_t i = 0; i < places.size(); ++i) {
             std::string name = places[i];
             if (i > 0 && !makeFolders(cache))
@@ -333,7 +350,7 @@ bool writeWholeFile(const std::string& linkOrPath, const std::uint8_t* data, std
         return writeInPlace(path, data, size);
 
     const std::string folder = folderOf(path);
-    std::string temp = folder + "/." + baseOf(path) + ".kestrix-save-XXXXXX";
+    std::string temp = folder + "/" + decoratedName(".", baseOf(path), ".kestrix-save");
     UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (!fd) {
         // A folder we cannot create files in may still hold a writable file.

@@ -213,6 +213,24 @@ TEST(SaveInPlace, SucceedsThroughEveryLinkAndLeavesNoCopy)
     }
 }
 
+TEST(SaveWholeFile, AFileWithTheLongestNameIsSavedEitherWay)
+{
+    std::string name;
+    for (int i = 0; i < 85; ++i)
+        name += "\xE6\x97\xA5"; // 255 bytes, the longest name there is
+    for (bool hardLinked : {false, true}) {
+        TempDir dir;
+        CacheHome cacheHome(dir.file("cache"));
+        const std::string file = dir.write(name, "old");
+        if (hardLinked) {
+            ASSERT_EQ(::link(file.c_str(), dir.file("twin").c_str()), 0);
+        }
+        EXPECT_TRUE(save(file, "new")) << hardLinked;
+        EXPECT_EQ(test::readFile(file), "new") << hardLinked;
+        EXPECT_EQ(namesIn(dir.path()).size(), hardLinked ? 2u : 1u) << hardLinked;
+    }
+}
+
 // Runs a save in a child that is killed at `stage`. As `user` (when not 0)
 // the child saves without the rights of root.
 void killDuringSave(const std::string& file, const std::string& data, files::SaveStage stage, uid_t user = 0)
