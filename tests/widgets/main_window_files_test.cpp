@@ -42,7 +42,7 @@ std::string realPathOf(const std::string& p)
     return out;
 }
 
-QString joined(const std::vector<QString>& names) { return names.empty() ? QString() : names.front(); }
+QString firstOf(const std::vector<QString>& names) { return names.empty() ? QString() : names.front(); }
 
 TEST(MainWindowFiles, ASaveThatFailsInTheSaveQuestionStopsExitNewAndOpen)
 {
@@ -55,6 +55,7 @@ TEST(MainWindowFiles, ASaveThatFailsInTheSaveQuestionStopsExitNewAndOpen)
         {"exit", "終了する", [](MainWindow& w) { EXPECT_FALSE(w.close()); }},
         {"new", "新規作成する", [](MainWindow& w) { newDocument(w.editor()); }},
         {"open", "別のファイルを開く", [](MainWindow& w) { openDocument(w.editor()); }},
+        {"recent file", "別のファイルを開く", [](MainWindow& w) { w.runCommand(kFirstRecentCommand); }},
     };
     for (const Case& c : cases) {
         test::TempDir dir;
@@ -73,7 +74,7 @@ TEST(MainWindowFiles, ASaveThatFailsInTheSaveQuestionStopsExitNewAndOpen)
                             ModalScript::press(QMessageBox::Ok, &failure)});
         c.act(w);
         EXPECT_TRUE(script.finished()) << c.what;
-        EXPECT_TRUE(script.unexpected().empty()) << c.what << " showed " << joined(script.unexpected()).toStdString();
+        EXPECT_TRUE(script.unexpected().empty()) << c.what << " showed " << firstOf(script.unexpected()).toStdString();
         EXPECT_TRUE(question.contains(QString::fromUtf8(c.verb))) << c.what;
         EXPECT_EQ(failure, QString::fromUtf8("ファイルセーブに失敗しました。")) << c.what;
         // The edit is still there, still marked, and still unsaved.
