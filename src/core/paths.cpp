@@ -1,12 +1,11 @@
 #include "core/paths.h"
 
+#include <cstdlib>
 #include <unistd.h>
 #include <vector>
 
 namespace kx {
 namespace {
-
-bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
 std::string currentFolder()
 {
@@ -19,32 +18,46 @@ std::string currentFolder()
     return buf.data();
 }
 
+// Drops empty and "." components, which never change what a path names.
+std::string withoutDots(const std::string& full)
+{
+    std::string out;
+    std::size_t i = 0;
+    while (i < full.size()) {
+        std::size_t j = full.find('/', i);
+        if (j == std::string::npos)
+            j = full.size();
+        const std::string part = full.substr(i, j - i);
+        if (!part.empty() && part != ".")
+            out += "/" + part;
+        i = j + 1;
+    }
+    return out.empty() ? "/" : out;
+}
+
 } // namespace
 
 std::string expandLongPath(const std::string& path)
 {
     if (path.empty())
         return path;
-    std::string full = path[0] == '/' ? path : currentFolder() + "/" + path;
-    std::vector<std::string> parts;
-    std::size_t i = 0;
-    while (i < full.size()) {
-        std::size_t j = full.find('/', i);
-        if (j == std::string::npos)
-            j = full.size();
-        std::string part = full.substr(i, j - i);
-        if (part == "..") {
-            if (!parts.empty())
-                parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(std::move(part));
-        }
-        i = j + 1;
+    const std::string full = path[0] == '/' ? path : currentFolder() + "/" + path;
+    const std::size_t slash = full.find_last_of('/');
+    std::string folder = slash == 0 ? std::string("/") : full.substr(0, slash);
+    std::string name = full.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") {
+        // The path names a folder: resolve it whole.
+        folder = full;
+        name.clear();
     }
-    std::string out;
-    for (const auto& p : parts)
-        out += "/" + p;
-    return out.empty() ? "/" : out;
+    char* real = ::realpath(folder.c_str(), nullptr);
+    if (!real)
+        return withoutDots(full);
+    std::string out = real;
+    std::free(real);
+    if (name.empty())
+        return out;
+    return (out == "/" ? std::string() : out) + "/" + name;
 }
 
 bool isPatchFileName(const std::string& path)
@@ -57,17 +70,9 @@ bool isPatchFileName(const std::string& path)
 
 std::string folderOfPath(const std::string& path)
 {
-    std::size_t cut = std::string::npos;
-    for (std::size_t i = path.size(); i-- > 0;) {
-        if (isSeparator(path[i])) {
-            cut = i;
-            break;
-        }
-    }
+    const std::size_t cut = path.find_last_of('/');
     if (cut == std::string::npos)
         return std::string();
-    if (cut > 0 && path[cut - 1] == ':')
-        return path.substr(0, cut + 1);
     if (cut == 0)
         // The root plays the drive root: a file in "/" lives in "/".
         return path.size() > 1 ? std::string("/") : std::string();
@@ -76,11 +81,8 @@ std::string folderOfPath(const std::string& path)
 
 std::string fileNamePart(const std::string& path)
 {
-    for (std::size_t i = path.size(); i-- > 0;) {
-        if (isSeparator(path[i]))
-            return path.substr(i + 1);
-    }
-    return std::string();
+    const std::size_t cut = path.find_last_of('/');
+    return cut == std::string::npos ? std::string() : path.substr(cut + 1);
 }
 
 } // namespace kx

@@ -8,11 +8,9 @@
 #include "shell/command_state.h"
 #include "view/caret_selection.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace kx {
 namespace {
@@ -31,17 +29,14 @@ std::string titleFor(const std::string& path, bool modified)
 }
 
 // Opens and reads the file into fresh storage; only a complete read is
-// handed back, so a failure at any step leaves the document as it was.
+// handed back, so a failure at any step leaves the document as it was. Only
+// a regular file is read: a folder, FIFO or device counts as one that cannot
+// be opened (and a FIFO is never waited on).
 bool readFileInto(Editor& ed, const std::string& path, ByteBlock& block, std::int32_t& length)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        openFailed(ed);
-        return false;
-    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
+    files::UniqueFd fd = files::openRegularFile(path, O_RDONLY, &st);
+    if (!fd) {
         openFailed(ed);
         return false;
     }
@@ -50,16 +45,13 @@ bool readFileInto(Editor& ed, const std::string& path, ByteBlock& block, std::in
     const bool tooLarge = std::uint64_t(st.st_size) > std::uint64_t(std::numeric_limits<std::int32_t>::max());
     if (tooLarge || !block.resize(std::size_t(st.st_size))) {
         ed.prompts.messageBox(kOutOfMemory, MbOk);
-        ::close(fd);
         openFailed(ed);
         return false;
     }
-    if (!files::readFully(fd, block.data(), std::size_t(st.st_size))) {
-        ::close(fd);
+    if (!files::readFully(fd.get(), block.data(), std::size_t(st.st_size))) {
         openFailed(ed);
         return false;
     }
-    ::close(fd);
     length = std::int32_t(st.st_size);
     return true;
 }
@@ -94,12 +86,12 @@ void loadDocument(Editor& ed)
     doc.initialDir = folderOfPath(doc.path);
 }
 
-void saveDocument(Editor& ed, bool updateTitle)
+bool saveDocument(Editor& ed, bool updateTitle)
 {
     Document& doc = ed.doc;
     if (doc.pendingPath.empty() || !files::writeWholeFile(doc.pendingPath, doc.bytes(), std::size_t(doc.length))) {
         ed.prompts.messageBox(kSaveFailed, MbIconError);
-        return;
+        return false;
     }
     doc.path = doc.pendingPath;
     if (updateTitle) {
@@ -110,6 +102,7 @@ void saveDocument(Editor& ed, bool updateTitle)
     doc.modifiedBalance = 0;
     doc.initialDir = folderOfPath(doc.path);
     ed.shell.addRecentFile(doc.path);
+    return true;
 }
 
 bool promptSaveChanges(Editor& ed, SaveVerb verb)
@@ -128,10 +121,8 @@ bool promptSaveChanges(Editor& ed, SaveVerb verb)
     case Answer::No:
         return true;
     case Answer::Yes:
-        if (!askFileName(ed, true))
-            return false;
-        saveDocument(ed, false);
-        return true;
+        // A save that failed must not let New, Open or Exit drop the edits.
+        return askFileName(ed, true) && saveDocument(ed, false);
     default:
         return false;
     }

@@ -15,9 +15,11 @@ enum class SaveVerb { New, Open, Exit };
 // Loads the file named by pendingPath; reports its own failures and leaves
 // the previous document untouched when anything fails.
 void loadDocument(Editor& ed);
-// Saves to pendingPath; reports its own failures.
-void saveDocument(Editor& ed, bool updateTitle);
-// Offers to save a modified document; false aborts the caller's operation.
+// Saves to pendingPath; reports its own failures and answers whether the
+// file now holds the document.
+bool saveDocument(Editor& ed, bool updateTitle);
+// Offers to save a modified document; false aborts the caller's operation
+// (Cancel, a cancelled dialog, or a save that failed).
 bool promptSaveChanges(Editor& ed, SaveVerb verb);
 // Runs the open or save dialog; the chosen path lands in pendingPath.
 bool askFileName(Editor& ed, bool forSave);

@@ -1,14 +1,32 @@
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pwd.h>
 #include <string>
-#include <sys/stat.h>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace kx::files {
 namespace {
+
+std::function<bool(SaveStage)>& saveHook()
+{
+    static std::function<bool(SaveStage)> hook;
+    return hook;
+}
+
+bool stagePasses(SaveStage stage)
+{
+    const auto& hook = saveHook();
+    return !hook || hook(stage);
+}
+
+bool hasWriteBit(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
 
 std::string folderOf(const std::string& path)
 {
@@ -26,17 +44,213 @@ std::string baseOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool writeInPlace(const std::string& path, const std::uint8_t* data, std::size_t size)
+// A name for a file of ours beside `base`: `lead` + base + `tag` +
+// "-XXXXXX" for mkostemp. A long base is cut (at a character boundary, so
+// the name stays UTF-8) to keep the whole within NAME_MAX.
+std::string decoratedName(const char* lead, const std::string& base, const char* tag)
 {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    bool ok = writeFully(fd, data, size) && ::ftruncate(fd, off_t(size)) == 0 && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    return ok;
+    const std::size_t room = std::string_view(lead).size() + std::string_view(tag).size() + 7;
+    std::size_t keep = base.size();
+    if (room + keep > NAME_MAX) {
+        keep = NAME_MAX > room ? NAME_MAX - room : 0;
+        while (keep > 0 && (std::uint8_t(base[keep]) & 0xC0) == 0x80)
+            --keep;
+    }
+    return lead + base.substr(0, keep) + tag + "-XXXXXX";
+}
+
+void syncFolder(const std::string& folder)
+{
+    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir)
+        (void)::fsync(dir.get()); // so that a new or removed name survives a crash
 }
 
 } // namespace
+
+bool makeFolders(const std::string& folder)
+{
+    if (folder.empty())
+        return false;
+    for (std::size_t i = 1; i <= folder.size(); ++i) {
+        if (i < folder.size() && folder[i] != '/')
+            continue;
+        if (::mkdir(folder.substr(0, i).c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+namespace {
+
+bool readAt(int fd, std::uint8_t* into, std::size_t size, off_t at)
+{
+    while (size > 0) {
+        ssize_t n = ::pread(fd, into, size, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        into += n;
+        at += n;
+        size -= std::size_t(n);
+    }
+    return true;
+}
+
+bool writeAt(int fd, const std::uint8_t* from, std::size_t size, off_t at)
+{
+    while (size > 0) {
+        ssize_t n = ::pwrite(fd, from, size, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        from += n;
+        at += n;
+        size -= std::size_t(n);
+    }
+    return true;
+}
+
+// Copies the first `size` bytes of one file over the start of another.
+bool copyBytes(int from, int to, off_t size)
+{
+    std::vector<std::uint8_t> buffer(std::size_t(std::min<off_t>(size, off_t(1) << 20)));
+    for (off_t at = 0; at < size;) {
+        const std::size_t n = std::size_t(std::min<off_t>(size - at, off_t(buffer.size())));
+        if (!readAt(from, buffer.data(), n, at) || !writeAt(to, buffer.data(), n, at))
+            return false;
+        at += off_t(n);
+    }
+    return true;
+}
+
+// The old bytes of a file saved in place, on disk until the new ones are.
+class KeptCopy {
+public:
+    // Beside the file where its folder takes a new file, else in the cache.
+    bool make(const std::string& file, int from, off_t size)
+    {
+        const std::string base = baseOf(file);
+        std::vector<std::string> places{folderOf(file) + "/" + decoratedName(".", base, ".kestrix-old")};
+        const std::string cache = keptCopyFolder();
+        if (!cache.empty())
+            places.push_back(cache + "/" + decoratedName("", base, ".kestrix-old"));
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            std::string name = places[i];
+            if (i > 0 && !makeFolders(cache))
+                break;
+            UniqueFd fd(::mkostemp(name.data(), O_CLOEXEC));
+            if (!fd)
+                continue;
+            if (copyBytes(from, fd.get(), size) && ::fsync(fd.get()) == 0) {
+                syncFolder(folderOf(name));
+                path_ = std::move(name);
+                fd_ = std::move(fd);
+                return true;
+            }
+            ::unlink(name.c_str()); // a copy cut short is no copy
+        }
+        return false;
+    }
+
+    int fd() const { return fd_.get(); }
+
+    void remove()
+    {
+        if (path_.empty())
+            return;
+        fd_.reset();
+        ::unlink(path_.c_str());
+        syncFolder(folderOf(path_));
+        path_.clear();
+    }
+
+private:
+    std::string path_;
+    UniqueFd fd_;
+};
+
+// For a file whose identity must stay (several hard links) or whose folder
+// takes no new file. The old bytes are kept on disk first, so that neither
+// a failure nor a crash can leave the file torn without its old content.
+bool writeInPlace(const std::string& path, const std::uint8_t* data, std::size_t size)
+{
+    struct stat st {};
+    UniqueFd fd = openRegularFile(path, O_RDWR, &st);
+    if (!fd || !hasWriteBit(st.st_mode))
+        return false;
+    const off_t oldSize = st.st_size;
+    KeptCopy copy;
+    if (oldSize > 0 && !copy.make(path, fd.get(), oldSize))
+        return false;
+    if (!stagePasses(SaveStage::OldBytesKept)) {
+        copy.remove();
+        return false;
+    }
+    // With the space reserved, no write below runs out of it halfway.
+    if (size > 0 && ::posix_fallocate(fd.get(), 0, off_t(size)) != 0) {
+        // A reservation that failed may still have lengthened the file.
+        if (::ftruncate(fd.get(), oldSize) == 0)
+            copy.remove();
+        return false;
+    }
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < size;) {
+        const std::size_t n = std::min(kInPlaceBlock, size - done);
+        ok = writeAt(fd.get(), data + done, n, off_t(done)) && stagePasses(SaveStage::NewBytesPartlyWritten);
+        done += n;
+    }
+    ok = ok && ::ftruncate(fd.get(), off_t(size)) == 0 && ::fsync(fd.get()) == 0;
+    if (!ok) {
+        const bool restored = (oldSize == 0 || copyBytes(copy.fd(), fd.get(), oldSize)) &&
+                              ::ftruncate(fd.get(), oldSize) == 0 && ::fsync(fd.get()) == 0;
+        if (restored)
+            copy.remove(); // otherwise it stays, the only whole copy of the old bytes
+        return false;
+    }
+    copy.remove();
+    return fd.close();
+}
+
+} // namespace
+
+void UniqueFd::reset(int fd) noexcept
+{
+    if (fd_ >= 0 && fd_ != fd)
+        ::close(fd_);
+    fd_ = fd;
+}
+
+bool UniqueFd::close()
+{
+    if (fd_ < 0)
+        return true;
+    const int r = ::close(fd_);
+    fd_ = -1;
+    return r == 0;
+}
+
+UniqueFd openRegularFile(const std::string& path, int flags, struct stat* st)
+{
+    if (path.empty())
+        return UniqueFd();
+    // Without O_NONBLOCK a FIFO would hold the open until a writer comes.
+    UniqueFd fd(::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd)
+        return fd;
+    struct stat s {};
+    if (::fstat(fd.get(), &s) != 0 || !S_ISREG(s.st_mode))
+        return UniqueFd();
+    const int fl = ::fcntl(fd.get(), F_GETFL);
+    if (fl == -1 || ::fcntl(fd.get(), F_SETFL, fl & ~O_NONBLOCK) == -1)
+        return UniqueFd();
+    if (st)
+        *st = s;
+    return fd;
+}
 
 bool readFully(int fd, std::uint8_t* into, std::size_t size)
 {
@@ -73,7 +287,7 @@ std::optional<Attributes> attributes(const std::string& path)
         return std::nullopt;
     Attributes a;
     a.isDirectory = S_ISDIR(st.st_mode);
-    a.readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    a.readOnly = !hasWriteBit(st.st_mode);
     std::string base = baseOf(path);
     a.hidden = !base.empty() && base[0] == '.';
     a.size = std::uint64_t(st.st_size);
@@ -88,6 +302,29 @@ bool isReadOnly(const std::string& path)
     auto a = attributes(path);
     return a && !a->isDirectory && a->readOnly;
 }
+
+std::string keptCopyFolder()
+{
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    std::string base;
+    if (xdg && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || home[0] != '/') {
+            const passwd* pw = ::getpwuid(::getuid());
+            home = pw ? pw->pw_dir : nullptr;
+        }
+        if (!home || home[0] != '/')
+            return std::string();
+        base = std::string(home) + "/.cache";
+    }
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    return base + "/Kestrix";
+}
+
+void setSaveHookForTesting(std::function<bool(SaveStage)> hook) { saveHook() = std::move(hook); }
 
 bool writeWholeFile(const std::string& linkOrPath, const std::uint8_t* data, std::size_t size,
                     unsigned newFileMode)
@@ -104,41 +341,37 @@ bool writeWholeFile(const std::string& linkOrPath, const std::uint8_t* data, std
         return false;
     }
     struct stat st {};
-    bool existed = ::stat(path.c_str(), &st) == 0;
-    // Read-only: never written, in place or by replacing it, not even by root.
-    if (existed && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    const bool existed = ::stat(path.c_str(), &st) == 0;
+    // A FIFO, device or folder is no file to save into (opening a FIFO would
+    // wait for a reader); a read-only file is never written, not even by root.
+    if (existed && (!S_ISREG(st.st_mode) || !hasWriteBit(st.st_mode)))
         return false;
-    if (existed && !S_ISREG(st.st_mode))
-        return writeInPlace(path, data, size);
     if (existed && st.st_nlink > 1)
         return writeInPlace(path, data, size);
 
-    std::string folder = folderOf(path);
-    std::string temp = folder + "/." + baseOf(path) + ".kestrix-XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
+    const std::string folder = folderOf(path);
+    std::string temp = folder + "/" + decoratedName(".", baseOf(path), ".kestrix-save");
+    UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
+    if (!fd) {
         // A folder we cannot create files in may still hold a writable file.
         return existed && writeInPlace(path, data, size);
     }
-    mode_t mode = existed ? (st.st_mode & 07777) : mode_t(newFileMode & ~[] {
+    const mode_t mode = existed ? (st.st_mode & 07777) : mode_t(newFileMode & ~[] {
         mode_t m = ::umask(0);
         ::umask(m);
         return m;
     }());
-    bool ok = writeFully(fd, data, size) && ::fchmod(fd, mode) == 0;
+    bool ok = writeFully(fd.get(), data, size) && ::fchmod(fd.get(), mode) == 0;
     if (ok && existed)
-        (void)::fchown(fd, st.st_uid, st.st_gid); // ownership is kept where we may keep it
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+        (void)::fchown(fd.get(), st.st_uid, st.st_gid); // ownership is kept where we may keep it
+    ok = ok && ::fsync(fd.get()) == 0;
+    ok = fd.close() && ok;
+    ok = ok && stagePasses(SaveStage::TemporaryWritten);
     if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
     }
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        (void)::fsync(dir); // so that the rename itself survives a crash
-        ::close(dir);
-    }
+    syncFolder(folder);
     return true;
 }
 

@@ -1,15 +1,68 @@
 #pragma once
-// File services the logic needs beyond the standard library: whole reads
-// into caller storage, safe replacement on save, attributes and times.
-// Paths are native byte strings (UTF-8 on the desktops we run on).
+// File services the logic needs beyond the standard library: descriptors
+// that close themselves, whole reads and writes, safe replacement on save,
+// attributes and times. Paths are native byte strings (UTF-8 on the desktops
+// we run on).
 
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 namespace kx::files {
+
+// Owns one open descriptor and closes it when it goes.
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) noexcept : fd_(fd) {}
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    UniqueFd(UniqueFd&& o) noexcept : fd_(o.release()) {}
+    UniqueFd& operator=(UniqueFd&& o) noexcept
+    {
+        if (this != &o)
+            reset(o.release());
+        return *this;
+    }
+    ~UniqueFd() { reset(); }
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    explicit operator bool() const { return valid(); }
+    int release() noexcept
+    {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    void reset(int fd = -1) noexcept;
+    // Closes now and answers whether the close reported no error (a write
+    // error may only show there).
+    bool close();
+
+private:
+    int fd_ = -1;
+};
+
+// Opens an existing regular file without ever blocking: a FIFO, device or
+// folder is refused (answers an invalid descriptor), as is a name that does
+// not exist. `flags` are the access flags (O_RDONLY, O_RDWR, ...). The file's
+// status lands in `st` when given.
+UniqueFd openRegularFile(const std::string& path, int flags, struct stat* st = nullptr);
+
+// Reads exactly `size` bytes, retrying short and interrupted reads; the end
+// of the file before that is a failure.
+bool readFully(int fd, std::uint8_t* into, std::size_t size);
+// Writes all `size` bytes, retrying short and interrupted writes.
+bool writeFully(int fd, const std::uint8_t* from, std::size_t size);
+
+// Makes every missing folder along `folder` (mode 0700); true when it then
+// exists as a folder.
+bool makeFolders(const std::string& folder);
 
 struct Attributes {
     bool isDirectory = false;
@@ -29,17 +82,40 @@ bool exists(const std::string& path);
 // Decided on the mode bits, so that it holds for root as well.
 bool isReadOnly(const std::string& path);
 
-// Writes `size` bytes so that the file named `path` holds exactly them. An
-// existing file is replaced through a temporary file in the same folder and
-// one rename, keeping its permission bits; in place only where a rename would
-// break its identity (several hard links) or the folder is not writable. A
-// read-only file is never written. A new file gets `newFileMode` less the
-// umask. Any failure leaves the old file as it was.
+// Writes `size` bytes so that the file named `path` holds exactly them.
+//
+// An existing file is replaced through a hidden temporary file in the same
+// folder (".NAME.kestrix-save-XXXXXX") and one rename, keeping its
+// permission bits; a save that is killed leaves only that temporary file.
+//
+// Where a rename would break the file's identity (several hard links) or the
+// folder takes no new file, it is written in place: the old bytes are first
+// copied to a kept copy (".NAME.kestrix-old-XXXXXX" beside the file, or
+// "NAME.kestrix-old-XXXXXX" in keptCopyFolder() when the folder is not
+// writable) and synced, the new size is reserved, and only then is the file
+// overwritten. Any failure writes the old bytes back; the copy is removed
+// once the new bytes are synced, or once they are back. A crash leaves it.
+//
+// A read-only file, and anything that is not a regular file, is never
+// written. A new file gets `newFileMode` less the umask. Any failure leaves
+// the old file as it was.
 bool writeWholeFile(const std::string& path, const std::uint8_t* data, std::size_t size,
                     unsigned newFileMode = 0666);
 
-// Reads exactly `size` bytes from the open descriptor, retrying short reads.
-bool readFully(int fd, std::uint8_t* into, std::size_t size);
-bool writeFully(int fd, const std::uint8_t* from, std::size_t size);
+// Where the copy of a file saved in place is kept when its own folder takes
+// no new file: $XDG_CACHE_HOME/Kestrix, or ~/.cache/Kestrix.
+std::string keptCopyFolder();
+
+// Points in a save at which a test may look, or make the save fail there.
+enum class SaveStage {
+    TemporaryWritten,   // the temporary file is written and synced, not yet renamed
+    OldBytesKept,       // in place: the copy of the old bytes is written and synced
+    NewBytesPartlyWritten, // in place: after each block of new bytes written over the old
+};
+// Called at each stage; answering false makes the save fail there. Empty
+// (the default) means no hook.
+void setSaveHookForTesting(std::function<bool(SaveStage)> hook);
+// Bytes written over the old ones per block when saving in place.
+inline constexpr std::size_t kInPlaceBlock = std::size_t(4) << 20;
 
 } // namespace kx::files

@@ -3,7 +3,6 @@
 #include "platform/ascii.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -121,45 +120,19 @@ enum class ReadResult { Missing, Unreadable, Read };
 
 ReadResult readSmallFile(const std::string& path, std::string& out)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
+    // Only a regular file is ours to read, and a FIFO is never waited on.
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || std::size_t(st.st_size) > kMaxFileSize) {
-        ::close(fd);
+    files::UniqueFd fd = files::openRegularFile(path, O_RDONLY, &st);
+    if (!fd) {
+        struct stat any {};
+        return ::lstat(path.c_str(), &any) != 0 && errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
+    }
+    if (std::size_t(st.st_size) > kMaxFileSize)
         return ReadResult::Unreadable;
-    }
-    out.clear();
-    char buf[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 || out.size() + std::size_t(n) > kMaxFileSize) {
-            ::close(fd);
-            return ReadResult::Unreadable;
-        }
-        if (n == 0)
-            break;
-        out.append(buf, std::size_t(n));
-    }
-    ::close(fd);
+    out.resize(std::size_t(st.st_size));
+    if (!files::readFully(fd.get(), reinterpret_cast<std::uint8_t*>(out.data()), out.size()))
+        return ReadResult::Unreadable;
     return ReadResult::Read;
-}
-
-bool makeFolders(const std::string& folder)
-{
-    if (folder.empty())
-        return false;
-    for (std::size_t i = 1; i <= folder.size(); ++i) {
-        if (i < folder.size() && folder[i] != '/')
-            continue;
-        std::string part = folder.substr(0, i);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    struct stat st {};
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Settings hold paths: a new file is the user's alone.
@@ -324,7 +297,7 @@ std::unique_ptr<SettingsKey> SettingsFile::openKey()
 
 std::unique_ptr<SettingsKey> SettingsFile::createKey()
 {
-    if (!makeFolders(folder_))
+    if (!files::makeFolders(folder_))
         return nullptr;
     std::string text;
     switch (readSmallFile(path_, text)) {

@@ -154,6 +154,19 @@ TEST(LoadDocument, ReplacesAnOldSectionMap)
     EXPECT_EQ(t.ed.doc.sectionMap.sectionCount, -1);
 }
 
+TEST(LoadDocument, AFifoIsRefusedWithoutWaitingForAWriter)
+{
+    TempDir dir;
+    TestEditor t;
+    loadPath(t, dir.write("first.bin", "abc"));
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    loadPath(t, fifo);
+    EXPECT_EQ(t.prompts.texts(), std::vector<std::string>({kOpenFailed}));
+    EXPECT_EQ(t.ed.doc.path, dir.file("first.bin"));
+    EXPECT_EQ(t.bytes(), std::vector<std::uint8_t>({'a', 'b', 'c'}));
+}
+
 TEST(SaveDocument, WritesTheBytesAndMarksTheDocumentClean)
 {
     TempDir dir;
@@ -279,6 +292,25 @@ TEST(SaveDocument, ReadOnlyFileIsNeverWrittenHoweverItIsLinked)
     }
 }
 
+TEST(SaveDocument, AFileReplacedByAFifoIsNotWrittenAndTheSaveFails)
+{
+    TempDir dir;
+    TestEditor t;
+    const std::string p = dir.write("f.bin", "old");
+    loadPath(t, p);
+    t.setBytes("new");
+    t.ed.doc.modifiedBalance = 1;
+    ASSERT_EQ(::unlink(p.c_str()), 0);
+    ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0);
+    t.prompts.answers = {Answer::Ok};
+    saveCommand(t.ed);
+    EXPECT_EQ(t.prompts.texts().back(), "ファイルセーブに失敗しました。");
+    struct stat st {};
+    ASSERT_EQ(::lstat(p.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(t.ed.doc.modifiedBalance, 1);
+}
+
 TEST(PromptSaveChanges, AnswersAndVerbs)
 {
     struct Case {
@@ -333,6 +365,23 @@ TEST(PromptSaveChanges, YesSavesThroughTheDialogAndCancellingItAborts)
     EXPECT_TRUE(t.shell.titles.empty()); // saved without a title update
 }
 
+TEST(PromptSaveChanges, YesWithASaveThatFailsAbortsAndKeepsTheEdits)
+{
+    TempDir dir;
+    TestEditor t;
+    t.setBytes("abc");
+    t.ed.doc.path = dir.file("orig.bin");
+    t.ed.doc.modifiedBalance = 1;
+    for (SaveVerb verb : {SaveVerb::New, SaveVerb::Open, SaveVerb::Exit}) {
+        t.prompts.answers = {Answer::Yes};
+        t.prompts.fileAnswers = {dir.file("no/such/folder/x.bin")};
+        EXPECT_FALSE(promptSaveChanges(t.ed, verb));
+        EXPECT_EQ(t.prompts.texts().back(), "ファイルセーブに失敗しました。");
+        EXPECT_EQ(t.ed.doc.modifiedBalance, 1);
+        EXPECT_EQ(t.ed.doc.path, dir.file("orig.bin"));
+    }
+}
+
 TEST(AskFileName, OffersTheOneFilterFromTheInitialFolder)
 {
     TestEditor t;
@@ -367,6 +416,19 @@ TEST(AskFileName, SaveDialogStaysOpenOnAReadOnlyFile)
               ro + "\r\nこのファイルは読み取り専用属性が設定されています。\r\n上書き保存する場合は、読み取り専用属性を外してください。");
     EXPECT_EQ(test::readFile(dir.file("ok.bin")), "data");
     EXPECT_EQ(test::readFile(ro), "x");
+}
+
+TEST(AskFileName, SaveDialogStartsBesideANameWithABackslash)
+{
+    TempDir dir;
+    TestEditor t;
+    const std::string p = dir.write("a\\b.bin", "x");
+    loadPath(t, p);
+    EXPECT_EQ(t.ed.doc.initialDir, dir.path());
+    saveAsCommand(t.ed); // the scripted dialog is cancelled
+    ASSERT_EQ(t.prompts.fileRequests.size(), 1u);
+    EXPECT_EQ(t.prompts.fileRequests[0].initialDir, dir.path());
+    EXPECT_EQ(t.prompts.fileRequests[0].initialName, "a\\b.bin");
 }
 
 TEST(SaveCommand, AsksBeforeOverwritingAndOnlyWarnsOnReadOnly)

@@ -238,6 +238,7 @@ TEST_F(SettingsFileTest, WhatCannotBeReadIsNeverReplaced)
         {"a file far too big",
          [](const std::string& p) { std::ofstream(p, std::ios::binary) << std::string(2 << 20, '\n'); }},
         {"a dangling link", [this](const std::string& p) { fs::create_symlink(dir.file("nowhere/x"), p); }},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
     };
     for (const Case& c : cases) {
         TempDir d;

@@ -1,0 +1,325 @@
+#include "platform/files.h"
+
+#include "fakes/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kx {
+namespace {
+
+using test::TempDir;
+namespace fs = std::filesystem;
+
+std::string pattern(std::size_t size, char seed)
+{
+    std::string s(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        s[i] = char(seed + char(i % 251));
+    return s;
+}
+
+bool save(const std::string& path, const std::string& data)
+{
+    return files::writeWholeFile(path, reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
+}
+
+std::vector<std::string> namesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> namesStartingWith(const std::string& folder, const std::string& prefix)
+{
+    std::vector<std::string> out;
+    for (const auto& n : namesIn(folder))
+        if (n.rfind(prefix, 0) == 0)
+            out.push_back(n);
+    return out;
+}
+
+// The user's cache folder points into the test's own folder while it runs.
+class CacheHome {
+public:
+    explicit CacheHome(const std::string& folder)
+    {
+        if (const char* old = std::getenv("XDG_CACHE_HOME"))
+            old_ = old;
+        ::setenv("XDG_CACHE_HOME", folder.c_str(), 1);
+    }
+    ~CacheHome()
+    {
+        if (old_)
+            ::setenv("XDG_CACHE_HOME", old_->c_str(), 1);
+        else
+            ::unsetenv("XDG_CACHE_HOME");
+    }
+
+private:
+    std::optional<std::string> old_;
+};
+
+class SaveHook {
+public:
+    explicit SaveHook(std::function<bool(files::SaveStage)> hook) { files::setSaveHookForTesting(std::move(hook)); }
+    ~SaveHook() { files::setSaveHookForTesting({}); }
+};
+
+TEST(UniqueFd, ClosesWhatItOwnsAndHandsItOnWhenMoved)
+{
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    ::close(pipeEnds[1]);
+    files::UniqueFd moved;
+    {
+        files::UniqueFd fd(pipeEnds[0]);
+        moved = std::move(fd);
+        EXPECT_FALSE(fd.valid());
+    }
+    EXPECT_NE(::fcntl(pipeEnds[0], F_GETFD), -1); // the moved-to owner still holds it
+    moved.reset();
+    EXPECT_EQ(::fcntl(pipeEnds[0], F_GETFD), -1);
+    EXPECT_EQ(errno, EBADF);
+}
+
+TEST(OpenRegularFile, RefusesWhatIsNoRegularFileWithoutBlocking)
+{
+    TempDir dir;
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    for (const std::string& p : {fifo, dir.path(), std::string("/dev/null"), dir.file("missing")}) {
+        EXPECT_FALSE(files::openRegularFile(p, O_RDONLY)) << p;
+        EXPECT_FALSE(files::openRegularFile(p, O_RDWR)) << p;
+    }
+    struct stat st {};
+    files::UniqueFd fd = files::openRegularFile(dir.write("f.bin", "abc"), O_RDONLY, &st);
+    ASSERT_TRUE(fd);
+    EXPECT_EQ(st.st_size, 3);
+    EXPECT_EQ(::fcntl(fd.get(), F_GETFL) & O_NONBLOCK, 0);
+}
+
+// A small file system of its own, so that a save can run out of space.
+class FullDisk : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string mountPoint = dir.file("small");
+    std::string cache = dir.file("cache");
+    CacheHome cacheHome{cache};
+    bool mounted = false;
+
+    void SetUp() override
+    {
+        fs::create_directories(mountPoint);
+        if (::mount("kestrix-test", mountPoint.c_str(), "tmpfs", 0, "size=1m,mode=0755") != 0)
+            GTEST_SKIP() << "a tmpfs cannot be mounted here: " << std::strerror(errno);
+        mounted = true;
+    }
+    void TearDown() override
+    {
+        if (mounted)
+            ::umount2(mountPoint.c_str(), MNT_DETACH);
+    }
+};
+
+TEST_F(FullDisk, ASaveWithNoSpaceLeftFailsAndLeavesTheFileWhole)
+{
+    struct Case {
+        const char* what;
+        std::size_t oldSize;
+        bool hardLinked;
+    } cases[] = {
+        {"replaced through a temporary file", 256 << 10, false},
+        {"in place, copy beside it", 256 << 10, true},
+        {"in place, no room beside it for the copy", 640 << 10, true},
+    };
+    for (const Case& c : cases) {
+        const std::string file = mountPoint + "/f.bin";
+        const std::string old = pattern(c.oldSize, 'a');
+        ASSERT_TRUE(save(file, old)) << c.what;
+        if (c.hardLinked) {
+            ASSERT_EQ(::link(file.c_str(), (mountPoint + "/twin.bin").c_str()), 0) << c.what;
+        }
+        const auto before = namesIn(mountPoint);
+
+        EXPECT_FALSE(save(file, pattern(2 << 20, 'n'))) << c.what;
+        EXPECT_EQ(test::readFile(file), old) << c.what;
+        EXPECT_EQ(namesIn(mountPoint), before) << c.what; // no copy or temporary left
+        EXPECT_TRUE(namesIn(cache + "/Kestrix").empty()) << c.what;
+        if (c.hardLinked) {
+            EXPECT_EQ(test::readFile(mountPoint + "/twin.bin"), old) << c.what;
+        }
+        fs::remove(file);
+        fs::remove(mountPoint + "/twin.bin");
+    }
+}
+
+TEST(SaveInPlace, AFailureAtAnyStageLeavesTheOldBytes)
+{
+    struct Case {
+        const char* what;
+        files::SaveStage failAt;
+        std::size_t newSize;
+    } cases[] = {
+        {"copy kept", files::SaveStage::OldBytesKept, 10 << 20},
+        {"new bytes half written, longer", files::SaveStage::NewBytesPartlyWritten, 10 << 20},
+        {"new bytes half written, shorter", files::SaveStage::NewBytesPartlyWritten, 5 << 20},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        CacheHome cacheHome(dir.file("cache"));
+        const std::string old = pattern(6 << 20, 'a');
+        const std::string file = dir.write("f.bin", old);
+        ASSERT_EQ(::link(file.c_str(), dir.file("twin.bin").c_str()), 0);
+        int seen = 0;
+        SaveHook hook([&](files::SaveStage s) {
+            if (s == c.failAt)
+                ++seen;
+            return s != c.failAt;
+        });
+        EXPECT_FALSE(save(file, pattern(c.newSize, 'n'))) << c.what;
+        EXPECT_EQ(seen, 1) << c.what;
+        EXPECT_TRUE(test::readFile(file) == old) << c.what;
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>({"f.bin", "twin.bin"})) << c.what;
+    }
+}
+
+TEST(SaveInPlace, SucceedsThroughEveryLinkAndLeavesNoCopy)
+{
+    TempDir dir;
+    CacheHome cacheHome(dir.file("cache"));
+    const std::string file = dir.write("f.bin", pattern(6 << 20, 'a'));
+    ASSERT_EQ(::link(file.c_str(), dir.file("twin.bin").c_str()), 0);
+    for (std::size_t size : {std::size_t(9) << 20, std::size_t(3), std::size_t(0)}) {
+        const std::string now = pattern(size, 'n');
+        ASSERT_TRUE(save(file, now)) << size;
+        EXPECT_TRUE(test::readFile(dir.file("twin.bin")) == now) << size;
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>({"f.bin", "twin.bin"})) << size;
+    }
+}
+
+TEST(SaveWholeFile, AFileWithTheLongestNameIsSavedEitherWay)
+{
+    std::string name;
+    for (int i = 0; i < 85; ++i)
+        name += "\xE6\x97\xA5"; // 255 bytes, the longest name there is
+    for (bool hardLinked : {false, true}) {
+        TempDir dir;
+        CacheHome cacheHome(dir.file("cache"));
+        const std::string file = dir.write(name, "old");
+        if (hardLinked) {
+            ASSERT_EQ(::link(file.c_str(), dir.file("twin").c_str()), 0);
+        }
+        EXPECT_TRUE(save(file, "new")) << hardLinked;
+        EXPECT_EQ(test::readFile(file), "new") << hardLinked;
+        EXPECT_EQ(namesIn(dir.path()).size(), hardLinked ? 2u : 1u) << hardLinked;
+    }
+}
+
+// Runs a save in a child that is killed at `stage`. As `user` (when not 0)
+// the child saves without the rights of root.
+void killDuringSave(const std::string& file, const std::string& data, files::SaveStage stage, uid_t user = 0)
+{
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        if (user != 0 && (::setgid(user) != 0 || ::setuid(user) != 0))
+            ::_exit(3);
+        files::setSaveHookForTesting([&](files::SaveStage s) {
+            if (s == stage) {
+                (void)!::write(ready[1], "k", 1);
+                for (;;)
+                    ::pause();
+            }
+            return true;
+        });
+        save(file, data);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char c = 0;
+    const bool stopped = ::read(ready[0], &c, 1) == 1;
+    ::close(ready[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(stopped) << "the save ended before it reached the stage";
+}
+
+TEST(KilledSave, InPlaceTheOldBytesStayInTheKeptCopy)
+{
+    struct Case {
+        const char* what;
+        bool hardLinked;
+        bool folderWritable;
+    } cases[] = {
+        {"several links: copy beside the file", true, true},
+        {"folder not writable: copy in the cache", false, false},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string folder = dir.file("docs");
+        const std::string cache = dir.file("cache");
+        fs::create_directories(folder);
+        fs::create_directories(cache);
+        CacheHome cacheHome(cache);
+        const std::string old = pattern(6 << 20, 'a');
+        const std::string file = dir.write("docs/f.bin", old);
+        if (c.hardLinked) {
+            ASSERT_EQ(::link(file.c_str(), dir.file("docs/twin.bin").c_str()), 0);
+        }
+        uid_t user = 0;
+        if (!c.folderWritable) {
+            // Root writes into any folder: the child then saves as nobody.
+            if (::geteuid() == 0)
+                user = 65534;
+            ::chmod(dir.path().c_str(), 0755);
+            ::chmod(cache.c_str(), 0777);
+            ::chmod(file.c_str(), 0666);
+            ::chmod(folder.c_str(), 0555);
+        }
+        killDuringSave(file, pattern(10 << 20, 'n'), files::SaveStage::NewBytesPartlyWritten, user);
+        ::chmod(folder.c_str(), 0755);
+
+        const std::string torn = test::readFile(file);
+        EXPECT_FALSE(torn == old) << c.what << ": the kill came before any new byte was written";
+        const std::string keptIn = c.folderWritable ? folder : cache + "/Kestrix";
+        const auto kept = namesStartingWith(keptIn, c.folderWritable ? ".f.bin.kestrix-old-" : "f.bin.kestrix-old-");
+        ASSERT_EQ(kept.size(), 1u) << c.what;
+        EXPECT_TRUE(test::readFile(keptIn + "/" + kept[0]) == old) << c.what;
+    }
+}
+
+TEST(KilledSave, AnOrdinarySaveLeavesTheFileAndARecognisableTemporary)
+{
+    TempDir dir;
+    const std::string old = pattern(1 << 20, 'a');
+    const std::string file = dir.write("f.bin", old);
+    const std::string data = pattern(2 << 20, 'n');
+    killDuringSave(file, data, files::SaveStage::TemporaryWritten);
+    EXPECT_TRUE(test::readFile(file) == old);
+    const auto temps = namesStartingWith(dir.path(), ".f.bin.kestrix-save-");
+    ASSERT_EQ(temps.size(), 1u);
+    EXPECT_TRUE(test::readFile(dir.file(temps[0])) == data);
+}
+
+} // namespace
+} // namespace kx
