@@ -1,6 +1,6 @@
 #include "shell/qt/main_window.h"
 
-#include "core/document_io.h"
+#include "editor/document_io.h"
 #include "fakes/temp_dir.h"
 #include "shell/command_ids.h"
 #include "view/qt/kx_edit.h"
