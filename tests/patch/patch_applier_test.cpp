@@ -217,8 +217,8 @@ TEST_F(PatchApplier, QuitRequestEndsTheRunAndIsPostedAgain)
 
 TEST_F(PatchApplier, NamesThatLeaveTheTargetFolderRefuseTheWholePatch)
 {
-    const char* names[] = {"/etc/x", "\\etc\\x", "..", "..\\x", "a/../../x", "sub\\..\\..\\x", ".", "./a.bin",
-                           "a//b", "sub\\", "sub\\.\\b.bin"};
+    const char* names[] = {"/etc/x", "\\etc\\x", "..", "..\\x", "a/../../x", "sub\\..\\..\\x", ".", ".\\..\\x",
+                           "sub\\", "sub\\."};
     for (const char* name : names) {
         dir.write("t/a.bin", "ab");
         ScriptedPatchHost h;
@@ -231,6 +231,20 @@ TEST_F(PatchApplier, NamesThatLeaveTheTargetFolderRefuseTheWholePatch)
         EXPECT_EQ(h.texts(), std::vector<std::string>{dir.file("t/") + shown + "\r\n書き換え対象ファイルが開けません。"}) << name;
         EXPECT_EQ(target(), "ab") << name;
         EXPECT_FALSE(files::exists(dir.file("t/backup"))) << name;
+    }
+}
+
+TEST_F(PatchApplier, InnerDotAndEmptyComponentsOfANameAreSkipped)
+{
+    for (const char* name : {".\\a.bin", "sub\\\\b.bin", "sub\\.\\b.bin", ".//sub/b.bin"}) {
+        dir.write("t/a.bin", "ab");
+        dir.write("t/sub/b.bin", "ab");
+        ScriptedPatchHost h;
+        ApplyRequest r = request(ApplyMode::Execute, std::string("FILENAME ") + name + "\n0: 61 41\n", true);
+        EXPECT_EQ(applyPatch(h, r), PatchOutcome::Completed) << name;
+        const std::string sub = std::string(name).find("sub") != std::string::npos ? "sub/b.bin" : "a.bin";
+        EXPECT_EQ(target(sub), "Ab") << name;
+        EXPECT_EQ(dir.read("t/backup/" + sub), "ab") << name;
     }
 }
 
