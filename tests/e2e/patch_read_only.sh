@@ -7,9 +7,13 @@ set -euo pipefail
 
 mode() { stat -c %a "$1"; }
 
-mkdir "$work/t"
-printf ab >"$work/t/a.bin"
-printf ab >"$work/t/ro.bin"
+fresh() {
+    rm -rf "$work/t"
+    mkdir "$work/t"
+    printf ab >"$work/t/a.bin"
+    printf ab >"$work/t/ro.bin"
+}
+fresh
 chmod 0444 "$work/t/ro.bin"
 patch_file two.pat 'FILENAME a.bin' '0: 61 41' 'FILENAME ro.bin' '0: 61 41'
 
@@ -23,7 +27,7 @@ expect 2 "書き換え対象ファイルが開けません。" "$tool" apply "$w
 same "$work/t/a.bin" ab
 
 # A read-only copy already in the backup folder keeps its bytes and mode.
-chmod 0644 "$work/t/ro.bin"
+fresh
 mkdir "$work/t/backup"
 printf old >"$work/t/backup/ro.bin"
 chmod 0444 "$work/t/backup/ro.bin"
@@ -44,10 +48,12 @@ same "$work/ro.pat" 'keep me'
 [ "$(mode "$work/ro.pat")" = 444 ] || fail "the read-only patch file's mode changed"
 
 # With write bits the same runs go through.
-chmod 0644 "$work/ro.pat" "$work/t/backup/ro.bin"
+chmod 0644 "$work/ro.pat"
+fresh
 expect 0 "パッチファイル作成が完了しました。" "$tool" make "$work/before" "$work/after" "$work/ro.pat" --yes
 expect 0 "書き換えが完了しました" "$tool" apply "$work/two.pat" "$work/t" --yes
 same "$work/t/ro.bin" Ab
 same "$work/t/backup/ro.bin" ab
+[ "$(mode "$work/t/backup/ro.bin")" = "$(mode "$work/t/ro.bin")" ] || fail "the copy does not keep the mode"
 
 echo "patch_read_only: ok"
