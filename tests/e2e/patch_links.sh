@@ -47,6 +47,10 @@ patch_file victim.pat 'FILENAME victim' '0: 74 54'
 expect 2 "$refused" "$tool" apply "$work/victim.pat" "$work/t" --yes
 untouched
 same "$work/t/victim" target
+# Also with the target folder written with a final "\", which joins as "/".
+expect 2 "$refused" "$tool" apply "$work/victim.pat" "$work/t\\" --yes
+untouched
+same "$work/t/victim" target
 
 # A link inside the default backup folder where the copy of a.bin would go.
 fresh

@@ -140,11 +140,9 @@ int main(int argc, char** argv)
             r.backupFolder = *backupFolder;
             r.backupFolderNamed = true;
         } else {
-            // The backup name the window links to the target folder.
-            r.backupFolder = r.targetFolder;
-            if (r.backupFolder.empty() || (r.backupFolder.back() != '/' && r.backupFolder.back() != '\\'))
-                r.backupFolder += '/';
-            r.backupFolder += "backup";
+            // The backup name the window links to the target folder, joined
+            // as the engine joins names, so that it is found inside it.
+            r.backupFolder = patchFolderForm(r.targetFolder) + "backup";
         }
         if (r.patchPath == "-")
             r.directInputFd = STDIN_FILENO;
