@@ -43,8 +43,8 @@ struct BeneathLook {
         Missing, // it, or a folder on its way, does not exist
         Link,    // a symbolic link on the way or at the end
         Folder,
-        File,    // a regular file
-        Other,   // anything else, or something on the way that is no folder
+        File,  // a regular file
+        Other, // anything else, or something on the way that is no folder
     } kind = Missing;
     struct stat status {}; // for Folder, File and Other at the end
 };

@@ -377,7 +377,8 @@ PatchOutcome Run::go()
     targetDir_ = openFolder(targetFolder_);
     if (!request_.backupFolderNamed && backupFolder_.size() > targetFolder_.size() &&
         backupFolder_.starts_with(targetFolder_)) {
-        const std::string inside = backupFolder_.substr(targetFolder_.size(), backupFolder_.size() - targetFolder_.size() - 1);
+        const std::string inside =
+            backupFolder_.substr(targetFolder_.size(), backupFolder_.size() - targetFolder_.size() - 1);
         if (std::optional<std::string> sub = beneathSubPath(inside)) {
             backupBeneathTarget_ = true;
             backupSub_ = std::move(*sub);
@@ -424,7 +425,8 @@ PatchOutcome Run::go()
     if (o != PatchOutcome::Completed)
         return o;
     const std::string done = "パッチの実行 - ファイルの書き換えが完了しました。";
-    host_.messageBox(request_.directInput || request_.directInputFd >= 0 ? done : request_.patchPath + "\r\n" + done, MbOk | MbIconInformation);
+    const bool direct = request_.directInput || request_.directInputFd >= 0;
+    host_.messageBox(direct ? done : request_.patchPath + "\r\n" + done, MbOk | MbIconInformation);
     return PatchOutcome::Completed;
 }
 

@@ -25,11 +25,11 @@ protected:
         dir.write("in/a.bin", "a");
         dir.write("in/sub/b.bin", "b");
         dir.write("out/victim", "victim");
-        link("a.bin", "in/to-a");                  // a link to a file inside
-        link("../out/victim", "in/to-victim");    // a link to a file outside
-        link("../out", "in/out");                 // a linked folder
-        link("sub", "in/sub-link");               // a linked folder inside
-        link("../out/new", "in/dangling");        // a link to nothing yet
+        link("a.bin", "in/to-a");              // a link to a file inside
+        link("../out/victim", "in/to-victim"); // a link to a file outside
+        link("../out", "in/out");              // a linked folder
+        link("sub", "in/sub-link");            // a linked folder inside
+        link("../out/new", "in/dangling");     // a link to nothing yet
         ASSERT_EQ(::mkfifo(dir.file("in/fifo").c_str(), 0600), 0);
         in = openFolder(dir.file("in"));
         ASSERT_TRUE(in.valid());
