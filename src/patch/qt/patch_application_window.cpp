@@ -324,8 +324,7 @@ PatchApplicationWindow* openPatchApplicationWindow(QWidget* owner, Editor& ed, S
         return nullptr;
     auto* window = new PatchApplicationWindow(
         owner, PatchWindowContext{&ed.flags, &ed.doc.initialDir, &ed.initialPatDir, settings}, patchPath);
-    window->show();
-    centreOnScreen(window);
+    showCentred(window);
     return window;
 }
 

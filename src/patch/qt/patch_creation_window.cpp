@@ -269,8 +269,7 @@ PatchCreationWindow* openPatchCreationWindow(QWidget* owner, Editor& ed, Setting
     auto* window =
         new PatchCreationWindow(owner, PatchWindowContext{&ed.flags, &ed.doc.initialDir, &ed.initialPatDir, settings},
                                 &ed.doc);
-    window->show();
-    centreOnScreen(window);
+    showCentred(window);
     return window;
 }
 

@@ -36,8 +36,7 @@ int runPatchOnlyStart(SettingsStore* settings, const std::string& patPath)
             readString(*key, "InitialPatDir", initialPatDir);
     QPointer<PatchApplicationWindow> window = new PatchApplicationWindow(
         nullptr, PatchWindowContext{&flags, &initialDir, &initialPatDir, settings}, expandLongPath(patPath));
-    centreOnScreen(window);
-    window->show();
+    showCentred(window);
     QApplication::setQuitOnLastWindowClosed(true);
     const int code = QApplication::exec();
     // Its going stores the backup folder, even when the loop ended first.

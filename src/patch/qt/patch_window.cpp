@@ -102,6 +102,14 @@ void centreOnScreen(QWidget* window)
     window->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
 
+void showCentred(PatchWindow* window)
+{
+    centreOnScreen(window);
+    window->show();
+    window->centrePending_ = true;
+    centreOnScreen(window);
+}
+
 PatchWindow::PatchWindow(QWidget* owner, const PatchWindowContext& context, Prompts* prompts, const QString& title,
                          std::uint32_t showSettingsBit)
     : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
@@ -128,6 +136,9 @@ PatchWindow::PatchWindow(QWidget* owner, const PatchWindowContext& context, Prom
     const QFont base = QApplication::font();
     const auto make = [&](int points, bool bold, bool underline) {
         QFont f = base;
+        // A Japanese face of its own (the proportional one, as the system's
+        // interface font is), the desktop's face where it is missing.
+        f.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"), base.family()});
         f.setPixelSize(pixelsOfPoints(points, this));
         f.setBold(bold);
         f.setUnderline(underline);
@@ -266,6 +277,16 @@ void PatchWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeBottomRow();
+}
+
+void PatchWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // The frame is known only once the desktop has put it round the window.
+    if (centrePending_ && frameGeometry().size() != size()) {
+        centrePending_ = false;
+        centreOnScreen(this);
+    }
 }
 
 void PatchWindow::changeEvent(QEvent* event)
