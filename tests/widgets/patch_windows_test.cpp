@@ -6,6 +6,7 @@
 #include "fakes/temp_dir.h"
 #include "fakes/test_editor.h"
 #include "patch/patch_window_rules.h"
+#include "shell/qt/hand_cursors.h"
 #include "shell/settings.h"
 
 #include <QApplication>
@@ -16,7 +17,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSizeGrip>
+#include <QMimeData>
 #include <QTimer>
+#include <QUrl>
+#include <QDragEnterEvent>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -66,6 +70,16 @@ void shoot(QWidget* w, const char* name)
 void writeBytes(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Whether a window takes a file dragged onto it at a client point.
+bool dragAccepted(QWidget* w, QPoint at)
+{
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/data/app.exe"))});
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    return enter.isAccepted();
 }
 
 template <typename W> struct Closer {
@@ -250,18 +264,22 @@ TEST_F(PatchWindows, CancellingAPreviewAsksAndYesStopsWithoutFurtherMessage)
         w->show();
         w->beforeField()->setText(QString::fromStdString(dir.file("a")));
         w->afterField()->setText(QString::fromStdString(dir.file("b")));
+        EXPECT_TRUE(dragAccepted(w->beforeField(), QPoint(5, 5)));
+        bool fieldDropRefused = false;
         prompts.answers = {answer};
         bool sawBusyForm = false;
         QTimer::singleShot(0, w, [&] {
             sawBusyForm = w->closeButton()->text() == QStringLiteral("キャンセル(&C)") &&
                           w->beforeField()->isReadOnly() && !w->previewButton()->isEnabled() &&
                           !w->beforeBrowse()->isEnabled() && w->windowTitle().startsWith("パッチファイル作成 - プレビュー中");
+            fieldDropRefused = !dragAccepted(w->beforeField(), QPoint(5, 5));
             if (sawBusyForm)
                 shoot(w, "creation-busy");
             w->closeButton()->click();
         });
         w->previewButton()->click();
         EXPECT_TRUE(sawBusyForm);
+        EXPECT_TRUE(fieldDropRefused);
         ASSERT_FALSE(prompts.messages.empty());
         EXPECT_EQ(prompts.messages[0].text, "現在、処理中です。\r\n中断しますか？");
         EXPECT_EQ(prompts.messages[0].style, unsigned(MbYesNo | MbIconWarning | MbDefButton2));
@@ -325,8 +343,15 @@ TEST_F(PatchWindows, OnlyOnePatchWindowAtATimeModalOverItsOwner)
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(PatchWindow::current(), nullptr);
-    PatchApplicationWindow* a = openPatchApplicationWindow(&owner, te.ed, &program.settings, "");
+    // The editor's handed-over path is used once, and only by a window that opens.
+    te.ed.doc.pendingPath = "/fix/app.pat";
+    PatchApplicationWindow* a = openPatchApplicationWindow(&owner, te.ed, &program.settings);
     ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->patchField()->text(), QStringLiteral("/fix/app.pat"));
+    EXPECT_TRUE(te.ed.doc.pendingPath.empty());
+    te.ed.doc.pendingPath = "/other.pat";
+    EXPECT_EQ(openPatchApplicationWindow(&owner, te.ed, &program.settings), nullptr);
+    EXPECT_EQ(te.ed.doc.pendingPath, "/other.pat");
     a->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(PatchWindow::current(), nullptr);
@@ -487,6 +512,8 @@ TEST_F(PatchWindows, CancellingAVerifyStopsItAndRestoresTheIdleForm)
     EXPECT_EQ(w->optionsFrame()->height(), 138);
     EXPECT_TRUE(w->linkBackupCheck()->isVisible());
     shoot(w, "application-settings");
+    EXPECT_TRUE(dragAccepted(w, QPoint(100, 80)));
+    bool dropRefusedWhileBusy = false;
     prompts.answers = {Answer::Yes};
     bool sawBusyForm = false;
     QTimer::singleShot(0, w, [&] {
@@ -494,17 +521,34 @@ TEST_F(PatchWindows, CancellingAVerifyStopsItAndRestoresTheIdleForm)
                       !w->executeButton()->isEnabled() && !w->directCheck()->isEnabled() &&
                       !w->keepTimeCheck()->isEnabled() && w->linkBackupCheck()->isEnabled() &&
                       w->windowTitle().startsWith("パッチファイル実行 - ");
+        dropRefusedWhileBusy = !dragAccepted(w, QPoint(100, 80));
         if (sawBusyForm)
             shoot(w, "application-busy");
         w->closeButton()->click();
     });
     w->verifyButton()->click();
     EXPECT_TRUE(sawBusyForm);
+    EXPECT_TRUE(dropRefusedWhileBusy);
     EXPECT_EQ(prompts.texts(), (std::vector<std::string>{"現在、処理中です。\r\n中断しますか？"}));
     EXPECT_EQ(w->closeButton()->text(), QStringLiteral("閉じる(&C)"));
     EXPECT_TRUE(w->executeButton()->isEnabled());
     EXPECT_FALSE(w->patchField()->isReadOnly());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("パッチファイル実行"));
+}
+
+TEST_F(PatchWindows, EveryButtonAndCheckBoxShowsTheHand)
+{
+    Document doc;
+    auto* creation = new PatchCreationWindow(nullptr, program.context(), &doc, &prompts);
+    Closer<PatchCreationWindow> c1{creation};
+    auto* application = new PatchApplicationWindow(nullptr, program.context(), "", &prompts);
+    Closer<PatchApplicationWindow> c2{application};
+    for (QWidget* w : {static_cast<QWidget*>(creation), static_cast<QWidget*>(application)}) {
+        const auto buttons = w->findChildren<QAbstractButton*>();
+        EXPECT_GE(buttons.size(), 9);
+        for (QAbstractButton* b : buttons)
+            EXPECT_EQ(b->cursor().shape(), pointingHandCursor().shape()) << b->text().toStdString();
+    }
 }
 
 } // namespace

@@ -328,4 +328,12 @@ PatchApplicationWindow* openPatchApplicationWindow(QWidget* owner, Editor& ed, S
     return window;
 }
 
+PatchApplicationWindow* openPatchApplicationWindow(QWidget* owner, Editor& ed, SettingsStore* settings)
+{
+    PatchApplicationWindow* window = openPatchApplicationWindow(owner, ed, settings, ed.doc.pendingPath);
+    if (window)
+        ed.doc.pendingPath.clear();
+    return window;
+}
+
 } // namespace kx

@@ -95,5 +95,8 @@ private:
 // open (then nothing happens and null comes back).
 PatchApplicationWindow* openPatchApplicationWindow(QWidget* owner, Editor& ed, SettingsStore* settings,
                                                    const std::string& patchPath);
+// The same on the editor's handed-over path (a patch file the editor was
+// asked to open): used once, emptied when the window opens.
+PatchApplicationWindow* openPatchApplicationWindow(QWidget* owner, Editor& ed, SettingsStore* settings);
 
 } // namespace kx
