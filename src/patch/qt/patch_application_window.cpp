@@ -58,6 +58,7 @@ PatchApplicationWindow::PatchApplicationWindow(QWidget* owner, const PatchWindow
                                                const std::string& handedOverPath, Prompts* prompts)
     : PatchWindow(owner, context, prompts, QStringLiteral("パッチファイル実行"), status::PatExeShowSettings)
 {
+    setObjectName(QStringLiteral("KXPatExeWindow"));
     ApplicationMemory& memory = patchRunMemory().application;
     if (!handedOverPath.empty())
         memory.directInput = false;

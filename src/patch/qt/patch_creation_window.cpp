@@ -38,6 +38,7 @@ PatchCreationWindow::PatchCreationWindow(QWidget* owner, const PatchWindowContex
     : PatchWindow(owner, context, prompts, QStringLiteral("パッチファイル作成"), status::PatMakeShowSettings),
       document_(document)
 {
+    setObjectName(QStringLiteral("KXPatMakeWindow"));
     const CreationMemory& memory = patchRunMemory().creation;
     const bool fromDocument = openingAfterFromDocument(memory, document_ ? document_->length : 0);
 
