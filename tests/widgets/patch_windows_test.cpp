@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -298,6 +299,30 @@ TEST_F(PatchWindows, CancellingAPreviewAsksAndYesStopsWithoutFurtherMessage)
     }
 }
 
+TEST_F(PatchWindows, AQuitRequestWhileRunningEndsTheRunWithoutMessage)
+{
+    TempDir dir;
+    writeBytes(dir.file("a"), std::string(4 << 20, 'a'));
+    writeBytes(dir.file("b"), std::string(4 << 20, 'b'));
+    Document doc;
+    auto* w = new PatchCreationWindow(nullptr, program.context(), &doc, &prompts);
+    Closer<PatchCreationWindow> c{w};
+    w->show();
+    w->beforeField()->setText(QString::fromStdString(dir.file("a")));
+    w->afterField()->setText(QString::fromStdString(dir.file("b")));
+    bool taken = false;
+    QTimer::singleShot(0, w, [&] {
+        QEvent quit(QEvent::Quit);
+        taken = QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    });
+    w->previewButton()->click();
+    EXPECT_TRUE(taken);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("パッチファイル作成"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->previewButton()->isEnabled());
+}
+
 TEST_F(PatchWindows, ClosingWhileBusyAsksAndClosesOnceTheEngineHasStopped)
 {
     TempDir dir;
@@ -534,6 +559,36 @@ TEST_F(PatchWindows, CancellingAVerifyStopsItAndRestoresTheIdleForm)
     EXPECT_TRUE(w->executeButton()->isEnabled());
     EXPECT_FALSE(w->patchField()->isReadOnly());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("パッチファイル実行"));
+}
+
+TEST_F(PatchWindows, TabMovesOnFromThePreviewPaneAndTheDirectInputBox)
+{
+    Document doc;
+    auto* creation = new PatchCreationWindow(nullptr, program.context(), &doc, &prompts);
+    Closer<PatchCreationWindow> c1{creation};
+    auto* application = new PatchApplicationWindow(nullptr, program.context(), "", &prompts);
+    Closer<PatchApplicationWindow> c2{application};
+    application->directCheck()->click();
+    struct Case {
+        QWidget* window;
+        QWidget* box;
+        QWidget* before;
+    };
+    for (const Case& c : {Case{creation, creation->previewPane(), creation->patchBrowse()},
+                          Case{application, application->directBox(), application->directCheck()}}) {
+        c.window->show();
+        QApplication::setActiveWindow(c.window);
+        for (bool back : {false, true}) {
+            c.box->setFocus();
+            ASSERT_TRUE(c.box->hasFocus());
+            QKeyEvent tab(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                          back ? Qt::ShiftModifier : Qt::NoModifier);
+            QApplication::sendEvent(c.box, &tab);
+            QWidget* want = back ? c.before : static_cast<PatchWindow*>(c.window)->settingsButton();
+            EXPECT_EQ(QApplication::focusWidget(), want) << back;
+        }
+        c.window->hide();
+    }
 }
 
 TEST_F(PatchWindows, EveryButtonAndCheckBoxShowsTheHand)

@@ -26,8 +26,12 @@ QtPatchHost::~QtPatchHost() = default;
 
 bool QtPatchHost::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit)
+    // While an engine runs, a quit request is taken: the engine stops and
+    // posts it again once it has returned.
+    if (busy && watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
         quitSeen_ = true;
+        return true;
+    }
     return false;
 }
 
