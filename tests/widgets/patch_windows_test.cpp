@@ -83,6 +83,18 @@ bool dragAccepted(QWidget* w, QPoint at)
     return enter.isAccepted();
 }
 
+// The visible tab stops that follow a control, in order.
+void expectTabOrder(QWidget* from, const std::vector<QWidget*>& order)
+{
+    QWidget* at = from;
+    for (QWidget* want : order) {
+        at = at->nextInFocusChain();
+        while (!(at->focusPolicy() & Qt::TabFocus) || !at->isVisible())
+            at = at->nextInFocusChain();
+        EXPECT_EQ(at, want) << want->metaObject()->className();
+    }
+}
+
 template <typename W> struct Closer {
     W* w;
     ~Closer()
@@ -124,13 +136,7 @@ TEST_F(PatchWindows, CreationControlsSitAtTheirRectanglesInTabOrder)
     const std::vector<QWidget*> order = {w->beforeBrowse(), w->afterField(),    w->afterBrowse(),
                                          w->documentCheck(), w->patchField(),   w->patchBrowse(),
                                          w->previewPane(),   w->settingsButton(), w->makeButton()};
-    QWidget* at = w->beforeField();
-    for (QWidget* want : order) {
-        at = at->nextInFocusChain();
-        while (!(at->focusPolicy() & Qt::TabFocus) || !at->isVisible())
-            at = at->nextInFocusChain();
-        EXPECT_EQ(at, want) << want->metaObject()->className();
-    }
+    expectTabOrder(w->beforeField(), order);
     EXPECT_TRUE(w->previewPane()->tabChangesFocus());
     EXPECT_FALSE(w->linkCheck()->isVisible()); // the settings area starts hidden
     EXPECT_EQ(w->beforeField()->font().pixelSize(), w->previewPane()->font().pixelSize());
@@ -404,6 +410,10 @@ TEST_F(PatchWindows, ApplicationWindowLinksTheHandedOverPathAndStoresTheBackupFo
         EXPECT_EQ(w->directBox()->geometry(), QRect(362, 27, 170, 251 - 63));
         EXPECT_EQ(w->executeButton()->geometry(), QRect(165, 251 - 28, 100, 22));
         EXPECT_EQ(w->focusWidget(), w->patchBrowse());
+        expectTabOrder(w->patchField(),
+                       {w->patchBrowse(), w->targetField(), w->targetBrowse(), w->keepTimeCheck(), w->backupCheck(),
+                        w->backupField(), w->backupBrowse(), w->directCheck(), w->directBox(), w->settingsButton(),
+                        w->executeButton(), w->verifyButton(), w->closeButton()});
         shoot(w, "application-idle");
         w->backupField()->setText("/kept/backup");
     }

@@ -155,7 +155,7 @@ PatchWindow::~PatchWindow()
 {
     if (openWindow == this)
         openWindow = nullptr;
-    if (owner_)
+    if (owner_ && owner_->isVisible())
         owner_->activateWindow();
 }
 
