@@ -2,7 +2,7 @@
 // menu does, so that end-to-end tests can drive it before the menu exists.
 // It ends when the patch window closes.
 
-#include "core/editor.h"
+#include "editor/editor.h"
 #include "fakes/recording_shell.h"
 #include "patch/qt/patch_creation_window.h"
 #include "platform/qt/qt_prompts.h"

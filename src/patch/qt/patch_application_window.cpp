@@ -1,6 +1,6 @@
 #include "patch/qt/patch_application_window.h"
 
-#include "core/editor.h"
+#include "editor/editor.h"
 #include "patch/patch_applier.h"
 #include "patch/patch_window_rules.h"
 #include "platform/prompts.h"

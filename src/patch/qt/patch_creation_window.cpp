@@ -1,6 +1,6 @@
 #include "patch/qt/patch_creation_window.h"
 
-#include "core/editor.h"
+#include "editor/editor.h"
 #include "patch/patch_maker.h"
 #include "patch/patch_window_rules.h"
 #include "platform/prompts.h"

@@ -5,7 +5,7 @@
 // the busy form's cancel questions and the engines' host.
 
 #include "patch/qt/qt_patch_host.h"
-#include "shell/status_flags.h"
+#include "core/status_flags.h"
 
 #include <QWidget>
 
