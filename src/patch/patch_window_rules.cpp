@@ -7,7 +7,8 @@
 namespace kx {
 namespace {
 
-bool isSeparator(char c) { return c == '/' || c == '\\'; }
+// Local paths: only "/" separates folders; a backslash is part of a name.
+bool isSeparator(char c) { return c == '/'; }
 
 // Bytes of a UTF-8 sequence that this byte starts; a stray continuation
 // byte counts as one.

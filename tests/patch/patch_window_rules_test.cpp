@@ -61,14 +61,13 @@ TEST(PatchWindowRules, LinkedFoldersKeepTheRootAndAddBackupOnce)
     EXPECT_EQ(linkedFolderOf("/app.pat"), "/");
     EXPECT_EQ(linkedFolderOf("/"), "/");
     EXPECT_EQ(linkedFolderOf("/data/old"), "/data"); // a dropped folder gives its container
-    EXPECT_EQ(linkedFolderOf("D:\\fix\\app.pat"), "D:\\fix");
-    EXPECT_EQ(linkedFolderOf("D:\\app.pat"), "D:\\");
+    EXPECT_EQ(linkedFolderOf("/fix/a\\b.pat"), "/fix"); // a backslash is part of the name
     EXPECT_EQ(linkedFolderOf("app.pat"), "");
 
     EXPECT_EQ(linkedBackupFolder("/fix"), "/fix/backup");
     EXPECT_EQ(linkedBackupFolder("/"), "/backup");
     EXPECT_EQ(linkedBackupFolder("/fix/"), "/fix/backup");
-    EXPECT_EQ(linkedBackupFolder("C:\\"), "C:\\backup");
+    EXPECT_EQ(linkedBackupFolder("/fix\\"), "/fix\\/backup");
     EXPECT_EQ(linkedBackupFolder(linkedFolderOf("/fix/app.pat")), "/fix/backup");
 }
 
@@ -77,7 +76,7 @@ TEST(PatchWindowRules, LinkedPatchNameReplacesOnlyTheNamesExtension)
     const std::pair<const char*, const char*> cases[] = {
         {"/work/app.exe", "/work/app.pat"},
         {"/old.dir/readme", "/old.dir/readme.pat"},
-        {"D:\\old.dir\\readme", "D:\\old.dir\\readme.pat"},
+        {"/old.dir/a\\b", "/old.dir/a\\b.pat"},
         {"/work/archive.tar.gz", "/work/archive.tar.pat"},
         {"/work/.profile", "/work/.pat"},
         {"/work/app.", "/work/app.pat"},
