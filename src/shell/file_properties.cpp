@@ -38,7 +38,9 @@ FileProperties readFileProperties(const std::string& path, std::int32_t length)
         char text[32];
         std::snprintf(text, sizeof text, "%d バイト", int(length));
         p.sizeText = text;
-        p.createdText = p.modifiedText = p.accessedText = "-";
+        p.createdText.assign(1, '-');
+        p.modifiedText = p.createdText;
+        p.accessedText = p.createdText;
         return p;
     }
     p.pathText = path;
