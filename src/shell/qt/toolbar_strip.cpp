@@ -126,16 +126,30 @@ bool ToolbarStrip::runDropdownMenu(int index)
     if (place.rightAligned)
         x -= menu->sizeHint().width();
     pressedDuringMenu_ = false;
+    runningMenu_ = index;
     menu->installEventFilter(this);
     menu->exec(QPoint(screenRect.x() + x, screenRect.y() + place.y));
     menu->removeEventFilter(this);
+    runningMenu_ = -1;
     return pressedDuringMenu_;
 }
 
 bool ToolbarStrip::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-        pressedDuringMenu_ = true;
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (menu && runningMenu_ != -1 && event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            pressedDuringMenu_ = true;
+            QPoint global = mouse->globalPosition().toPoint();
+            QRect own(mapToGlobal(buttonGeometry(runningMenu_).topLeft()), buttonGeometry(runningMenu_).size());
+            if (!menu->geometry().contains(global) && own.contains(global)) {
+                menu->setAttribute(Qt::WA_NoMouseReplay);
+                closedByOwnButton_ = true;
+                closingPressTime_ = mouse->timestamp();
+            }
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -212,6 +226,8 @@ void ToolbarStrip::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     hideTooltip();
+    if (closingPressTime_ != 0 && event->timestamp() == closingPressTime_)
+        return; // Qt handing on the click that closed a menu: already taken
     if (toolbar_.menuTracking()) {
         pressWhileMenuOpen_ = true;
         return;
@@ -223,8 +239,15 @@ void ToolbarStrip::mousePressEvent(QMouseEvent* event)
 void ToolbarStrip::pressAfterMenus()
 {
     // Each press that closed a menu is taken now; it may open the other menu.
-    while (pressWhileMenuOpen_) {
-        pressWhileMenuOpen_ = false;
+    for (;;) {
+        if (closedByOwnButton_) {
+            closedByOwnButton_ = false;
+            pressWhileMenuOpen_ = false;
+        } else if (pressWhileMenuOpen_) {
+            pressWhileMenuOpen_ = false;
+        } else {
+            break;
+        }
         toolbar_.leftButtonDown();
     }
 }

@@ -82,11 +82,17 @@ private:
     int charCodeMode_ = 1;
     int tooltipButton_ = -1;
     bool pressedDuringMenu_ = false;
-    // A press that reached the strip while a menu was open: Qt hands the
+    int runningMenu_ = -1;
+    // A press that reached the strip while a menu was open (Qt may hand the
     // click that closes a pop-up on to the widget beneath, inside the menu's
-    // own loop. It is taken once the menu has returned, as the platform's
-    // queued click would be.
+    // own loop): taken once the menu has returned.
     bool pressWhileMenuOpen_ = false;
+    // The click on a drop-down button that closed its own menu. Qt is asked
+    // not to hand it on (it does so only now and then); the strip hands it
+    // to the toolbar itself once the menu has returned, every time, so the
+    // toolbar's rule that such a click opens nothing sees it.
+    bool closedByOwnButton_ = false;
+    quint64 closingPressTime_ = 0;
 };
 
 } // namespace kx
