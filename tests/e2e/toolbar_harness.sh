@@ -67,7 +67,7 @@ shot() { "$TOOLS/kx_screen_grab" "$SHOTS/$1.png" "$2" "$3" "$4" "$5"; }
 
 start_harness() {
     : >"$work/out"
-    "$TOOLS/kx_toolbar_harness" "$@" >"$work/out" 2>"$work/err" &
+    KX_HARNESS_TRACE=${KX_HARNESS_TRACE:-} "$TOOLS/kx_toolbar_harness" "$@" >"$work/out" 2>"$work/err" &
     harness=$!
     pids+=($harness)
     win=$(kx_wait_window kx-toolbar-harness)
@@ -214,27 +214,32 @@ printf 'one' >"$work/one.bin"
 printf 'two' >"$work/two.bin"
 printf 'three' >"$work/three.bin"
 drag() {
+    : >"$work/drag"
     "$TOOLS/kx_drag_source" "$@" >"$work/drag" 2>&1 &
     local src=$!
     pids+=($src)
     for _ in $(seq 1 100); do grep -q ready "$work/drag" && break; sleep 0.1; done
     local id
     id=$(kx_wait_window kx-drag-source)
-    xdotool windowmove "$id" 100 700
-    sleep 0.4
+    xdotool windowmove --sync "$id" 100 700 2>/dev/null || true
+    sleep 0.5
     eval "$(xdotool getwindowgeometry --shell "$id")"
-    xdotool mousemove $((X + 60)) $((Y + 60)) mousedown 1
-    for i in 1 2 3 4 5 6; do
-        xdotool mousemove $((X + 60 + i * 100)) $((Y + 60 - i * 70))
+    xdotool mousemove --sync $((X + 60)) $((Y + 60))
+    sleep 0.2
+    xdotool mousedown 1
+    for i in $(seq 1 12); do
+        xdotool mousemove $((X + 60 + i * 40)) $((Y + 60 - i * 30))
+        sleep 0.05
+    done
+    for i in $(seq 0 5); do
+        xdotool mousemove $((SX + 300 + i * 4)) $((SY + 150))
         sleep 0.1
     done
-    xdotool mousemove $((SX + 300)) $((SY + 150))
-    sleep 0.3
-    xdotool mousemove $((SX + 310)) $((SY + 150))
-    sleep 0.3
     xdotool mouseup 1
     for _ in $(seq 1 100); do grep -qE 'dropped|refused' "$work/drag" && break; sleep 0.1; done
+    grep -q dropped "$work/drag" || fail "the drop was refused"
     kill "$src" 2>/dev/null || true
+    wait "$src" 2>/dev/null || true
 }
 drag "$work/one.bin"
 wait_line "^loaded $work/one.bin$"

@@ -47,9 +47,15 @@ std::vector<std::string> droppedLocalFiles(const QMimeData* data)
     return paths;
 }
 
-void takeDroppedFiles(QWidget* window, Editor& ed, const QMimeData* data)
+void takeDroppedFiles(QWidget* window, Editor& ed, const QMimeData* data,
+                      const std::vector<std::string>& seenOnEnter)
 {
     std::vector<std::string> paths = droppedLocalFiles(data);
+    takeDroppedFiles(window, ed, paths.empty() ? seenOnEnter : paths);
+}
+
+void takeDroppedFiles(QWidget* window, Editor& ed, const std::vector<std::string>& paths)
+{
     if (paths.empty())
         return;
     if (window) {

@@ -25,6 +25,11 @@ std::vector<std::string> droppedLocalFiles(const QMimeData* data);
 
 // Takes a drop on the main window: raises and activates the window, then
 // opens the first file after the save question.
-void takeDroppedFiles(QWidget* window, Editor& ed, const QMimeData* data);
+void takeDroppedFiles(QWidget* window, Editor& ed, const std::vector<std::string>& paths);
+// The same with the drop's data; when the data can no longer be read at the
+// drop (an X drag hands it over again for every request, and a request can
+// fail), the files seen when the drag entered are taken.
+void takeDroppedFiles(QWidget* window, Editor& ed, const QMimeData* data,
+                      const std::vector<std::string>& seenOnEnter = {});
 
 } // namespace kx

@@ -8,6 +8,7 @@
 //     help N        the status bar would explain command N
 //     helptext T    the status bar would show T
 //     loaded PATH   a dropped file was opened
+//     message T -> A   a message box and its answer
 //     shown B X Y W H / hidden B ...   drop-down menu of button B
 //     strip X Y W   where the strip is on the screen
 //
@@ -56,6 +57,19 @@ public:
     void addRecentFile(const std::string&) override {}
     void redrawSearchEdit() override {}
     void postCommand(int command) override { say("posted", QString::number(command)); }
+};
+
+// The real message boxes, with each question and its answer told.
+class TellingPrompts : public QtPrompts {
+public:
+    using QtPrompts::QtPrompts;
+    Answer messageBox(const std::string& text, unsigned style, Owner owner) override
+    {
+        Answer a = QtPrompts::messageBox(text, style, owner);
+        say("message", QString::fromUtf8(text.c_str()).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) +
+                           QStringLiteral(" -> %1").arg(int(a)));
+        return a;
+    }
 };
 
 class Harness : public QMainWindow {
@@ -144,12 +158,13 @@ protected:
     }
     void dragEnterEvent(QDragEnterEvent* event) override
     {
-        if (!droppedLocalFiles(event->mimeData()).empty())
+        seenOnEnter_ = droppedLocalFiles(event->mimeData());
+        if (!seenOnEnter_.empty())
             event->acceptProposedAction();
     }
     void dropEvent(QDropEvent* event) override
     {
-        takeDroppedFiles(this, editor_, event->mimeData());
+        takeDroppedFiles(this, editor_, event->mimeData(), seenOnEnter_);
         event->acceptProposedAction();
         say("loaded", QString::fromLocal8Bit(editor_.doc.path.c_str()));
     }
@@ -173,11 +188,12 @@ private:
         menu->actions()[0]->setChecked(true);
     }
 
-    QtPrompts prompts_{[this](Owner) { return static_cast<QWidget*>(this); }};
+    TellingPrompts prompts_{[this](Owner) { return static_cast<QWidget*>(this); }};
     PrintingSink sink_;
     Editor editor_{prompts_, sink_};
     ToolbarStrip* strip_ = nullptr;
     QPoint lastStripAt_{-1, -1};
+    std::vector<std::string> seenOnEnter_;
 };
 
 } // namespace
