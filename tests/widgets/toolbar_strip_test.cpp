@@ -197,6 +197,35 @@ TEST_F(StripTest, DropdownNearTheScreensRightEdgeAlignsRight)
     EXPECT_EQ(shownAt.right() + 1, strip.mapToGlobal(QPoint(strip.buttonGeometry(10).right(), 0)).x());
 }
 
+TEST_F(StripTest, ClickOnTheButtonThatClosesItsMenuDoesNotReopenIt)
+{
+    auto* menu = new QMenu(&strip);
+    menu->addAction(QStringLiteral("one"));
+    int shown = 0;
+    bool closeByButton = true;
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [&, menu] {
+        ++shown;
+        QTimer::singleShot(0, menu, [&, menu] {
+            if (closeByButton) {
+                // The press lands on the button, outside the open menu, as
+                // the platform delivers it to the pop-up.
+                QPoint global = strip.mapToGlobal(centre(7));
+                QMouseEvent e(QEvent::MouseButtonPress, QPointF(menu->mapFromGlobal(global)), QPointF(global),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(menu, &e);
+            }
+            menu->close();
+        });
+    });
+    strip.setDropdownMenu(7, menu);
+    click(7);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(strip.toolbar().dropdownDismissedBy(), -1); // the closing click was taken, opening nothing
+    closeByButton = false;
+    click(7);
+    EXPECT_EQ(shown, 2);
+}
+
 TEST_F(StripTest, TooltipShowsTheTextAndTheCommandHelp)
 {
     moveTo(centre(9));
