@@ -118,8 +118,11 @@ PropertiesWindow::PropertiesWindow(QWidget* owner, const std::string& path, std:
     }
 }
 
-PropertiesWindow::~PropertiesWindow()
+PropertiesWindow::~PropertiesWindow() = default;
+
+void PropertiesWindow::closeEvent(QCloseEvent* event)
 {
+    QWidget::closeEvent(event);
     if (QWidget* owner = parentWidget())
         owner->activateWindow();
 }

@@ -15,6 +15,11 @@ public:
     // screen and blocks the owner while it is open.
     PropertiesWindow(QWidget* owner, const std::string& path, std::int32_t length);
     ~PropertiesWindow() override;
+
+protected:
+    // Closing (the close box, Alt+F4, the window menu) gives the owner back
+    // its activation.
+    void closeEvent(QCloseEvent* event) override;
 };
 
 // Opens the window for the editor's document; does nothing while one is open.
