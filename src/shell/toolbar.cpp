@@ -293,4 +293,12 @@ void Toolbar::leftButtonUp()
     pressedButton_ = -1;
 }
 
+void Toolbar::tooltipShown(int index)
+{
+    if (validIndex(index))
+        host_.showCommandHelp(buttons_[std::size_t(index)].command);
+}
+
+void Toolbar::tooltipHidden() { host_.setStatusHelpText(" "); }
+
 } // namespace kx

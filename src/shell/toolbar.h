@@ -98,6 +98,9 @@ public:
     // Opens the button's pop-up menu and returns once it has closed; true when
     // the left button was pressed while it was open (and so may have closed it).
     virtual bool runDropdownMenu(int index) = 0;
+    // Status part 0: the command's help, or a text of its own.
+    virtual void showCommandHelp(int command) = 0;
+    virtual void setStatusHelpText(const char* text) = 0;
 };
 
 class Toolbar {
@@ -124,6 +127,10 @@ public:
     void leftButtonUp();
     // The command whose help the status bar shows while the button's tooltip is up.
     int tooltipCommand(int index) const { return buttons_[std::size_t(index)].command; }
+    // The tooltip of a button appeared: the status bar explains its command.
+    void tooltipShown(int index);
+    // The tooltip went away: the status bar's help part is cleared to " ".
+    void tooltipHidden();
 
     int hotButton() const { return hotButton_; }
     int pressedButton() const { return pressedButton_; }

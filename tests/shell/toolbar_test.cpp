@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace kx {
@@ -21,6 +22,9 @@ public:
     // What happens while a menu is open; answers whether the left button was pressed.
     std::function<bool()> whileMenuOpen = [] { return false; };
     std::vector<int> changed;
+    std::vector<std::string> status; // what status part 0 was given: "help N" or the text
+    void showCommandHelp(int command) override { status.push_back("help " + std::to_string(command)); }
+    void setStatusHelpText(const char* text) override { status.push_back(text); }
 
     void cursorPosition(int& cx, int& cy) const override { cx = x, cy = y; }
     bool mouseSelecting() const override { return selecting; }
@@ -368,6 +372,11 @@ TEST(ToolbarTexts, TooltipsAndSeparators)
     Toolbar bar(host);
     EXPECT_EQ(bar.tooltipCommand(7), 40011);
     EXPECT_EQ(bar.tooltipCommand(10), 40014);
+    // The status bar explains the command while its tooltip shows, then gets " ".
+    bar.tooltipShown(9);
+    bar.tooltipHidden();
+    bar.tooltipShown(0);
+    EXPECT_EQ(host.status, (std::vector<std::string>{"help 40013", " ", "help 40004"}));
 }
 
 } // namespace

@@ -164,7 +164,7 @@ bool ToolbarStrip::event(QEvent* event)
             QToolTip::showText(help->globalPos(), QString::fromUtf8(toolbarTooltip(hit)), this, buttonGeometry(hit));
             if (tooltipButton_ != hit) {
                 tooltipButton_ = hit;
-                emit commandHelpRequested(toolbar_.tooltipCommand(hit));
+                toolbar_.tooltipShown(hit);
             }
         }
         return true;
@@ -178,7 +178,7 @@ void ToolbarStrip::hideTooltip()
         return;
     tooltipButton_ = -1;
     QToolTip::hideText();
-    emit helpTextRequested(QStringLiteral(" "));
+    toolbar_.tooltipHidden();
 }
 
 void ToolbarStrip::paintEvent(QPaintEvent*)

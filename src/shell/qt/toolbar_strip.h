@@ -70,6 +70,8 @@ private:
     void setCursorShape(ToolbarCursor cursor) override;
     void sendCommand(int command) override { emit commandChosen(command); }
     bool runDropdownMenu(int index) override;
+    void showCommandHelp(int command) override { emit commandHelpRequested(command); }
+    void setStatusHelpText(const char* text) override { emit helpTextRequested(QString::fromUtf8(text)); }
 
     void hideTooltip();
     void pressAfterMenus();
