@@ -164,9 +164,19 @@ protected:
     }
     void dropEvent(QDropEvent* event) override
     {
-        takeDroppedFiles(this, editor_, event->mimeData(), seenOnEnter_);
+        std::vector<std::string> paths = droppedLocalFiles(event->mimeData());
+        if (paths.empty())
+            paths = seenOnEnter_;
         event->acceptProposedAction();
-        say("loaded", QString::fromLocal8Bit(editor_.doc.path.c_str()));
+        // Opened once the drag is over, so that a save question does not
+        // hold the drag source waiting.
+        QMetaObject::invokeMethod(
+            this,
+            [this, paths] {
+                takeDroppedFiles(this, editor_, paths);
+                say("loaded", QString::fromLocal8Bit(editor_.doc.path.c_str()));
+            },
+            Qt::QueuedConnection);
     }
 
 private:
