@@ -3,6 +3,7 @@
 //
 //     screen_grab OUT.png [X Y W H]
 //     screen_grab --pixel X Y
+//     screen_grab --colours FILE.png    (every colour in the picture, #rrggbb a line)
 
 #include <QColor>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 int main(int argc, char** argv)
 {
@@ -24,6 +26,19 @@ int main(int argc, char** argv)
         if (dot.isNull())
             return 1;
         std::printf("%s\n", QColor(dot.pixel(0, 0)).name().toLatin1().constData());
+        return 0;
+    }
+    if (argc == 3 && QByteArray(argv[1]) == "--colours") {
+        QImage picture(QString::fromLocal8Bit(argv[2]));
+        if (picture.isNull())
+            return 1;
+        picture = picture.convertToFormat(QImage::Format_RGB32);
+        std::set<QRgb> seen;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                seen.insert(picture.pixel(x, y) & 0xFFFFFF);
+        for (QRgb c : seen)
+            std::printf("#%06X\n", unsigned(c));
         return 0;
     }
     if (argc != 2 && argc != 6) {
