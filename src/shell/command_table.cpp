@@ -84,8 +84,8 @@ std::vector<MenuBarMenu> makeMenuBar()
         {"その他(&O)",
          {popup("バージョン情報(&V)",
                 {item(cmd::AboutBuild, "Kestrix - Build No.011"), separator(),
-                 item(cmd::AboutNotice, "Kestrix は Linux 向けに新しく書かれたバイナリエディタです"),
-                 item(cmd::AboutContact, "不具合や要望はプロジェクトの課題一覧へお寄せください")}),
+                 item(cmd::AboutNotice, "Linux 向けのバイナリエディタ"),
+                 item(cmd::AboutContact, "連絡先: Kestrix プロジェクトの課題一覧")}),
           separator(), item(cmd::DeleteSettings, "レジストリ削除(&R)")}},
     };
 }

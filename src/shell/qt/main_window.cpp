@@ -17,12 +17,15 @@
 #include "view/view_font_metrics.h"
 #include "view/view_input.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -156,6 +159,8 @@ namespace {
 void addEntries(QMenu* menu, const std::vector<MenuEntry>& entries, std::map<int, QAction*>& actions,
                 std::vector<QAction*>* popups = nullptr)
 {
+    // The radio items of one menu carry one mark between them.
+    QActionGroup* radios = nullptr;
     for (const MenuEntry& e : entries) {
         if (e.kind == MenuEntry::Kind::Separator) {
             menu->addSeparator();
@@ -171,6 +176,11 @@ void addEntries(QMenu* menu, const std::vector<MenuEntry>& entries, std::map<int
             a->setData(e.command);
             a->setEnabled(!e.grayed);
             a->setCheckable(e.checkable || e.radio);
+            if (e.radio) {
+                if (!radios)
+                    radios = new QActionGroup(menu);
+                radios->addAction(a);
+            }
             actions[e.command] = a;
         }
     }
@@ -202,10 +212,42 @@ void MainWindow::buildMenuBar()
     });
     for (QMenu* menu : bar->findChildren<QMenu*>())
         connect(menu, &QMenu::hovered, this, [this](QAction* a) { showMenuHelp(a->data().toInt()); });
+    // For the end-to-end tests: a picture of the window with each open menu
+    // drawn over it, as the user sees them.
+    const QString grabFolder = qEnvironmentVariable("KESTRIX_GRAB_DIR");
+    if (!grabFolder.isEmpty())
+        for (QMenu* menu : bar->findChildren<QMenu*>())
+            connect(menu, &QMenu::aboutToShow, this, [this, menu, grabFolder] {
+                QTimer::singleShot(300, this, [this, menu, grabFolder] { grabWithMenus(grabFolder, menu); });
+            });
     if (copyAsText_) {
         copyAsText_->setEnabled(false);
         view_->setCopyAsTextMenu(copyAsText_->menu());
     }
+}
+
+void MainWindow::grabWithMenus(const QString& folder, QMenu* last)
+{
+    if (!last->isVisible())
+        return;
+    // A canvas that holds the window and every open menu, also one that
+    // reaches past the window's edge.
+    QRect area(mapToGlobal(QPoint(0, 0)), size());
+    const QList<QMenu*> menus = menuBar()->findChildren<QMenu*>();
+    for (QMenu* menu : menus)
+        if (menu->isVisible())
+            area |= menu->geometry();
+    QPixmap picture(area.size());
+    picture.fill(Qt::black);
+    QPainter p(&picture);
+    p.drawPixmap(mapToGlobal(QPoint(0, 0)) - area.topLeft(), grab());
+    for (QMenu* menu : menus)
+        if (menu->isVisible())
+            p.drawPixmap(menu->pos() - area.topLeft(), menu->grab());
+    p.end();
+    QString name = last->title();
+    name.remove(QLatin1Char('&'));
+    picture.save(folder + QStringLiteral("/menu-") + name + QStringLiteral(".png"), "PNG");
 }
 
 void MainWindow::rebuildFileMenu()

@@ -96,6 +96,7 @@ protected:
 private:
     void buildMenuBar();
     void rebuildFileMenu();
+    void grabWithMenus(const QString& folder, QMenu* last);
     void layoutChildren();
     void applyWidthLock();
     void searchCommand(int command);
