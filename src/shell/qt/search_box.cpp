@@ -46,6 +46,7 @@ SearchBox::SearchBox(QWidget* parent) : QComboBox(parent)
     setFont(bold);
     lineEdit()->setValidator(new ByteLimit(this));
     lineEdit()->installEventFilter(this);
+    installEventFilter(this);
     connect(lineEdit(), &QLineEdit::textChanged, this,
             [this](const QString& text) { emit searchTextChanged(!text.isEmpty()); });
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int) { emit entryChosen(); });
@@ -83,7 +84,9 @@ void SearchBox::setJumpColour(const QColor* colour)
 
 bool SearchBox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
+    // The combo box takes the focus and hands keys to its edit field
+    // directly, so both are watched.
+    if ((watched == lineEdit() || watched == this) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
