@@ -524,7 +524,7 @@ void MainWindow::layoutChildren()
     updateStatusPosition();
     updateStatusSize();
     updateStatusMode();
-    if (!widthLockPosted_) {
+    if (!widthLockPosted_ && !lockAfterRestore_) {
         widthLockPosted_ = true;
         QTimer::singleShot(0, this, [this] {
             widthLockPosted_ = false;
@@ -613,6 +613,16 @@ void MainWindow::changeEvent(QEvent* event)
     } else {
         editor_.flags.set(status::Maximized, false);
         restoreMaximized_ = false;
+        // The lock waits for the restored size: applied now, it would keep
+        // the maximized height that the window still has at this moment.
+        lockAfterRestore_ = true;
+        QTimer::singleShot(250, this, [this] {
+            if (lockAfterRestore_) {
+                lockAfterRestore_ = false;
+                applyWidthLock();
+            }
+        });
+        return;
     }
     applyWidthLock();
     if (centralWidget())
@@ -629,6 +639,10 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     fixFrameSize();
+    if (lockAfterRestore_ && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
+        lockAfterRestore_ = false;
+        QTimer::singleShot(0, this, [this] { applyWidthLock(); });
+    }
 }
 
 void MainWindow::fixFrameSize()

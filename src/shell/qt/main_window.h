@@ -132,6 +132,7 @@ private:
     bool restoreMaximized_ = false;
     bool closing_ = false;
     bool widthLockPosted_ = false;
+    bool lockAfterRestore_ = false;
     // The frame asked for before the window manager told its decorations.
     std::optional<QSize> pendingFrameSize_;
     QMargins frameMargins_;
