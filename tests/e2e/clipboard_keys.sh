@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Ctrl+X, Ctrl+C and Ctrl+V in the real window go through the system
 # clipboard: what the editor cuts is read back by another program, and what
-# another program puts there is pasted. Also the usage of --help.
+# another program puts there is pasted. The file is named by a path with a
+# space and followed by an argument that is ignored. Also the usage of --help.
 set -euo pipefail
 KESTRIX="$1"
 source "$(dirname "$0")/lib/xvfb.sh"
@@ -15,7 +16,7 @@ mime=application/x-kestrix-bytes
 
 "$KESTRIX" --help | grep -q '^使い方: kestrix \[ファイル\]' || fail "no usage"
 
-printf 'abcdef' >"$work/a.bin"
+printf 'abcdef' >"$work/a b.bin"
 kx_start_x
 kx_start_wm
 keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
@@ -25,15 +26,15 @@ save() {
     xdotool windowactivate --sync "$box"
     keys Return
     for _ in $(seq 1 50); do
-        [ "$(cat "$work/a.bin")" = "$1" ] && return 0
+        [ "$(cat "$work/a b.bin")" = "$1" ] && return 0
         sleep 0.1
     done
-    fail "saved $(xxd "$work/a.bin"), not $1"
+    fail "saved $(xxd "$work/a b.bin"), not $1"
 }
 
-"$KESTRIX" "$work/a.bin" &
+"$KESTRIX" "$work/a b.bin" "$work/other.bin" &
 pid=$!
-win=$(kx_wait_window "^Kestrix - $work/a.bin\$")
+win=$(kx_wait_window "^Kestrix - $work/a b.bin\$")
 xdotool windowactivate --sync "$win"
 sleep 0.5
 

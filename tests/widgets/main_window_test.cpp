@@ -298,6 +298,27 @@ TEST(MainWindowClipboard, PasteFollowsWhatAnotherProgramPutsThereWhileActive)
     EXPECT_EQ(s.w.editor().doc.length, 2);
 }
 
+TEST(MainWindowClipboard, ActivationChecksThePasteAgain)
+{
+    Shown s;
+    QGuiApplication::clipboard()->setText(QStringLiteral("plain"));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    settle();
+    ASSERT_FALSE(s.w.isActiveWindow());
+    auto* data = new QMimeData;
+    const auto block = privateBlockOf(reinterpret_cast<const std::uint8_t*>("Q"), 1);
+    data->setData(QString::fromLatin1(kPrivateMimeType),
+                  QByteArray(reinterpret_cast<const char*>(block.data()), qsizetype(block.size())));
+    QGuiApplication::clipboard()->setMimeData(data);
+    settle();
+    EXPECT_FALSE(s.w.commandEnabled(40010)); // nothing asked while inactive
+    s.w.activateWindow();
+    settle();
+    EXPECT_TRUE(s.w.commandEnabled(40010));
+}
+
 TEST(MainWindowStatusBar, PartEdgesNormalAndMaximized)
 {
     Shown s;
