@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -522,6 +523,30 @@ TEST(MainWindowFrame, WindowFitLocksTheWidthUnlessMaximized)
     settle();
     EXPECT_TRUE(s.w.commandChecked(40032));
     EXPECT_EQ(s.w.width(), fitted);
+}
+
+TEST(MainWindowFrame, ABiggerFontWidensALockedWindow)
+{
+    StartupSettings startup;
+    startup.flags.set(status::WindowFit, true);
+    Shown s({}, &startup);
+    const int before = s.w.editor().metrics.columnX[77];
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QFont bigger = s.w.view()->viewQFont();
+        bigger.setPixelSize(bigger.pixelSize() + 4); // still narrower than the screen
+        dialog->setCurrentFont(bigger);
+        dialog->accept();
+    });
+    s.w.runCommand(40031);
+    settle();
+    KXEdit* view = s.w.view();
+    const int column77 = s.w.editor().metrics.columnX[77];
+    ASSERT_GT(column77, before);
+    EXPECT_EQ(view->viewport()->width(), column77 + view->verticalScrollBarWidth()); // the bar is hidden
+    EXPECT_EQ(s.w.minimumWidth(), s.w.width());
+    EXPECT_EQ(s.w.maximumWidth(), s.w.width());
 }
 
 // A window fit that widens the window is a size change made from inside a

@@ -448,7 +448,16 @@ void MainWindow::setAlwaysOnTop(bool on)
         setWindowFlag(Qt::WindowStaysOnTopHint, on);
 }
 
-void MainWindow::chooseFont() { chooseViewFont(editor_, *view_); }
+void MainWindow::chooseFont()
+{
+    // A new font gives a new fitted width: the lock is off while the dialog
+    // previews fonts and set again for the font the view ends with, after
+    // the fit has resized the window.
+    setMinimumWidth(0);
+    setMaximumWidth(QWIDGETSIZE_MAX);
+    chooseViewFont(editor_, *view_);
+    QTimer::singleShot(0, this, [this] { applyWidthLock(); });
+}
 
 void MainWindow::redrawSearchEdit()
 {
