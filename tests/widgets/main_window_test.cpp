@@ -444,10 +444,17 @@ TEST(MainWindowSearchBox, EnterSearchesOrJumpsAndRemembers)
     EXPECT_EQ(ed.view.caretOffset(), 0x1F);
     EXPECT_FALSE(ed.view.hasSelection());
     EXPECT_EQ(box->count(), 1); // a jump remembers nothing
+    box->lineEdit()->setText(QStringLiteral("2"));
+    press(s.w, Qt::Key_F3); // F3 jumps too
+    EXPECT_EQ(ed.view.caretOffset(), 2);
     s.w.runCommand(40027);
+    box->setFocus();
+    box->lineEdit()->clear();
+    press(s.w, Qt::Key_A, Qt::NoModifier, QStringLiteral("A"));
+    EXPECT_EQ(box->lineEdit()->text(), QStringLiteral("A")); // not completed to "ABC" from the list
     box->lineEdit()->setText(QStringLiteral("zz"));
     s.w.runCommand(40012);
-    EXPECT_EQ(ed.view.selectionStart, 0x20); // after the caret
+    EXPECT_EQ(ed.view.selectionStart, 10); // after the caret
     EXPECT_EQ(box->itemText(0), QStringLiteral("zz"));
     EXPECT_EQ(box->itemText(1), QStringLiteral("ABC"));
 }

@@ -37,6 +37,8 @@ SearchBox::SearchBox(QWidget* parent) : QComboBox(parent)
     setObjectName(QStringLiteral("searchBox"));
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    // What is typed is searched as typed: no completion from the list.
+    setCompleter(nullptr);
     setMaxCount(16);
     setDuplicatesEnabled(true);
     // The interface's 10-point bold font.
