@@ -359,6 +359,13 @@ TEST(MainWindowStatusBar, ModePartColoursClickAndHandCursors)
     QApplication::sendEvent(bar, &down);
     EXPECT_EQ(bar->cursor().pixmap().toImage(), pressingHandCursor().pixmap().toImage());
     EXPECT_NE(pressingHandCursor().pixmap().toImage(), pointingHandCursor().pixmap().toImage());
+    for (const QCursor* hand : {&pointingHandCursor(), &pressingHandCursor()}) {
+        const QImage picture = hand->pixmap().toImage();
+        EXPECT_EQ(picture.size(), QSize(32, 32));
+        EXPECT_EQ(hand->hotSpot(), QPoint(5, 0));
+        EXPECT_EQ(qAlpha(picture.pixel(5, 0)), 255); // the fingertip is drawn where the hot spot is
+        EXPECT_EQ(qAlpha(picture.pixel(31, 0)), 0);
+    }
     EXPECT_TRUE(ed.doc.editProhibited);
     EXPECT_EQ(bar->partText(3), QString::fromUtf8("編禁"));
     EXPECT_EQ(corner(), QColor(255, 0, 0));
