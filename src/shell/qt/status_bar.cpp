@@ -78,8 +78,7 @@ void StatusBar::paintEvent(QPaintEvent*)
 
 bool StatusBar::overModePart(const QPoint& p) const
 {
-    const QRect r = partRect(3);
-    return p.x() >= r.left() && p.x() <= r.right() && p.y() >= 0 && p.y() < height();
+    return p.y() >= 0 && p.y() < height() && statusPartAt(edges_, p.x()) == 3;
 }
 
 void StatusBar::followCursor(const QPoint& p, bool pressing)
