@@ -48,9 +48,14 @@ read -r fl fr ft fb < <(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,
 
 # Ctrl+O: the open dialog takes the path.
 keys ctrl+o
-sleep 0.5
-dialog=$(xdotool getactivewindow)
+dialog=$win
+for _ in $(seq 1 100); do
+    dialog=$(xdotool getactivewindow 2>/dev/null || echo "$win")
+    [ "$dialog" != "$win" ] && break
+    sleep 0.1
+done
 [ "$dialog" != "$win" ] || fail "no open dialog"
+sleep 0.3
 xdotool type --delay 20 "$work/data.bin"
 keys Return
 win=$(kx_wait_window "^Kestrix - $work/data.bin\$")
