@@ -102,13 +102,21 @@ sleep 0.5
 keys c
 sleep 0.5
 keys Escape Escape Escape
-keys alt+s Up Right
+keys alt+s
+sleep 0.5
+keys Up
+keys Right
 sleep 0.5
 keys Escape Escape Escape
-keys alt+o v
+keys alt+o
+sleep 0.5
+keys v
 sleep 0.5
 keys Escape Escape Escape
-keys ctrl+Home shift+Right alt+e e
+keys ctrl+Home shift+Right
+keys alt+e
+sleep 0.5
+keys e
 sleep 0.5
 keys Escape Escape Escape
 

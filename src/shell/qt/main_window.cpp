@@ -218,7 +218,7 @@ void MainWindow::buildMenuBar()
     if (!grabFolder.isEmpty())
         for (QMenu* menu : bar->findChildren<QMenu*>())
             connect(menu, &QMenu::aboutToShow, this, [this, menu, grabFolder] {
-                QTimer::singleShot(300, this, [this, menu, grabFolder] { grabWithMenus(grabFolder, menu); });
+                QTimer::singleShot(0, this, [this, menu, grabFolder] { grabWithMenus(grabFolder, menu); });
             });
     if (copyAsText_) {
         copyAsText_->setEnabled(false);
