@@ -12,6 +12,7 @@ pid=
 owner=
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$owner" ] && kill "$owner" 2>/dev/null; kx_stop_x; rm -rf "$work"' EXIT
 fail() { echo "$*" >&2; exit 1; }
+export XDG_CONFIG_HOME="$work/config"
 mime=application/x-kestrix-bytes
 
 "$KESTRIX" --help | grep -q '^使い方: kestrix \[ファイル\]' || fail "no usage"
