@@ -181,6 +181,9 @@ TEST(MainWindowMenus, HoverShowsTheHelpTextAndClosingShowsOneSpace)
     s.w.copyAsTextAction()->hover(); // a pop-up has no id
     EXPECT_EQ(help(), QStringLiteral(" "));
     s.w.action(40025)->hover();
+    s.w.menuBar()->actions().at(2)->hover(); // a menu's title
+    EXPECT_EQ(help(), QStringLiteral(" "));
+    s.w.action(40025)->hover();
     emit s.w.menuBar()->actions().at(1)->menu()->aboutToHide();
     EXPECT_EQ(help(), QStringLiteral(" "));
     // The items of the version pop-up do nothing.

@@ -212,6 +212,8 @@ void MainWindow::buildMenuBar()
     });
     for (QMenu* menu : bar->findChildren<QMenu*>())
         connect(menu, &QMenu::hovered, this, [this](QAction* a) { showMenuHelp(a->data().toInt()); });
+    // A menu's title is no command: one space.
+    connect(bar, &QMenuBar::hovered, this, [this](QAction*) { showMenuHelp(0); });
     // For the end-to-end tests: a picture of the window with each open menu
     // drawn over it, as the user sees them.
     const QString grabFolder = qEnvironmentVariable("KESTRIX_GRAB_DIR");
