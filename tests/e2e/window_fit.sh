@@ -2,7 +2,8 @@
 # Window fit under a window manager: a saved window narrower than the fit
 # opens at the fitted width; resizing cannot change the width but can change
 # the height; maximizing fills the screen, and restoring gives back the
-# fitted width and the height the window had.
+# fitted width and the height the window had. Then a window saved maximized
+# opens maximized and stays so in the settings.
 set -euo pipefail
 KESTRIX="$1"
 source "$(dirname "$0")/lib/xvfb.sh"
@@ -56,4 +57,25 @@ title
 [ "$(settle_size)" = "${fw}x600" ] || fail "restored to $(size)"
 kill "$pid"; wait "$pid" 2>/dev/null || true
 pid=
-echo "window fit: ok"
+
+# Maximized in the flag word, window fit off.
+printf '[Software\\Tarnwick\\Kestrix]\n"InitialStatus"=dword:0001e804\n' >"$conf"
+"$KESTRIX" &
+pid=$!
+win=$(kx_wait_window '^Kestrix$')
+settle_size >/dev/null
+xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ || fail "not maximized: $(xprop -id "$win" _NET_WM_STATE)"
+xdotool windowactivate --sync "$win"
+sleep 0.3
+xdotool key --delay 60 alt+f
+sleep 0.4
+xdotool key x
+for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+wait "$pid" || fail "exit code $?"
+pid=
+status=$(sed -n 's/^"InitialStatus"=dword:\([0-9a-f]*\)$/\1/p' "$conf")
+[ $(( 0x$status & 4 )) -eq 4 ] || fail "InitialStatus $status"
+echo "window fit and maximized start: ok"

@@ -683,6 +683,15 @@ TEST(MainWindowCommands, ExitAsksToSaveAndCancelKeepsTheWindow)
     EXPECT_EQ(fileBytes(file), "abcdef");
 }
 
+TEST(MainWindowStartup, APatchFileOpensAsDataWhileDirectExecutionIsOff)
+{
+    test::TempDir dir;
+    const std::string file = dir.write("fix.pat", "FILENAME a.bin\r\n");
+    Shown s(file);
+    EXPECT_EQ(s.w.windowTitle(), QString::fromStdString("Kestrix - " + file));
+    EXPECT_EQ(s.w.editor().doc.length, 16);
+}
+
 TEST(MainWindowStartup, AFileThatCannotBeReadIsReportedBeforeTheWindowShows)
 {
     test::TempDir dir;
