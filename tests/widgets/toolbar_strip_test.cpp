@@ -1,6 +1,7 @@
 #include "shell/qt/toolbar_strip.h"
 
 #include "shell/qt/artwork.h"
+#include "shell/qt/hand_cursors.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolTip>
+#include "shell/qt/hand_cursors.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -125,7 +128,7 @@ TEST_F(StripTest, PressedButtonIsSunkenWithItsPictureShifted)
     EXPECT_EQ(shot.pixel(8, 4), kDark);
     EXPECT_EQ(shot.pixel(32, 24), kWhite);
     EXPECT_TRUE(sameArea(shot, 12, 7, 0, 0, 17, 16));
-    EXPECT_EQ(strip.cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(strip.cursor().pixmap().toImage(), pressingHandCursor().pixmap().toImage());
     release(centre(0));
     EXPECT_EQ(commands, std::vector<int>{40004});
     shot = picture();

@@ -25,7 +25,33 @@ kx_start_x() {
 }
 
 kx_stop_x() {
+    [ -n "${KX_WM_PID:-}" ] && kill "$KX_WM_PID" 2>/dev/null || true
     [ -n "${KX_XVFB_PID:-}" ] && kill "$KX_XVFB_PID" 2>/dev/null || true
+}
+
+# Starts openbox on the private server and waits (up to 30 s, the machine
+# may be busy) until it manages windows: it announces itself on the root
+# window.
+kx_start_wm() {
+    local config
+    config=$(mktemp -d)
+    XDG_CONFIG_HOME="$config" openbox --sm-disable >/dev/null 2>&1 &
+    KX_WM_PID=$!
+    for _ in $(seq 1 300); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    echo "no window manager" >&2
+    return 1
+}
+
+# Saves the whole screen as a PNG file.
+kx_screenshot() {
+    local xwd
+    xwd=$(mktemp)
+    xwd -root -silent >"$xwd"
+    "${KX_XWD_TO_PNG:?the xwd converter is not built}" "$xwd" "$1"
+    rm -f "$xwd"
 }
 
 # Waits up to 20 s for a visible window whose name matches the pattern and
