@@ -49,13 +49,15 @@ commands() {
             if (c == "\\") { i++; out = out " "; continue }
             if (t == "dq") {
                 if (c == "\"") depth--
+                else if (substr(s, i, 3) == "$((") { push("arr"); push("arr"); i += 2 }
                 else if (substr(s, i, 2) == "$(") { push("sub"); out = out ";"; i++ }
                 continue
             }
-            if (t == "arr") { if (c == ")") depth--; continue }
+            if (t == "arr") { if (c == ")") depth--; else if (c == "(") push("arr"); continue }
             if (c == "\047") { push("sq"); out = out "@"; continue }
             if (c == "\"") { push("dq"); out = out "@"; continue }
             if (c == "#" && (i == 1 || substr(s, i - 1, 1) ~ /[ \t;]/)) break
+            if (substr(s, i, 3) == "$((") { push("arr"); push("arr"); out = out "@"; i += 2; continue }
             if (substr(s, i, 2) == "=(") { push("arr"); out = out "=@"; i++; continue }
             if (substr(s, i, 2) == "$(") { push("sub"); out = out ";"; i++; continue }
             if (c == "(") { push("par"); out = out ";"; continue }
@@ -82,31 +84,48 @@ while read -r p essential priority; do
     [ "$essential" = yes ] || [ "$priority" = required ] && allowed[$p]=1
 done < <(dpkg-query -W -f='${Package} ${Essential} ${Priority}\n')
 
-# The package that installed a program, tried under the names usrmerge gives it.
-package_of() {
-    local path="$1" real candidate
-    real=$(readlink -f "$path")
-    for candidate in "$path" "$real" "${path#/usr}" "${real#/usr}" "/usr$path" "/usr$real"; do
-        dpkg-query -S "$candidate" 2>/dev/null | head -n1 | cut -d: -f1 && return 0
-    done
-    return 1
-}
-
-status=0
+# Every command once, with the files that call it.
+declare -A callers
 for f in "${files[@]}"; do
     while read -r cmd; do
-        [ -n "${own[$cmd]:-}" ] && continue
-        path=$(type -P "$cmd" || true)
-        if [ -z "$path" ]; then
-            echo "$f: '$cmd' is not installed; add its package to KX_PACKAGES" >&2
-            status=1
-            continue
-        fi
-        pkg=$(package_of "$path" || true)
-        if [ -z "$pkg" ] || [ -z "${allowed[$pkg]:-}" ]; then
-            echo "$f: '$cmd' comes from ${pkg:-no package}, which KX_PACKAGES does not list" >&2
-            status=1
-        fi
+        [ -n "${own[$cmd]:-}" ] || callers[$cmd]+="$f "
     done < <(commands "$f" | sort -u)
+done
+
+# Which package installed each program, looked up in dpkg's file lists at
+# once, under every name usrmerge may give it.
+declare -A where
+candidates=$(mktemp)
+trap 'rm -f "$candidates"' EXIT
+for cmd in "${!callers[@]}"; do
+    path=$(type -P "$cmd" || true)
+    [ -n "$path" ] && where[$cmd]="$path $(readlink -f "$path")"
+done
+for cmd in "${!where[@]}"; do
+    for p in ${where[$cmd]}; do printf '%s\n%s\n%s\n' "$p" "${p#/usr}" "/usr${p#/usr}"; done
+done | sort -u >"$candidates"
+declare -A owner
+while IFS=: read -r list path; do
+    owner[$path]=$(basename "$list" .list)
+    owner[$path]=${owner[$path]%%:*}
+done < <(grep -HxF -f "$candidates" /var/lib/dpkg/info/*.list 2>/dev/null || true)
+
+status=0
+for cmd in $(printf '%s\n' "${!callers[@]}" | sort); do
+    if [ -z "${where[$cmd]:-}" ]; then
+        echo "${callers[$cmd]% }: '$cmd' is not installed; add its package to KX_PACKAGES" >&2
+        status=1
+        continue
+    fi
+    pkg=
+    for p in ${where[$cmd]}; do
+        for candidate in "$p" "${p#/usr}" "/usr${p#/usr}"; do
+            [ -n "$pkg" ] || pkg=${owner[$candidate]:-}
+        done
+    done
+    if [ -z "$pkg" ] || [ -z "${allowed[$pkg]:-}" ]; then
+        echo "${callers[$cmd]% }: '$cmd' comes from ${pkg:-no package}, which KX_PACKAGES does not list" >&2
+        status=1
+    fi
 done
 exit $status
