@@ -254,7 +254,7 @@ TEST_F(PaintFixture, OverflowCellOfAWholeSelectedRowStaysBlackOnWhite)
     select(0, 16);
     RecordingCanvas c(t.ed.metrics);
     paintView(t.ed, c);
-    const RecordedRun& overflow = c.onRow(1).back();
+    const RecordedRun overflow = c.onRow(1).back(); // a copy: onRow answers a new vector
     EXPECT_EQ(overflow.a, 76);
     EXPECT_EQ(overflow.b, 78);
     EXPECT_EQ(overflow.s, 75); // the character from cell 15, clipped to its right half
