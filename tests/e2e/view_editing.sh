@@ -36,7 +36,7 @@ kill "$pid"; wait "$pid" 2>/dev/null || true
 { printf 'Qxy'; head -c 28 /dev/zero; } >"$work/want.bin"
 if ! cmp -s "$work/zeros.bin" "$work/want.bin"; then
     echo "saved bytes differ:" >&2
-    xxd "$work/zeros.bin" >&2
+    od -An -tx1 "$work/zeros.bin" >&2
     exit 1
 fi
 
