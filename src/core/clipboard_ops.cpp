@@ -34,13 +34,12 @@ Placed placeText(Editor& ed, TextForm form)
 {
     const Document& doc = ed.doc;
     const std::int32_t s = ed.view.selectionStart, e = ed.view.selectionEnd;
-    // The exact length first, so that the one block the clipboard keeps is
-    // the only one made, and is refused whole when it cannot be had.
-    const std::size_t length = clipboardTextLength(doc, s, e, form, ed.view.charCodeMode);
-    char* room = ed.clipboard->prepareText(length);
+    // The room first, so that the one block the clipboard keeps is the only
+    // one made, and is refused whole when it cannot be had.
+    char* room = ed.clipboard->prepareText(clipboardTextCapacity(doc, s, e, form, ed.view.charCodeMode));
     if (!room)
         return Placed::NoMemory;
-    writeClipboardText(room, doc, s, e, form, ed.view.charCodeMode);
+    const std::size_t length = writeClipboardText(room, doc, s, e, form, ed.view.charCodeMode);
     return ed.clipboard->placeText(length) ? Placed::Yes : Placed::NotOpened;
 }
 

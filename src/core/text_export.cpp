@@ -4,6 +4,7 @@
 #include "core/hex_text.h"
 #include "platform/cp932.h"
 #include "view/row_layout.h"
+#include "view/view_state.h"
 
 #include <algorithm>
 #include <array>
@@ -34,37 +35,28 @@ inline void putPair(char* out, std::uint8_t b) { std::memcpy(out, kPairs.pair[b]
 
 // ---- code page 932 to UTF-8, cell by cell ----------------------------------
 
-struct Utf8Char {
-    std::uint8_t length = 0; // 0: no character
-    char bytes[3] = {};
-};
+// A character's UTF-8 bytes packed low byte first, its length in the top
+// byte (0: no character), so that each costs one four-byte copy.
+using Utf8Char = std::uint32_t;
+
+inline std::uint32_t lengthOf(Utf8Char c) { return c >> 24; }
 
 Utf8Char encode(char16_t unit)
 {
-    Utf8Char c;
-    const unsigned u = unit;
-    if (u < 0x80) {
-        c.length = 1;
-        c.bytes[0] = char(u);
-    } else if (u < 0x800) {
-        c.length = 2;
-        c.bytes[0] = char(0xC0 | (u >> 6));
-        c.bytes[1] = char(0x80 | (u & 0x3F));
-    } else {
-        c.length = 3;
-        c.bytes[0] = char(0xE0 | (u >> 12));
-        c.bytes[1] = char(0x80 | ((u >> 6) & 0x3F));
-        c.bytes[2] = char(0x80 | (u & 0x3F));
-    }
-    return c;
+    const std::uint32_t u = unit;
+    if (u < 0x80)
+        return 1u << 24 | u;
+    if (u < 0x800)
+        return 2u << 24 | (0x80 | (u & 0x3F)) << 8 | (0xC0 | (u >> 6));
+    return 3u << 24 | (0x80 | (u & 0x3F)) << 16 | (0x80 | ((u >> 6) & 0x3F)) << 8 | (0xE0 | (u >> 12));
 }
 
 // The UTF-8 form of every single byte (a lead byte alone and a byte without
 // a character give ".") and of every lead and second byte pair that the code
 // page has a character for.
 struct Utf8Tables {
-    std::array<Utf8Char, 256> single;
-    std::array<Utf8Char, 65536> pair;
+    std::array<Utf8Char, 256> single{};
+    std::array<Utf8Char, 65536> pair{};
     Utf8Tables()
     {
         for (unsigned b = 0; b < 256; ++b) {
@@ -86,6 +78,97 @@ struct Utf8Tables {
     }
 };
 
+// For the dump list's rows, where no cell is 0: what one step of the walk
+// gives, a character or the cells of a pair the code page has no character
+// for, as up to seven bytes with the length in the top byte. Single bytes
+// come first, then one row of 256 for each lead byte, so that the table
+// stays small enough to be read at cache speed.
+constexpr int kLeadBytes = (0x9F - 0x81 + 1) + (0xFC - 0xE0 + 1);
+
+struct StepTables {
+    std::array<std::uint32_t, 256> leadRow{}; // where a lead byte's row begins
+    std::array<std::uint64_t, 256 * (1 + kLeadBytes)> step{};
+    explicit StepTables(const Utf8Tables& t)
+    {
+        auto widen = [](Utf8Char c) { return std::uint64_t(c & 0xFFFFFF) | std::uint64_t(c >> 24) << 56; };
+        for (unsigned b = 0; b < 256; ++b)
+            step[b] = widen(t.single[b]);
+        std::uint32_t row = 256;
+        for (unsigned lead = 0; lead < 256; ++lead) {
+            if (!cp932::isLeadByte(std::uint8_t(lead)))
+                continue;
+            leadRow[lead] = row;
+            for (unsigned trail = 1; trail < 256; ++trail) {
+                const Utf8Char c = t.pair[(lead << 8) | trail];
+                if (c) {
+                    step[row + trail] = widen(c);
+                } else {
+                    const Utf8Char a = t.single[lead], b = t.single[trail];
+                    const std::uint64_t first = a >> 24;
+                    step[row + trail] = std::uint64_t(a & 0xFFFFFF) | std::uint64_t(b & 0xFFFFFF) << (8 * first) |
+                                        (first + (b >> 24)) << 56;
+                }
+            }
+            row += 256;
+        }
+    }
+};
+
+const Utf8Tables& utf8Tables();
+
+const StepTables& stepTables()
+{
+    static const std::unique_ptr<StepTables> t = std::make_unique<StepTables>(utf8Tables());
+    return *t;
+}
+
+// Where the walk over eight cells begins its steps, given which of them
+// hold lead bytes and whether the first begins one: bits 0-7 the starts,
+// bit 8 whether the cell after the eight begins a step.
+struct StartTable {
+    std::uint16_t next[2][256];
+    constexpr StartTable() : next{}
+    {
+        for (int first = 0; first < 2; ++first)
+            for (int leads = 0; leads < 256; ++leads) {
+                bool start = first;
+                std::uint16_t bits = 0;
+                for (int k = 0; k < 8; ++k) {
+                    if (start)
+                        bits |= std::uint16_t(1 << k);
+                    start = !(start && (leads >> k & 1));
+                }
+                next[first][leads] = std::uint16_t(bits | (start ? 0x100 : 0));
+            }
+    }
+};
+constexpr StartTable kStarts;
+
+// The 17 cells of a dump row (none 0) to UTF-8, walked as the view walks
+// them. Every cell is one eight-byte copy of what it gives (nothing when it
+// is the second half of a step), so the loop has no branch on the bytes;
+// out needs seven bytes to spare after the text.
+std::size_t convertRowCells(const StepTables& t, const std::uint8_t* cell, char* out)
+{
+    unsigned leads = 0;
+    for (int i = 0; i < 17; ++i)
+        leads |= unsigned(cp932::isLeadByte(cell[i])) << i;
+    const std::uint16_t low = kStarts.next[1][leads & 0xFF];
+    const std::uint16_t high = kStarts.next[low >> 8][(leads >> 8) & 0xFF];
+    unsigned starts = (low & 0xFF) | unsigned(high & 0xFF) << 8 | unsigned(high >> 8) << 16;
+    std::size_t length = 0;
+    for (int i = 0; i < 17; ++i) {
+        const std::uint64_t start = starts >> i & 1;
+        const std::uint32_t two = i < 16 ? leads >> i & 1 : 0;
+        const std::uint32_t next = i < 16 ? cell[i + 1] : 0;
+        const std::uint32_t at = two ? t.leadRow[cell[i]] + next : cell[i];
+        const std::uint64_t used = t.step[at] & (0 - start);
+        std::memcpy(out + length, &used, 8);
+        length += used >> 56;
+    }
+    return length;
+}
+
 const Utf8Tables& utf8Tables()
 {
     static const std::unique_ptr<Utf8Tables> t = std::make_unique<Utf8Tables>();
@@ -99,10 +182,11 @@ const Utf8Tables& utf8Tables()
 std::size_t convertCells(const Utf8Tables& t, const std::uint8_t* cell, std::size_t n, char* out)
 {
     std::size_t length = 0;
-    auto put = [&](const Utf8Char& c) {
+    auto put = [&](Utf8Char c) {
         if (out)
-            std::memcpy(out + length, c.bytes, c.length);
-        length += c.length;
+            for (std::uint32_t k = 0; k < lengthOf(c); ++k)
+                out[length + k] = char(c >> (8 * k));
+        length += lengthOf(c);
     };
     for (std::size_t i = 0; i < n;) {
         const std::uint8_t b = cell[i];
@@ -114,8 +198,8 @@ std::size_t convertCells(const Utf8Tables& t, const std::uint8_t* cell, std::siz
             continue;
         }
         if (cp932::isLeadByte(b) && i + 1 < n && cell[i + 1] != 0) {
-            const Utf8Char& c = t.pair[(unsigned(b) << 8) | cell[i + 1]];
-            if (c.length) {
+            const Utf8Char c = t.pair[(unsigned(b) << 8) | cell[i + 1]];
+            if (c) {
                 put(c);
             } else {
                 put(t.single[b]);
@@ -166,6 +250,79 @@ void forEachDumpRow(const Document& doc, std::int32_t s, std::int32_t e, std::in
     }
 }
 
+// "AB " and one byte to spare for every byte value, for one copy each.
+struct SequenceCells {
+    char cell[256][4];
+    constexpr SequenceCells() : cell{}
+    {
+        for (int b = 0; b < 256; ++b) {
+            cell[b][0] = kHexDigits[b >> 4];
+            cell[b][1] = kHexDigits[b & 0xF];
+            cell[b][2] = ' ';
+            cell[b][3] = ' ';
+        }
+    }
+};
+constexpr SequenceCells kSequenceCells;
+
+// How a byte shows in a character cell: ASCII mode shows 0x20-0x7E, the
+// other modes all but control bytes and 0x7F.
+struct CellTables {
+    char ascii[256];
+    char shiftJis[256];
+    constexpr CellTables() : ascii{}, shiftJis{}
+    {
+        for (int b = 0; b < 256; ++b) {
+            ascii[b] = b >= 0x20 && b < 0x7F ? char(b) : '.';
+            shiftJis[b] = b < 0x20 || b == 0x7F ? '.' : char(b);
+        }
+    }
+};
+constexpr CellTables kCells;
+
+// One dump row as buildRow lays it out, written straight from the bytes:
+// columns 0-58 to `line`, the 16 character cells and the overflow cell to
+// `cells`. For ASCII and Shift-JIS; the row must hold data.
+void fastDumpRow(const Document& doc, std::int32_t a, bool& continued, bool shiftJis, char* line,
+                 std::uint8_t* cells)
+{
+    const std::uint8_t* bytes = doc.bytes() + a;
+    const int n = int(std::min<std::int64_t>(16, std::int64_t(doc.length) - a));
+    writeHex8(line, std::uint32_t(a));
+    line[8] = ':';
+    line[9] = ' ';
+    const char* show = shiftJis ? kCells.shiftJis : kCells.ascii;
+    char* hex = line + 10;
+    // Each copy spills one byte into the next cell, or into column 58.
+    for (int i = 0; i < n; ++i) {
+        std::memcpy(hex + 3 * i, kSequenceCells.cell[bytes[i]], 4);
+        cells[i] = std::uint8_t(show[bytes[i]]);
+    }
+    for (int i = n; i < 16; ++i) {
+        std::memcpy(hex + 3 * i, "   ", 3);
+        cells[i] = ' ';
+    }
+    line[58] = ' ';
+    if (continued)
+        cells[0] = ' ';
+    continued = false;
+    std::uint8_t overflow = ' ';
+    if (shiftJis) {
+        // No cell is 0 here, so a lead byte always begins a two-cell step.
+        unsigned leads = 0;
+        for (int i = 0; i < 16; ++i)
+            leads |= unsigned(cp932::isLeadByte(cells[i])) << i;
+        const std::uint16_t low = kStarts.next[1][leads & 0xFF];
+        const std::uint16_t high = kStarts.next[low >> 8][leads >> 8];
+        const bool startsAt15 = high >> 7 & 1;
+        if (startsAt15 && std::int64_t(a) + 16 < doc.length && (leads >> 15 & 1)) {
+            overflow = bytes[16];
+            continued = true;
+        }
+    }
+    cells[16] = overflow < 0x20 ? ' ' : overflow;
+}
+
 // The C array's head up to and including the line that opens the array.
 std::string sourceArrayHead(const Document& doc, std::int32_t s, std::int32_t e)
 {
@@ -181,28 +338,37 @@ std::size_t sourceArrayBodyLength(std::int32_t n)
     return 6 * std::size_t(n) + 2 * std::size_t(n / 16) + 6 - (n % 16 == 0 ? 2 : 0);
 }
 
+// " 0xAB," for every byte, padded to eight bytes for one copy each.
+struct ArrayCells {
+    char cell[256][8];
+    constexpr ArrayCells() : cell{}
+    {
+        for (int b = 0; b < 256; ++b) {
+            const char c[8] = {' ', '0', 'x', kHexDigits[b >> 4], kHexDigits[b & 0xF], ',', '\r', '\n'};
+            for (int k = 0; k < 8; ++k)
+                cell[b][k] = c[k];
+        }
+    }
+};
+constexpr ArrayCells kArrayCells;
+
+// Every cell's copy spills two bytes into the next cell or the line end,
+// which the writes after it replace.
 char* writeSourceArrayBody(char* p, const std::uint8_t* bytes, std::int32_t n)
 {
-    auto cell = [](char* q, char prefix, std::uint8_t b) {
-        q[0] = prefix;
-        q[1] = '0';
-        q[2] = 'x';
-        putPair(q + 3, b);
-        q[5] = ',';
-    };
     std::int32_t i = 0;
     for (; i + 16 <= n; i += 16, p += 98) {
-        cell(p, '\t', bytes[i]);
-        for (int k = 1; k < 16; ++k)
-            cell(p + 6 * k, ' ', bytes[i + k]);
+        for (int k = 0; k < 16; ++k)
+            std::memcpy(p + 6 * k, kArrayCells.cell[bytes[i + k]], 8);
+        p[0] = '\t';
         p[96] = '\r';
         p[97] = '\n';
     }
     if (i < n) {
-        cell(p, '\t', bytes[i]);
-        p += 6;
-        for (++i; i < n; ++i, p += 6)
-            cell(p, ' ', bytes[i]);
+        char* line = p;
+        for (; i < n; ++i, p += 6)
+            std::memcpy(p, kArrayCells.cell[bytes[i]], 8);
+        line[0] = '\t';
         *p++ = '\r';
         *p++ = '\n';
     }
@@ -213,10 +379,8 @@ char* writeSourceArrayBody(char* p, const std::uint8_t* bytes, std::int32_t n)
 // "41 0A FF": 3n - 1 bytes.
 char* writeHexSequence(char* p, const std::uint8_t* bytes, std::int32_t n)
 {
-    for (std::int32_t i = 0; i + 1 < n; ++i, p += 3) {
-        putPair(p, bytes[i]);
-        p[2] = ' ';
-    }
+    for (std::int32_t i = 0; i + 1 < n; ++i, p += 3)
+        std::memcpy(p, kSequenceCells.cell[bytes[i]], 4);
     putPair(p, bytes[n - 1]);
     return p + 2;
 }
@@ -304,8 +468,8 @@ std::string clipboardText(const TextBlock& block)
     return out;
 }
 
-std::size_t clipboardTextLength(const Document& doc, std::int32_t s, std::int32_t e, TextForm form,
-                                std::int32_t charCodeMode)
+std::size_t clipboardTextCapacity(const Document& doc, std::int32_t s, std::int32_t e, TextForm form,
+                                  std::int32_t charCodeMode)
 {
     const std::int32_t n = e - s;
     const std::uint8_t* bytes = doc.bytes() + s;
@@ -317,51 +481,71 @@ std::size_t clipboardTextLength(const Document& doc, std::int32_t s, std::int32_
     case TextForm::SourceArray:
         return sourceArrayHead(doc, s, e).size() + sourceArrayBodyLength(n);
     case TextForm::DumpList: {
-        const Utf8Tables& tables = utf8Tables();
-        std::size_t length = dumpHead(doc).size();
-        forEachDumpRow(doc, s, e, charCodeMode, [&](const char* line) {
-            length += 59 + convertCells(tables, reinterpret_cast<const std::uint8_t*>(line) + 59, 17, nullptr) + 2;
-        });
-        return length;
+        const std::size_t rows = std::size_t((e - 1) / 16 - s / 16 + 1);
+        // ASCII mode is exact; otherwise each of the 17 character cells may
+        // take up to three bytes.
+        const std::size_t cells = charCodeMode == CharCodeAscii ? 17 : 3 * 17;
+        return dumpHead(doc).size() + rows * (59 + cells + 2) + (charCodeMode == CharCodeAscii ? 0 : 7);
     }
     }
     return 0;
 }
 
-void writeClipboardText(char* out, const Document& doc, std::int32_t s, std::int32_t e, TextForm form,
-                        std::int32_t charCodeMode)
+std::size_t writeClipboardText(char* out, const Document& doc, std::int32_t s, std::int32_t e, TextForm form,
+                               std::int32_t charCodeMode)
 {
     const std::int32_t n = e - s;
     const std::uint8_t* bytes = doc.bytes() + s;
     switch (form) {
     case TextForm::String:
-        convertCells(utf8Tables(), bytes, stringLength(bytes, n), out);
-        return;
+        return convertCells(utf8Tables(), bytes, stringLength(bytes, n), out);
     case TextForm::HexSequence:
-        writeHexSequence(out, bytes, n);
-        return;
+        return std::size_t(writeHexSequence(out, bytes, n) - out);
     case TextForm::SourceArray: {
         const std::string head = sourceArrayHead(doc, s, e);
         std::memcpy(out, head.data(), head.size());
-        writeSourceArrayBody(out + head.size(), bytes, n);
-        return;
+        return std::size_t(writeSourceArrayBody(out + head.size(), bytes, n) - out);
     }
     case TextForm::DumpList: {
         const Utf8Tables& tables = utf8Tables();
         const std::string head = dumpHead(doc);
         std::memcpy(out, head.data(), head.size());
         char* p = out + head.size();
-        forEachDumpRow(doc, s, e, charCodeMode, [&](const char* line) {
-            std::memcpy(p, line, 59);
+        if (charCodeMode == CharCodeUnicode) {
+            forEachDumpRow(doc, s, e, charCodeMode, [&](const char* line) {
+                std::memcpy(p, line, 59);
+                p += 59;
+                p += convertCells(tables, reinterpret_cast<const std::uint8_t*>(line) + 59, 17, p);
+                p[0] = '\r';
+                p[1] = '\n';
+                p += 2;
+            });
+            return std::size_t(p - out);
+        }
+        const bool shiftJis = charCodeMode == CharCodeShiftJis;
+        const StepTables& steps = stepTables();
+        const std::int32_t firstRow = s / 16, lastRow = (e - 1) / 16;
+        bool continued = startCarry(doc, firstRow * 16, charCodeMode);
+        std::uint8_t cells[17];
+        for (std::int32_t r = firstRow; r <= lastRow; ++r) {
+            fastDumpRow(doc, r * 16, continued, shiftJis, p, cells);
             p += 59;
-            p += convertCells(tables, reinterpret_cast<const std::uint8_t*>(line) + 59, 17, p);
+            // The capacity leaves every row room for three bytes per cell,
+            // and the last one seven more for the copies' spill.
+            if (shiftJis) {
+                p += convertRowCells(steps, cells, p);
+            } else {
+                std::memcpy(p, cells, 17);
+                p += 17;
+            }
             p[0] = '\r';
             p[1] = '\n';
             p += 2;
-        });
-        return;
+        }
+        return std::size_t(p - out);
     }
     }
+    return 0;
 }
 
 } // namespace kx

@@ -40,11 +40,13 @@ TextBlock sourceArrayText(const Document& doc, std::int32_t s, std::int32_t e);
 std::string clipboardText(const TextBlock& block);
 
 // The UTF-8 text of a form for the selection [s, e) (not empty, inside the
-// document): its exact length, then the text written into exactly that many
-// bytes. The string form ends before the first 0 byte of the selection.
-std::size_t clipboardTextLength(const Document& doc, std::int32_t s, std::int32_t e, TextForm form,
-                                std::int32_t charCodeMode);
-void writeClipboardText(char* out, const Document& doc, std::int32_t s, std::int32_t e, TextForm form,
-                        std::int32_t charCodeMode);
+// document), made in one pass: the room it needs at most (exact for every
+// form but the dump list outside ASCII mode), then the text written into
+// that room, answering its length. The string form ends before the first 0
+// byte of the selection.
+std::size_t clipboardTextCapacity(const Document& doc, std::int32_t s, std::int32_t e, TextForm form,
+                                  std::int32_t charCodeMode);
+std::size_t writeClipboardText(char* out, const Document& doc, std::int32_t s, std::int32_t e, TextForm form,
+                               std::int32_t charCodeMode);
 
 } // namespace kx

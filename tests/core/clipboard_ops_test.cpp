@@ -70,9 +70,10 @@ TEST(Copy, TextThatCannotBeMadeIsRefusedWithTheOutOfMemoryMessage)
     ClipEditor t;
     t.setBytes(std::string(100, 'x'));
     t.select(0, 100);
+    t.ed.view.charCodeMode = CharCodeAscii;
     t.clipboard.text = "kept";
     // The blocks' sizes without their terminating 0: n, 3n - 1, the array's
-    // header + 6n + 2 (n / 16) + 6, and 78 rows + path + 160.
+    // header + 6n + 2 (n / 16) + 6, and 78 rows + path + 160 (ASCII mode).
     const std::size_t header = std::string("/* [] 00000000-00000063 */\r\nunsigned char aData[0x64] = {\r\n").size();
     const std::pair<CopyForm, std::size_t> needs[] = {{CopyForm::String, 100},
                                                       {CopyForm::HexSequence, 299},

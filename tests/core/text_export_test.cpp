@@ -150,11 +150,15 @@ TEST(ClipboardText, WrittenInOnePassAsTheBlockConverts)
             for (const auto& f : forms) {
                 SCOPED_TRACE(std::to_string(s) + "-" + std::to_string(e) + " mode " + std::to_string(mode) +
                              " form " + std::to_string(int(f.form)));
-                const std::size_t length = clipboardTextLength(t.ed.doc, s, e, f.form, mode);
-                std::string text(length + 1, '\x55');
-                writeClipboardText(text.data(), t.ed.doc, s, e, f.form, mode);
-                EXPECT_EQ(text.back(), '\x55'); // nothing past the length
-                text.pop_back();
+                const std::size_t capacity = clipboardTextCapacity(t.ed.doc, s, e, f.form, mode);
+                std::string text(capacity + 1, '\x55');
+                const std::size_t length = writeClipboardText(text.data(), t.ed.doc, s, e, f.form, mode);
+                EXPECT_EQ(text.back(), '\x55'); // nothing past the room
+                ASSERT_LE(length, capacity);
+                if (f.form != TextForm::DumpList || mode == CharCodeAscii) {
+                    EXPECT_EQ(length, capacity);
+                }
+                text.resize(length);
                 EXPECT_TRUE(text == clipboardText(f.block));
                 if (f.form == TextForm::HexSequence || f.form == TextForm::SourceArray) {
                     EXPECT_TRUE(text == f.block.bytes.substr(0, f.block.bytes.size() - 1)); // ASCII as it is

@@ -5,6 +5,7 @@
 #include "platform/clipboard.h"
 
 #include <new>
+#include <sys/mman.h>
 #include <string>
 
 namespace kx::test {
@@ -40,6 +41,11 @@ public:
         if (memoryAvailable && capacity > *memoryAvailable)
             return nullptr;
         try {
+            // A large text is laid in huge pages, as the system's own
+            // allocation for the clipboard would be, so that filling it
+            // costs what writing the bytes costs.
+            pending_.reserve(capacity);
+            adviseHugePages(pending_.data(), capacity);
             pending_.resize(capacity);
         } catch (const std::bad_alloc&) {
             return nullptr;
@@ -59,6 +65,15 @@ public:
     }
 
 private:
+    static void adviseHugePages(char* p, std::size_t n)
+    {
+        constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+        const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
+        const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(kHuge - 1);
+        if (to > from)
+            ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    }
+
     std::string pending_;
 };
 

@@ -75,7 +75,11 @@ bool QtClipboard::placeText(std::size_t length)
     QClipboard* clipboard = systemClipboard();
     if (!clipboard)
         return false;
-    text.truncate(qsizetype(std::min(length, std::size_t(text.size()))));
+    if (std::size_t(text.size()) > length) {
+        // Room that was not needed goes back (a large array shrinks in place).
+        text.truncate(qsizetype(length));
+        text.squeeze();
+    }
     auto* data = new QMimeData;
     // "text/plain" is what other programs are offered as UTF-8 text; the
     // array is shared, not copied.
