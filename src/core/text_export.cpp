@@ -156,15 +156,20 @@ std::size_t convertRowCells(const StepTables& t, const std::uint8_t* cell, char*
     const std::uint16_t low = kStarts.next[1][leads & 0xFF];
     const std::uint16_t high = kStarts.next[low >> 8][(leads >> 8) & 0xFF];
     unsigned starts = (low & 0xFF) | unsigned(high & 0xFF) << 8 | unsigned(high >> 8) << 16;
-    std::size_t length = 0;
+    // Everything is looked up before the first byte is written, so that no
+    // write can make the compiler read a cell or the table again.
+    std::uint64_t used[17];
     for (int i = 0; i < 17; ++i) {
         const std::uint64_t start = starts >> i & 1;
         const std::uint32_t two = i < 16 ? leads >> i & 1 : 0;
         const std::uint32_t next = i < 16 ? cell[i + 1] : 0;
         const std::uint32_t at = two ? t.leadRow[cell[i]] + next : cell[i];
-        const std::uint64_t used = t.step[at] & (0 - start);
-        std::memcpy(out + length, &used, 8);
-        length += used >> 56;
+        used[i] = t.step[at] & (0 - start);
+    }
+    std::size_t length = 0;
+    for (int i = 0; i < 17; ++i) {
+        std::memcpy(out + length, &used[i], 8);
+        length += used[i] >> 56;
     }
     return length;
 }

@@ -1,0 +1,90 @@
+// From starting the editor on a 1 GiB file to its first painted frame of
+// rows (offscreen platform), against `cat` of the same file. Each run of
+// ours is a new process: this program started again with --child, which
+// builds the window as the editor does, loads the file, shows the window and
+// ends as soon as the view has painted.
+
+#include "bench_util.h"
+#include "core/editor.h"
+#include "shell/qt/main_window.h"
+#include "view/qt/kx_edit.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace kx;
+
+namespace {
+
+// Ends the process once a paint of the view with the document's rows is done.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(const Editor& ed) : ed_(ed) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && ed_.doc.length > 0)
+            QTimer::singleShot(0, [] { std::_Exit(0); }); // runs after the paint itself
+        return false;
+    }
+
+private:
+    const Editor& ed_;
+};
+
+int child(int argc, char** argv, const char* file)
+{
+    QApplication app(argc, argv);
+    MainWindow window;
+    window.loadFromCommandLine(file);
+    FirstPaint watcher(window.editor());
+    window.view()->installEventFilter(&watcher);
+    window.show();
+    app.exec();
+    return 1; // the window closed before it painted the rows
+}
+
+double startAndPaint(const char* self, const std::string& file)
+{
+    return bench::timeOnce([&] {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            // Qt's notes about the offscreen platform are not the figure's.
+            if (FILE* null = std::freopen("/dev/null", "w", stderr); !null)
+                std::_Exit(126);
+            ::execl(self, self, "--child", file.c_str(), static_cast<char*>(nullptr));
+            std::_Exit(127);
+        }
+        int status = 0;
+        if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            std::fprintf(stderr, "the editor did not paint\n");
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--child") == 0)
+        return child(argc, argv, argv[2]);
+    // The editor keeps its settings in the scratch folder and draws offscreen.
+    setenv("XDG_CONFIG_HOME", bench::scratchDir().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::string runtime = bench::scratchDir() + "/runtime";
+    ::mkdir(runtime.c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    const std::string file = bench::makeRandomFile("first-paint.bin", std::uint64_t(1) << 30, 3);
+    bench::warm(file);
+    const bench::Ratio r = bench::interleaved(
+        7, [&] { return startAndPaint("/proc/self/exe", file); },
+        [&] { return bench::timeCommand("cat '" + file + "' >/dev/null"); });
+    bench::figure("open-1GiB-first-paint-vs-cat", r, "<=2.5");
+    return 0;
+}
