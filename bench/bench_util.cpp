@@ -29,8 +29,16 @@ Ratio interleaved(int rounds, const std::function<double()>& numerator, const st
     rounds = std::max(rounds, 5);
     std::vector<double> ratios;
     for (int i = 0; i < rounds; ++i) {
-        const double a = numerator();
-        const double b = denominator();
+        // The side that goes first changes every round, so that neither
+        // always runs on the other's leftovers (caches, writeback).
+        double a, b;
+        if (i % 2 == 0) {
+            a = numerator();
+            b = denominator();
+        } else {
+            b = denominator();
+            a = numerator();
+        }
         ratios.push_back(b > 0 ? a / b : 0);
     }
     std::sort(ratios.begin(), ratios.end());

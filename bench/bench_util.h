@@ -24,7 +24,8 @@ struct Ratio {
 
 // Times `numerator` and `denominator` alternately, `rounds` times each (at
 // least five), so that a noisy moment of the disk or CPU touches both sides
-// and is outvoted; the ratio of each round is numerator / denominator.
+// and is outvoted; the ratio of each round is numerator / denominator, and
+// the side that goes first changes from round to round.
 Ratio interleaved(int rounds, const std::function<double()>& numerator, const std::function<double()>& denominator);
 
 // The same, for two plain actions timed whole.

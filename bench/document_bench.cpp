@@ -47,7 +47,7 @@ int main()
     t.ed.doc.pendingPath = out;
     saveDocument(t.ed, true);
     const bench::Ratio save = bench::interleavedRuns(
-        7,
+        9,
         [&] {
             t.ed.doc.pendingPath = out;
             saveDocument(t.ed, true);
