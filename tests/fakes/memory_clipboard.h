@@ -4,16 +4,63 @@
 
 #include "platform/clipboard.h"
 
+#include <memory>
 #include <new>
-#include <sys/mman.h>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
+#include <sys/mman.h>
 
 namespace kx::test {
+
+// The text the clipboard holds, kept in the very block it was written into
+// (a large text is neither copied nor first filled with zeros), read as a
+// string_view.
+class HeldText {
+public:
+    HeldText& operator=(std::string_view text)
+    {
+        std::unique_ptr<char[]> block(new char[text.size() + 1]);
+        text.copy(block.get(), text.size());
+        adopt(std::move(block), text.size());
+        return *this;
+    }
+    void adopt(std::unique_ptr<char[]> block, std::size_t size)
+    {
+        block_ = std::move(block);
+        view_ = std::string_view(block_.get(), size);
+        held_ = true;
+    }
+    void reset()
+    {
+        block_.reset();
+        view_ = {};
+        held_ = false;
+    }
+    bool has_value() const { return held_; }
+    explicit operator bool() const { return held_; }
+    std::string_view operator*() const { return view_; }
+    const std::string_view* operator->() const { return &view_; }
+    friend bool operator==(const HeldText& a, std::string_view b) { return a.held_ && a.view_ == b; }
+    friend void PrintTo(const HeldText& t, std::ostream* os)
+    {
+        if (t.held_)
+            *os << '"' << t.view_ << '"';
+        else
+            *os << "(no text)";
+    }
+
+private:
+    std::unique_ptr<char[]> block_;
+    std::string_view view_;
+    bool held_ = false;
+};
 
 class MemoryClipboard : public Clipboard {
 public:
     std::optional<std::vector<std::uint8_t>> block; // the private block, when offered
-    std::optional<std::string> text;                // the plain text, when offered
+    HeldText text;                                  // the plain text, when offered
     bool opens = true;
     std::optional<std::size_t> memoryAvailable; // set: a larger text cannot be prepared
     int blockReads = 0;
@@ -36,30 +83,22 @@ public:
     }
     char* prepareText(std::size_t capacity) override
     {
-        pending_.clear();
-        pending_.shrink_to_fit();
+        pending_.reset();
         if (memoryAvailable && capacity > *memoryAvailable)
             return nullptr;
-        try {
-            // A large text is laid in huge pages, as the system's own
-            // allocation for the clipboard would be, so that filling it
-            // costs what writing the bytes costs.
-            pending_.reserve(capacity);
-            adviseHugePages(pending_.data(), capacity);
-            pending_.resize(capacity);
-        } catch (const std::bad_alloc&) {
-            return nullptr;
-        }
-        return pending_.data();
+        // Left as the system gives it, as a clipboard's own block would be:
+        // nothing is touched before the text is written.
+        pending_.reset(new (std::nothrow) char[capacity + 1]);
+        if (pending_)
+            adviseHugePages(pending_.get(), capacity);
+        return pending_.get();
     }
     bool placeText(std::size_t length) override
     {
-        std::string placed = std::move(pending_);
-        pending_ = {};
-        if (!opens)
+        std::unique_ptr<char[]> placed = std::move(pending_);
+        if (!opens || !placed)
             return false;
-        placed.resize(std::min(length, placed.size()));
-        text = std::move(placed);
+        text.adopt(std::move(placed), length);
         block.reset();
         return true;
     }
@@ -74,7 +113,7 @@ private:
             ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
     }
 
-    std::string pending_;
+    std::unique_ptr<char[]> pending_;
 };
 
 } // namespace kx::test

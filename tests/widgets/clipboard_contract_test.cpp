@@ -31,7 +31,10 @@ struct Reader<QtClipboard> {
 
 template <>
 struct Reader<test::MemoryClipboard> {
-    static std::optional<std::string> text(test::MemoryClipboard& c) { return c.text; }
+    static std::optional<std::string> text(test::MemoryClipboard& c)
+    {
+        return c.text ? std::optional<std::string>(std::string(*c.text)) : std::nullopt;
+    }
     static void limitMemory(test::MemoryClipboard& c, std::size_t bytes) { c.memoryAvailable = bytes; }
 };
 
