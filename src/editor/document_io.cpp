@@ -168,7 +168,7 @@ void resetDocumentState(Editor& ed)
     v.topRow = 0;
     updateScrollBars(ed);
     v.caretRow = v.caretColumn = 0;
-    v.pane = 0;
+    v.pane = PaneHex;
     v.nibble = 0;
     // The new document starts with nothing selected, whatever keys are held.
     v.extendSelection = v.dragExtends = false;

@@ -23,7 +23,7 @@ void finishEdit(Editor& ed, int ownKind)
 
 namespace {
 
-bool replaying(const Editor& ed) { return ed.journal.replaying != 0; }
+bool replaying(const Editor& ed) { return ed.journal.replaying != ReplayingNone; }
 
 bool caretInFile(const Editor& ed)
 {
@@ -206,10 +206,10 @@ void replayTop(Editor& ed, bool isUndo)
     if (!validRecord(ed, r))
         return;
     const ViewState saved = ed.view;
-    ed.journal.replaying = isUndo ? 1 : 2;
+    ed.journal.replaying = isUndo ? ReplayingUndo : ReplayingRedo;
     int ownKind = repaint::FromPreviousCaret;
     const bool applied = isUndo ? applyUndo(ed, r, ownKind) : applyRedo(ed, r, ownKind);
-    ed.journal.replaying = 0;
+    ed.journal.replaying = ReplayingNone;
     if (!applied) {
         ed.view = saved;
         return;

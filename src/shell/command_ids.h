@@ -30,6 +30,7 @@ inline constexpr int SearchMethodData = 40029;
 inline constexpr int SearchMethodJump = 40030;
 inline constexpr int WindowFit = 40032;
 inline constexpr int Reload = 40036;
+inline constexpr int PatchCreate = 40037;
 inline constexpr int PatchApply = 40038;
 
 } // namespace kx::cmd
