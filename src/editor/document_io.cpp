@@ -178,10 +178,10 @@ void resetDocumentState(Editor& ed)
     if (!doc.path.empty())
         ed.shell.addRecentFile(doc.path);
     ed.shell.setCommandEnabled(cmd::Reload, !doc.path.empty());
-    ed.shell.updateStatusSize();
+    ed.events().lengthChanged();
     emptyJournal(ed);
     doc.modifiedBalance = 0;
-    updateUndoRedoCommands(ed);
+    ed.events().undoStateChanged();
     ed.shell.redrawSearchEdit();
 }
 

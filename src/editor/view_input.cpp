@@ -22,13 +22,6 @@ namespace {
 constexpr std::int32_t kPageRows = 16;
 constexpr std::int32_t kLongPageRows = 256;
 
-void anchorAtCaret(ViewState& v)
-{
-    const std::int32_t p = v.caretOffset();
-    v.selectionAnchor = v.selectionStart = v.selectionEnd = p;
-    v.previousSelectionStart = v.previousSelectionEnd = p;
-}
-
 void showCaretIfHidden(Editor& ed)
 {
     if (!ed.view.caretVisible) {
@@ -104,7 +97,7 @@ void viewKeyDown(Editor& ed, ViewKey key, bool ctrl, bool shift)
     ViewState& v = ed.view;
     v.extendSelection = shift;
     if (shift && !v.hasSelection())
-        anchorAtCaret(v);
+        v.collapseSelectionToCaret();
 
     if (isMovingKey(key))
         v.nibble = 0;
@@ -233,7 +226,7 @@ PressResult viewLeftButtonDown(Editor& ed, std::int32_t x, std::int32_t y, bool 
 
     v.extendSelection = shift;
     if (shift && !v.hasSelection())
-        anchorAtCaret(v);
+        v.collapseSelectionToCaret();
     v.nibble = 0;
 
     if (x < cx[kOffsetCells] - x0) {
@@ -269,7 +262,7 @@ PressResult viewLeftButtonDown(Editor& ed, std::int32_t x, std::int32_t y, bool 
     if (v.hitKind == HitHexRows || v.hitKind == HitCharRows) {
         v.dragExtends = true;
         if (!v.hasSelection())
-            anchorAtCaret(v);
+            v.collapseSelectionToCaret();
     }
     return PressResult::Capture;
 }

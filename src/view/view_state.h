@@ -65,7 +65,8 @@ struct ViewState {
         caretColumn = columnOf(p);
     }
     bool hasSelection() const { return selectionStart != selectionEnd; }
-    // Every change of the bytes ends with the selection collapsed to the caret.
+    // The selection shrinks to the caret: every change of the bytes ends so,
+    // and a Shift selection starts so.
     void collapseSelectionToCaret()
     {
         std::int32_t p = caretOffset();
