@@ -52,9 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(!target.name.empty() && target.name.size() <= kx::kMaxPatchNameLength && target.name[0] != ' ');
         check(target.name == split.targets[t].name && target.count == split.targets[t].count);
         next += target.count;
-        const std::string path = kx::targetNameAsPath(target.name);
-        if (kx::isSafeSubPath(path)) {
-            // A safe path is relative and no component of it climbs or stays.
+        if (const std::optional<std::string> beneath = kx::beneathSubPath(kx::targetNameAsPath(target.name))) {
+            // A path below the folder is relative and no component of it climbs or stays.
+            const std::string& path = *beneath;
             check(path[0] != '/');
             std::size_t start = 0;
             for (;;) {

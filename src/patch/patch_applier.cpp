@@ -1,22 +1,40 @@
 #include "patch/patch_applier.h"
 
+#include "patch/beneath.h"
 #include "patch/patch_files.h"
 #include "patch/patch_parser.h"
 #include "patch/same_path.h"
 #include "patch/target_name.h"
+#include "platform/ascii.h"
 #include "platform/files.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <set>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace kx {
 namespace {
 
 constexpr std::size_t kPatchBlock = 2048;
+
+const char kCannotOpen[] = "\r\n書き換え対象ファイルが開けません。";
+const char kCannotBackUp[] = "\r\nこのファイルのバックアップが取れません。";
+const char kFoldersOverlap[] =
+    "書き換え対象ファイルのディレクトリとバックアップを取るディレクトリが重複しています。\r\n変更してください。";
+
+// A path as SamePath compares it, for sets of paths.
+std::string samePathKey(std::string path)
+{
+    for (char& c : path)
+        c = asciiLower(c);
+    return path;
+}
 
 // Shows the title of a phase when its whole percentage changes.
 class Progress {
@@ -59,8 +77,15 @@ private:
         }
         return host_.busy;
     }
+    // A target below the target folder, never through a link, regular files only.
+    UniqueFd openTarget(std::size_t t, int flags) const
+    {
+        return openRegularBeneath(targetDir_.get(), subPaths_[t], flags);
+    }
     PatchOutcome read();
     PatchOutcome compare();
+    bool checkBeforeWriting();
+    bool findBackupFolder(UniqueFd& folder);
     bool backUp();
     PatchOutcome write();
 
@@ -68,6 +93,9 @@ private:
     const ApplyRequest& request_;
     std::string targetFolder_;
     std::string backupFolder_;
+    UniqueFd targetDir_;
+    bool backupBeneathTarget_ = false; // backupSub_ below the target folder, links refused
+    std::string backupSub_;
     PatchSet set_;
     std::vector<std::string> subPaths_;
     bool mismatch_ = false;
@@ -81,22 +109,52 @@ PatchOutcome Run::read()
     parser.begin();
     Progress progress(host_, "パッチファイル実行 - パッチファイル読み込み中(%d%%終了)");
     const std::string& field = request_.patchPath;
+    const std::string readFailed = field + "\r\nパッチファイルの読み込みに失敗しました。";
+    // total 0: not known (a pipe), so no percentage is shown.
     auto fed = [&](PatchError e, std::uint64_t done, std::uint64_t total) {
         if (e != PatchError::None) {
             error(patchErrorMessage(e, field));
             return PatchOutcome::Failed;
         }
-        progress.show(done, total);
+        if (total != 0)
+            progress.show(std::min(done, total), total);
         return keepGoing() ? PatchOutcome::Completed : PatchOutcome::Cancelled;
     };
+    static const std::uint8_t kEnd = 0; // the NUL that ends a direct-input text
 
     if (request_.directInput) {
-        // The whole text at once, however long, with the NUL that ends it.
-        std::string text(*request_.directInput);
-        text.push_back('\0');
-        PatchOutcome o = fed(parser.feed(text), text.size(), text.size());
+        // The whole text as one block, however long, with the NUL that ends it.
+        const std::string_view text = *request_.directInput;
+        parser.feed(text);
+        PatchOutcome o = fed(parser.feed(&kEnd, 1), text.size() + 1, text.size() + 1);
         if (o != PatchOutcome::Completed)
             return o;
+    } else if (request_.directInputFd >= 0) {
+        // A stream is fed in blocks as it arrives, as a file is: it is never
+        // held whole, and a format error ends reading at once.
+        const int in = request_.directInputFd;
+        struct stat st {};
+        const std::uint64_t total =
+            ::fstat(in, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 ? std::uint64_t(st.st_size) + 1 : 0;
+        std::uint8_t block[kPatchBlock];
+        std::uint64_t done = 0;
+        for (;;) {
+            const ssize_t n = ::read(in, block, sizeof block);
+            if (n < 0 && errno == EINTR) {
+                if (!keepGoing())
+                    return PatchOutcome::Cancelled;
+                continue;
+            }
+            if (n < 0)
+                return error(readFailed), PatchOutcome::Failed;
+            const bool last = n == 0;
+            done += last ? 1 : std::uint64_t(n);
+            PatchOutcome o = fed(last ? parser.feed(&kEnd, 1) : parser.feed(block, std::size_t(n)), done, total);
+            if (o != PatchOutcome::Completed)
+                return o;
+            if (last)
+                break;
+        }
     } else {
         UniqueFd fd = openExistingFile(field, O_RDONLY);
         if (!fd.valid())
@@ -110,7 +168,7 @@ PatchOutcome Run::read()
         for (std::uint64_t done = 0; done < *size;) {
             const std::size_t n = std::size_t(std::min<std::uint64_t>(*size - done, kPatchBlock));
             if (!files::readFully(fd.get(), block, n))
-                return error(field + "\r\nパッチファイルの読み込みに失敗しました。"), PatchOutcome::Failed;
+                return error(readFailed), PatchOutcome::Failed;
             done += n;
             PatchOutcome o = fed(parser.feed(block, n), done, *size);
             if (o != PatchOutcome::Completed)
@@ -124,10 +182,11 @@ PatchOutcome Run::read()
     // Names come from outside: none may lead out of the target folder (or the
     // backup folder), checked for all before any file is touched.
     for (const PatchTarget& t : set_.targets) {
-        std::string sub = targetNameAsPath(t.name);
-        if (!isSafeSubPath(sub))
-            return error(targetFolder_ + sub + "\r\n書き換え対象ファイルが開けません。"), PatchOutcome::Failed;
-        subPaths_.push_back(std::move(sub));
+        const std::string sub = targetNameAsPath(t.name);
+        std::optional<std::string> beneath = beneathSubPath(sub);
+        if (!beneath)
+            return error(targetFolder_ + sub + kCannotOpen), PatchOutcome::Failed;
+        subPaths_.push_back(std::move(*beneath));
     }
     return PatchOutcome::Completed;
 }
@@ -139,9 +198,9 @@ PatchOutcome Run::compare()
     std::uint64_t compared = 0;
     for (std::size_t t = 0; t < set_.targets.size(); ++t) {
         const std::string path = targetFolder_ + subPaths_[t];
-        UniqueFd fd = openExistingFile(path, O_RDONLY);
+        UniqueFd fd = openTarget(t, O_RDONLY);
         if (!fd.valid())
-            return error(path + "\r\n書き換え対象ファイルが開けません。"), PatchOutcome::Failed;
+            return error(path + kCannotOpen), PatchOutcome::Failed;
         auto size = fileSize(fd.get());
         if (!size)
             return error("書き換え対象ファイルのサイズが取得できません。"), PatchOutcome::Failed;
@@ -168,32 +227,100 @@ PatchOutcome Run::compare()
     return PatchOutcome::Completed;
 }
 
+// Everything a write could trip over is refused here, before the first backup
+// copy or target write: a target that is read-only (for root as well), and a
+// backup copy that would land on a link, on a read-only copy, or on one of the
+// patch's own targets.
+bool Run::checkBeforeWriting()
+{
+    std::set<std::pair<dev_t, ino_t>> targetIds;
+    std::set<std::string> targetPaths;
+    for (std::size_t t = 0; t < set_.targets.size(); ++t) {
+        const std::string path = targetFolder_ + subPaths_[t];
+        UniqueFd fd = openTarget(t, O_RDONLY);
+        struct stat st {};
+        if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || isReadOnlyMode(st.st_mode))
+            return error(path + kCannotOpen);
+        targetIds.emplace(st.st_dev, st.st_ino);
+        targetPaths.insert(samePathKey(path));
+    }
+    if (!request_.backup)
+        return true;
+    UniqueFd folder;
+    if (!findBackupFolder(folder))
+        return false;
+    for (std::size_t t = 0; t < set_.targets.size(); ++t) {
+        const std::string from = targetFolder_ + subPaths_[t];
+        const std::string to = backupFolder_ + subPaths_[t];
+        if (targetPaths.count(samePathKey(to)))
+            return error(kFoldersOverlap);
+        if (!folder.valid())
+            continue; // the folder is still to be made: no copy there yet
+        const BeneathLook look = lookBeneath(folder.get(), subPaths_[t]);
+        switch (look.kind) {
+        case BeneathLook::Missing:
+            break;
+        case BeneathLook::Link:
+            return error(to + kCannotOpen);
+        case BeneathLook::File:
+            if (targetIds.count({look.status.st_dev, look.status.st_ino}))
+                return error(kFoldersOverlap);
+            if (isReadOnlyMode(look.status.st_mode))
+                return error(from + kCannotBackUp);
+            break;
+        case BeneathLook::Folder:
+        case BeneathLook::Other:
+            return error(from + kCannotBackUp);
+        }
+    }
+    return true;
+}
+
+// Opens the backup folder when it exists already; false (after the message)
+// when the default one is, or passes through, a link.
+bool Run::findBackupFolder(UniqueFd& folder)
+{
+    if (backupBeneathTarget_) {
+        const BeneathLook look = lookBeneath(targetDir_.get(), backupSub_);
+        if (look.kind == BeneathLook::Link)
+            return error(backupFolder_.substr(0, backupFolder_.size() - 1) + kCannotOpen);
+        if (look.kind == BeneathLook::Folder)
+            folder = openBeneath(targetDir_.get(), backupSub_, O_PATH | O_DIRECTORY);
+        return true;
+    }
+    // An empty or "\" field names no folder; making it fails later.
+    if (backupFolder_.size() > 1 || request_.backupFolder.starts_with('/'))
+        folder = openFolder(backupFolder_);
+    return true;
+}
+
 bool Run::backUp()
 {
     // The folder without its final "/"; the root itself only has to be listable.
     // An empty or "\" field names no folder, so it is not taken for the root.
     const std::string folder = backupFolder_.substr(0, backupFolder_.size() - 1);
     const bool root = folder.empty() && request_.backupFolder.starts_with('/');
-    bool made;
+    UniqueFd dir;
     if (root) {
         DIR* d = ::opendir("/");
-        made = d != nullptr;
-        if (d)
+        if (d) {
             ::closedir(d);
-    } else {
-        made = EnsureFolderPath(folder);
+            dir = openFolder("/");
+        }
+    } else if (backupBeneathTarget_) {
+        dir = makeFoldersBeneath(targetDir_.get(), backupSub_);
+    } else if (EnsureFolderPath(folder)) {
+        dir = openFolder(folder);
     }
-    if (!made)
+    if (!dir.valid())
         return error((root ? std::string("/") : folder) + "\r\nバックアップディレクトリを作成できません。");
     for (std::size_t t = 0; t < set_.targets.size(); ++t) {
-        const std::string from = targetFolder_ + subPaths_[t];
-        const std::string to = backupFolder_ + subPaths_[t];
+        const std::string& sub = subPaths_[t];
         // A name with folders is copied into the same folders of the backup.
-        const std::size_t slash = subPaths_[t].rfind('/');
-        if (slash != std::string::npos && !EnsureFolderPath(backupFolder_ + subPaths_[t].substr(0, slash)))
-            return error(from + "\r\nこのファイルのバックアップが取れません。");
-        if (!copyForBackup(from, to))
-            return error(from + "\r\nこのファイルのバックアップが取れません。");
+        const std::size_t slash = sub.rfind('/');
+        const UniqueFd into = makeFoldersBeneath(dir.get(), slash == std::string::npos ? "" : sub.substr(0, slash));
+        if (!into.valid() || !copyForBackup(targetDir_.get(), sub, into.get(), sub.substr(slash + 1)))
+            return error(targetFolder_ + sub + kCannotBackUp);
     }
     return true;
 }
@@ -206,9 +333,9 @@ PatchOutcome Run::write()
     for (std::size_t t = 0; t < set_.targets.size(); ++t) {
         const std::string path = targetFolder_ + subPaths_[t];
         const std::string writeFailed = path + "\r\n書き換え対象ファイルへの書き込みに失敗しました。";
-        UniqueFd fd = openExistingFile(path, O_RDWR);
+        UniqueFd fd = openTarget(t, O_RDWR);
         struct stat st {};
-        if (!fd.valid() || ::fstat(fd.get(), &st) != 0)
+        if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || isReadOnlyMode(st.st_mode))
             return error(path + "\r\n書き換え対象ファイルが開けません"), PatchOutcome::Failed;
         const timespec lastWrite = st.st_mtim;
         TargetWindow window(fd.get(), std::uint64_t(st.st_size));
@@ -243,8 +370,19 @@ PatchOutcome Run::go()
     targetFolder_ = patchFolderForm(request_.targetFolder);
     backupFolder_ = patchFolderForm(request_.backupFolder);
     if (request_.backup && SamePath(targetFolder_, backupFolder_)) {
-        error("書き換え対象ファイルのディレクトリとバックアップを取るディレクトリが重複しています。\r\n変更してください。");
+        error(kFoldersOverlap);
         return PatchOutcome::Failed;
+    }
+    // The folders the user named may be links; nothing below them may.
+    targetDir_ = openFolder(targetFolder_);
+    if (!request_.backupFolderNamed && backupFolder_.size() > targetFolder_.size() &&
+        backupFolder_.starts_with(targetFolder_)) {
+        const std::string inside =
+            backupFolder_.substr(targetFolder_.size(), backupFolder_.size() - targetFolder_.size() - 1);
+        if (std::optional<std::string> sub = beneathSubPath(inside)) {
+            backupBeneathTarget_ = true;
+            backupSub_ = std::move(*sub);
+        }
     }
     host_.busy = true;
 
@@ -274,6 +412,8 @@ PatchOutcome Run::go()
                          MbOk | MbIconInformation);
         return PatchOutcome::Valid;
     }
+    if (!checkBeforeWriting())
+        return PatchOutcome::Failed;
     if (!findings.empty() &&
         host_.messageBox(findings + "\r\nこのまま処理を続行する場合は、構わず書き換えます。\r\n続けますか？",
                          MbYesNo | MbIconWarning | MbDefButton2) != Answer::Yes)
@@ -285,7 +425,8 @@ PatchOutcome Run::go()
     if (o != PatchOutcome::Completed)
         return o;
     const std::string done = "パッチの実行 - ファイルの書き換えが完了しました。";
-    host_.messageBox(request_.directInput ? done : request_.patchPath + "\r\n" + done, MbOk | MbIconInformation);
+    const bool direct = request_.directInput || request_.directInputFd >= 0;
+    host_.messageBox(direct ? done : request_.patchPath + "\r\n" + done, MbOk | MbIconInformation);
     return PatchOutcome::Completed;
 }
 

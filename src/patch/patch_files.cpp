@@ -1,5 +1,6 @@
 #include "patch/patch_files.h"
 
+#include "patch/beneath.h"
 #include "platform/files.h"
 
 #include <cerrno>
@@ -39,13 +40,18 @@ UniqueFd openExistingFile(const std::string& path, int flags)
 {
     if (path.empty())
         return UniqueFd();
-    UniqueFd fd(::open(path.c_str(), flags | O_CLOEXEC));
+    // Without blocking, so that a FIFO cannot hang the open; then only a
+    // regular file is kept (a folder opens for reading on Linux, a FIFO or
+    // device would never end or never hold a patch's bytes).
+    UniqueFd fd(::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid())
         return fd;
     struct stat st {};
-    // A folder opens for reading on Linux; for the patch tools it is no file.
-    if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         fd.reset();
+        return fd;
+    }
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
@@ -84,17 +90,19 @@ bool EnsureFolderPath(const std::string& path)
     return handle(path);
 }
 
-bool copyForBackup(const std::string& from, const std::string& to)
+bool copyForBackup(int fromFolder, const std::string& from, int toFolder, const std::string& to)
 {
-    UniqueFd in = openExistingFile(from, O_RDONLY);
+    UniqueFd in = openRegularBeneath(fromFolder, from, O_RDONLY);
     struct stat src {};
     if (!in.valid() || ::fstat(in.get(), &src) != 0)
         return false;
+    // Not truncated at the open: what is there is looked at first.
+    UniqueFd out = openRegularBeneath(toFolder, to, O_WRONLY | O_CREAT, 0600);
     struct stat dst {};
-    if (::stat(to.c_str(), &dst) == 0 && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino)
+    if (!out.valid() || ::fstat(out.get(), &dst) != 0)
         return false;
-    UniqueFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (!out.valid())
+    if ((dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) || isReadOnlyMode(dst.st_mode) ||
+        ::ftruncate(out.get(), 0) != 0)
         return false;
     std::vector<std::uint8_t> buffer(1 << 20);
     for (;;) {

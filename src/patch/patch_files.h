@@ -39,7 +39,8 @@ private:
     int fd_ = -1;
 };
 
-// Opens an existing file (not a folder) with the given open flags.
+// Opens an existing regular file with the given open flags; a folder, FIFO
+// or device counts as a file that cannot be opened.
 UniqueFd openExistingFile(const std::string& path, int flags);
 
 // The size of an open file, or nothing when it cannot be read.
@@ -52,10 +53,11 @@ LocalTime toLocalTime(const timespec& t);
 // cannot be made, fails.
 bool EnsureFolderPath(const std::string& path);
 
-// Copies the file `from` to `to`, replacing an existing copy, with its
-// permission bits and last-write time. Refuses when `to` is `from` itself
-// under another name, which would truncate the original.
-bool copyForBackup(const std::string& from, const std::string& to);
+// Copies the file `from` below `fromFolder` to `to` below `toFolder`, neither
+// through a link, replacing an existing copy, with its permission bits and
+// last-write time. Refuses when `to` is `from` itself under another name
+// (which would truncate the original), is read-only, or is no regular file.
+bool copyForBackup(int fromFolder, const std::string& from, int toFolder, const std::string& to);
 
 // Byte access to an open target through a window of its content, so that a
 // patch of a million entries costs a few thousand system calls instead of

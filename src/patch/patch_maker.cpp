@@ -1,5 +1,6 @@
 #include "patch/patch_maker.h"
 
+#include "patch/beneath.h"
 #include "patch/patch_files.h"
 #include "core/hex_text.h"
 #include "patch/patch_format.h"
@@ -100,6 +101,23 @@ bool sameFile(const std::string& path, int fd)
     struct stat a {}, b {};
     return fd >= 0 && ::stat(path.c_str(), &a) == 0 && ::fstat(fd, &b) == 0 && a.st_dev == b.st_dev &&
            a.st_ino == b.st_ino;
+}
+
+// Opens the patch file for writing, emptied. An existing read-only file
+// (no write bit for anyone, which holds for root as well) is refused, as is
+// anything but a regular file; a FIFO cannot hang the open. Nothing is
+// truncated before those checks.
+UniqueFd createPatchFile(const std::string& path)
+{
+    struct stat before {};
+    if (::stat(path.c_str(), &before) == 0 && S_ISREG(before.st_mode) && isReadOnlyMode(before.st_mode))
+        return UniqueFd();
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
+    struct stat st {};
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK) != 0 || ::ftruncate(fd.get(), 0) != 0)
+        return UniqueFd();
+    return fd;
 }
 
 // Writes the lines of one block. Within a block of 2,048 bytes at a
@@ -210,7 +228,7 @@ PatchOutcome makePatch(PatchHost& host, const MakeRequest& request)
             host.messageBox(kDuplicate, MbOk | MbIconWarning);
             return PatchOutcome::Failed;
         }
-        patchFd = UniqueFd(::open(request.patchPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+        patchFd = createPatchFile(request.patchPath);
         if (!patchFd.valid()) {
             host.messageBox(request.patchPath + "\r\nこのファイルが作成できません。", MbOk | MbIconError);
             return PatchOutcome::Failed;

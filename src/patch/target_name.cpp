@@ -42,20 +42,31 @@ std::string targetNameAsPath(std::string_view name)
     return path;
 }
 
-bool isSafeSubPath(std::string_view path)
+std::optional<std::string> beneathSubPath(std::string_view path)
 {
     if (path.empty() || path.front() == '/' || path.find('\0') != std::string_view::npos)
-        return false;
+        return std::nullopt;
+    // A final "/" or "." asks for a folder, which is never a file to patch.
+    if (path.back() == '/' || path == "." || path.ends_with("/."))
+        return std::nullopt;
+    std::string out;
+    out.reserve(path.size());
     std::size_t start = 0;
-    for (;;) {
-        const std::size_t slash = path.find('/', start);
-        const std::string_view part = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
-        if (part.empty() || part == "." || part == "..")
-            return false;
+    while (start <= path.size()) {
+        std::size_t slash = path.find('/', start);
         if (slash == std::string_view::npos)
-            return true;
+            slash = path.size();
+        const std::string_view part = path.substr(start, slash - start);
         start = slash + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..")
+            return std::nullopt;
+        if (!out.empty())
+            out.push_back('/');
+        out.append(part);
     }
+    return out;
 }
 
 } // namespace kx

@@ -2,6 +2,7 @@
 // A patch's target name comes from outside: it becomes a path below the
 // target folder only when it cannot reach anything outside it.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,9 @@ namespace kx {
 // code page 932 (so a second byte 0x5C is no separator) and converted.
 std::string targetNameAsPath(std::string_view name);
 
-// False for a path that is absolute or has an empty, "." or ".." component.
-bool isSafeSubPath(std::string_view path);
+// The path with its inner empty and "." components dropped, as the system
+// reads them; nothing for a path that is absolute, holds a ".." component or
+// a NUL, or ends in "/" or "." (a folder, never a file to patch).
+std::optional<std::string> beneathSubPath(std::string_view path);
 
 } // namespace kx

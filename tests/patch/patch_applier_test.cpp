@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -217,8 +219,8 @@ TEST_F(PatchApplier, QuitRequestEndsTheRunAndIsPostedAgain)
 
 TEST_F(PatchApplier, NamesThatLeaveTheTargetFolderRefuseTheWholePatch)
 {
-    const char* names[] = {"/etc/x", "\\etc\\x", "..", "..\\x", "a/../../x", "sub\\..\\..\\x", ".", "./a.bin",
-                           "a//b", "sub\\", "sub\\.\\b.bin"};
+    const char* names[] = {"/etc/x", "\\etc\\x", "..", "..\\x", "a/../../x", "sub\\..\\..\\x", ".", ".\\..\\x",
+                           "sub\\", "sub\\."};
     for (const char* name : names) {
         dir.write("t/a.bin", "ab");
         ScriptedPatchHost h;
@@ -231,6 +233,104 @@ TEST_F(PatchApplier, NamesThatLeaveTheTargetFolderRefuseTheWholePatch)
         EXPECT_EQ(h.texts(), std::vector<std::string>{dir.file("t/") + shown + "\r\n書き換え対象ファイルが開けません。"}) << name;
         EXPECT_EQ(target(), "ab") << name;
         EXPECT_FALSE(files::exists(dir.file("t/backup"))) << name;
+    }
+}
+
+TEST_F(PatchApplier, InnerDotAndEmptyComponentsOfANameAreSkipped)
+{
+    for (const char* name : {".\\a.bin", "sub\\\\b.bin", "sub\\.\\b.bin", ".//sub/b.bin"}) {
+        dir.write("t/a.bin", "ab");
+        dir.write("t/sub/b.bin", "ab");
+        ScriptedPatchHost h;
+        ApplyRequest r = request(ApplyMode::Execute, std::string("FILENAME ") + name + "\n0: 61 41\n", true);
+        EXPECT_EQ(applyPatch(h, r), PatchOutcome::Completed) << name;
+        const std::string sub = std::string(name).find("sub") != std::string::npos ? "sub/b.bin" : "a.bin";
+        EXPECT_EQ(target(sub), "Ab") << name;
+        EXPECT_EQ(dir.read("t/backup/" + sub), "ab") << name;
+    }
+}
+
+TEST_F(PatchApplier, LinksBelowTheFoldersRefuseThePatchBeforeAnythingIsWritten)
+{
+    const std::string patch = "FILENAME a.bin\n0: 61 41\nFILENAME sub\\b.bin\n0: 62 42\n";
+    struct Case {
+        const char* link; // made in the scratch folder, pointing at "out"
+        const char* target;
+        bool namedBackup;
+        std::string shown; // the path the message names
+    } cases[] = {
+        {"t/sub", "../out", false, "t/sub/b.bin"},
+        {"t/backup", "../out", false, "t/backup"},
+        {"t/backup/sub", "../../out", false, "t/backup/sub/b.bin"},
+        {"bk/a.bin", "../out/a.bin", true, "bk/a.bin"},
+        {"bk/sub", "../out", true, "bk/sub/b.bin"},
+    };
+    for (const Case& c : cases) {
+        for (const char* folder : {"t", "bk", "out"})
+            std::filesystem::remove_all(dir.file(folder));
+        dir.write("t/a.bin", "ab");
+        dir.write("out/a.bin", "out");
+        dir.write("out/b.bin", "out");
+        if (std::string(c.link) != "t/sub")
+            dir.write("t/sub/b.bin", "b");
+        const std::string at = dir.file(c.link);
+        ::mkdir(at.substr(0, at.rfind('/')).c_str(), 0777);
+        ASSERT_EQ(::symlink(c.target, at.c_str()), 0) << c.link;
+        ScriptedPatchHost h;
+        ApplyRequest r = request(ApplyMode::Execute, patch, true);
+        if (c.namedBackup) {
+            r.backupFolder = dir.file("bk");
+            r.backupFolderNamed = true;
+        }
+        EXPECT_EQ(applyPatch(h, r), PatchOutcome::Failed) << c.link;
+        EXPECT_EQ(h.texts(), std::vector<std::string>{dir.file(c.shown) + "\r\n書き換え対象ファイルが開けません。"}) << c.link;
+        EXPECT_EQ(target(), "ab") << c.link;
+        EXPECT_EQ(dir.read("out/a.bin"), "out") << c.link;
+        EXPECT_EQ(dir.read("out/b.bin"), "out") << c.link;
+    }
+}
+
+TEST_F(PatchApplier, ReadOnlyFilesAndCopiesOntoTargetsRefuseThePatchBeforeAnyCopy)
+{
+    const std::string patch = "FILENAME a.bin\n0: 61 41\nFILENAME sub\\a.bin\n0: 61 41\n";
+    const std::string overlap =
+        "書き換え対象ファイルのディレクトリとバックアップを取るディレクトリが重複しています。\r\n変更してください。";
+    struct Case {
+        const char* what;
+        std::function<void(ApplyRequest&)> set;
+        std::string message;
+    } cases[] = {
+        {"read-only target", [&](ApplyRequest&) { ::chmod(dir.file("t/sub/a.bin").c_str(), 0444); },
+         dir.file("t/sub/a.bin") + "\r\n書き換え対象ファイルが開けません。"},
+        {"read-only copy",
+         [&](ApplyRequest&) {
+             dir.write("t/backup/sub/a.bin", "old");
+             ::chmod(dir.file("t/backup/sub/a.bin").c_str(), 0444);
+         },
+         dir.file("t/sub/a.bin") + "\r\nこのファイルのバックアップが取れません。"},
+        {"copy named as a target", [&](ApplyRequest& r) { r.backupFolder = dir.file("t/sub"); }, overlap},
+        {"copy is a target's hard link",
+         [&](ApplyRequest& r) {
+             r.backupFolder = dir.file("bk");
+             dir.write("bk/x", "");
+             ASSERT_EQ(::link(dir.file("t/sub/a.bin").c_str(), dir.file("bk/a.bin").c_str()), 0);
+         },
+         overlap},
+    };
+    for (const Case& c : cases) {
+        for (const char* folder : {"t", "bk"})
+            std::filesystem::remove_all(dir.file(folder));
+        dir.write("t/a.bin", "ab");
+        dir.write("t/sub/a.bin", "ab");
+        ScriptedPatchHost h;
+        ApplyRequest r = request(ApplyMode::Execute, patch, true);
+        c.set(r);
+        EXPECT_EQ(applyPatch(h, r), PatchOutcome::Failed) << c.what;
+        EXPECT_EQ(h.texts(), std::vector<std::string>{c.message}) << c.what;
+        EXPECT_EQ(target("a.bin"), "ab") << c.what;
+        EXPECT_EQ(target("sub/a.bin"), "ab") << c.what;
+        EXPECT_FALSE(files::exists(dir.file("t/backup/a.bin"))) << c.what;
+        EXPECT_FALSE(files::exists(dir.file("t/sub/sub"))) << c.what;
     }
 }
 
@@ -247,6 +347,39 @@ TEST_F(PatchApplier, DirectInputOfAnyLengthIsReadWholeAndCompletesWithTheTextAlo
     EXPECT_EQ(applyPatch(host, r), PatchOutcome::Completed);
     EXPECT_EQ(target(), "aB");
     EXPECT_EQ(host.texts(), std::vector<std::string>{kDone});
+}
+
+TEST_F(PatchApplier, DirectInputFromADescriptorIsReadInBlocksAndStopsAtTheFirstError)
+{
+    dir.write("t/a.bin", "ab");
+    std::string comments;
+    while (comments.size() < 100'000)
+        comments += "* comment\r\n";
+    struct Case {
+        std::string text;
+        PatchOutcome outcome;
+        std::string message;
+        bool readToTheEnd;
+    } cases[] = {
+        {"FILENAME a.bin\r\n" + comments + "00000001: 62 42", PatchOutcome::Completed, kDone, true},
+        {"FILENAME a.bin\r\n0: 61\r\n" + comments + "00000001: 62 42", PatchOutcome::Failed,
+         "有効なパッチファイルの書式ではありません。\r\n確認してください。", false},
+        {"", PatchOutcome::Failed, "(field)\r\nパッチ対象のファイル名が指定されていません。", true},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.write("stream.pat", c.text);
+        UniqueFd in(::open(path.c_str(), O_RDONLY));
+        ASSERT_TRUE(in.valid());
+        ScriptedPatchHost h;
+        ApplyRequest r = request(ApplyMode::Execute, "");
+        r.patchPath = "(field)";
+        r.directInputFd = in.get();
+        EXPECT_EQ(applyPatch(h, r), c.outcome) << c.message;
+        EXPECT_EQ(h.texts(), std::vector<std::string>{c.message});
+        const off_t at = ::lseek(in.get(), 0, SEEK_CUR);
+        EXPECT_EQ(at == off_t(c.text.size()), c.readToTheEnd) << at;
+    }
+    EXPECT_EQ(target(), "aB");
 }
 
 TEST_F(PatchApplier, PatchFileProblemsAreReportedWithTheField)

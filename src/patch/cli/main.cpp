@@ -7,9 +7,7 @@
 #include "patch/patch_applier.h"
 #include "patch/patch_maker.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -42,21 +40,6 @@ int usageError(const char* what)
 {
     std::fprintf(stderr, "kestrix-patch: %s\n%s", what, kUsage);
     return 2;
-}
-
-bool readStandardInput(std::string& text)
-{
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        text.append(buffer, std::size_t(n));
-    }
 }
 
 int exitStatus(PatchOutcome o)
@@ -155,21 +138,14 @@ int main(int argc, char** argv)
         r.keepTimeStamp = keepTime;
         if (backupFolder) {
             r.backupFolder = *backupFolder;
+            r.backupFolderNamed = true;
         } else {
-            // The backup name the window links to the target folder.
-            r.backupFolder = r.targetFolder;
-            if (r.backupFolder.empty() || (r.backupFolder.back() != '/' && r.backupFolder.back() != '\\'))
-                r.backupFolder += '/';
-            r.backupFolder += "backup";
+            // The backup name the window links to the target folder, joined
+            // as the engine joins names, so that it is found inside it.
+            r.backupFolder = patchFolderForm(r.targetFolder) + "backup";
         }
-        std::string text;
-        if (r.patchPath == "-") {
-            if (!readStandardInput(text)) {
-                std::fprintf(stderr, "kestrix-patch: 標準入力を読み込めません: %s\n", std::strerror(errno));
-                return 2;
-            }
-            r.directInput = text;
-        }
+        if (r.patchPath == "-")
+            r.directInputFd = STDIN_FILENO;
         TerminalHost host(yes, false);
         outcome = applyPatch(host, r);
     } else {

@@ -125,11 +125,23 @@ Answer TerminalHost::messageBox(const std::string& text, unsigned style)
     const bool defaultYes = (style & kDefaultMask) != MbDefButton2;
     const std::string prompt = defaultYes ? "[Y/n] " : "[y/N] ";
     (void)!::write(tty, prompt.data(), prompt.size());
+    // Only a line ended by Enter is an answer. Ctrl+C (the read is
+    // interrupted) or a closed terminal (end of input) is Cancel/No.
     std::string line;
+    bool answered = false;
     char c;
-    while (::read(tty, &c, 1) == 1 && c != '\n')
+    while (::read(tty, &c, 1) == 1) {
+        if (c == '\n') {
+            answered = true;
+            break;
+        }
         line.push_back(c);
+    }
+    if (!answered)
+        (void)!::write(tty, "\n", 1); // the prompt line stays open otherwise
     ::close(tty);
+    if (!answered)
+        return no;
     if (line.empty())
         return defaultYes ? yes : no;
     return (line[0] == 'y' || line[0] == 'Y') ? yes : no;
