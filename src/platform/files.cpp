@@ -68,23 +68,26 @@ void syncFolder(const std::string& folder)
 
 } // namespace
 
-bool makeFolders(const std::string& folder)
+bool ensureFolderPath(const std::string& path, mode_t mode)
 {
-    if (folder.empty())
+    if (path.empty())
         return false;
-    for (std::size_t i = 1; i <= folder.size(); ++i) {
-        if (i < folder.size() && folder[i] != '/')
-            continue;
-        if (::mkdir(folder.substr(0, i).c_str(), 0700) != 0 && errno != EEXIST)
+    auto level = [mode](const std::string& prefix) {
+        struct stat st {};
+        if (::stat(prefix.c_str(), &st) == 0)
+            return S_ISDIR(st.st_mode);
+        return (::mkdir(prefix.c_str(), mode) == 0 || errno == EEXIST) && ::stat(prefix.c_str(), &st) == 0 &&
+               S_ISDIR(st.st_mode);
+    };
+    // The root's own "/" belongs to the first level, as a drive's "\" does.
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        if (path[i] == '/' && path[i - 1] != '/' && !level(path.substr(0, i)))
             return false;
     }
-    struct stat st {};
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return level(path);
 }
 
-namespace {
-
-bool readAt(int fd, std::uint8_t* into, std::size_t size, off_t at)
+bool readFullyAt(int fd, std::uint8_t* into, std::size_t size, off_t at)
 {
     while (size > 0) {
         ssize_t n = ::pread(fd, into, size, at);
@@ -99,7 +102,7 @@ bool readAt(int fd, std::uint8_t* into, std::size_t size, off_t at)
     return true;
 }
 
-bool writeAt(int fd, const std::uint8_t* from, std::size_t size, off_t at)
+bool writeFullyAt(int fd, const std::uint8_t* from, std::size_t size, off_t at)
 {
     while (size > 0) {
         ssize_t n = ::pwrite(fd, from, size, at);
@@ -114,13 +117,15 @@ bool writeAt(int fd, const std::uint8_t* from, std::size_t size, off_t at)
     return true;
 }
 
+namespace {
+
 // Copies the first `size` bytes of one file over the start of another.
 bool copyBytes(int from, int to, off_t size)
 {
     std::vector<std::uint8_t> buffer(std::size_t(std::min<off_t>(size, off_t(1) << 20)));
     for (off_t at = 0; at < size;) {
         const std::size_t n = std::size_t(std::min<off_t>(size - at, off_t(buffer.size())));
-        if (!readAt(from, buffer.data(), n, at) || !writeAt(to, buffer.data(), n, at))
+        if (!readFullyAt(from, buffer.data(), n, at) || !writeFullyAt(to, buffer.data(), n, at))
             return false;
         at += off_t(n);
     }
@@ -140,7 +145,7 @@ public:
             places.push_back(cache + "/" + decoratedName("", base, ".kestrix-old"));
         for (std::size_t i = 0; i < places.size(); ++i) {
             std::string name = places[i];
-            if (i > 0 && !makeFolders(cache))
+            if (i > 0 && !ensureFolderPath(cache, 0700))
                 break;
             UniqueFd fd(::mkostemp(name.data(), O_CLOEXEC));
             if (!fd)
@@ -200,7 +205,7 @@ bool writeInPlace(const std::string& path, const std::uint8_t* data, std::size_t
     bool ok = true;
     for (std::size_t done = 0; ok && done < size;) {
         const std::size_t n = std::min(kInPlaceBlock, size - done);
-        ok = writeAt(fd.get(), data + done, n, off_t(done)) && stagePasses(SaveStage::NewBytesPartlyWritten);
+        ok = writeFullyAt(fd.get(), data + done, n, off_t(done)) && stagePasses(SaveStage::NewBytesPartlyWritten);
         done += n;
     }
     ok = ok && ::ftruncate(fd.get(), off_t(size)) == 0 && ::fsync(fd.get()) == 0;
@@ -264,6 +269,15 @@ bool readFully(int fd, std::uint8_t* into, std::size_t size)
         size -= std::size_t(n);
     }
     return true;
+}
+
+ssize_t readSome(int fd, std::uint8_t* into, std::size_t size)
+{
+    ssize_t n;
+    do
+        n = ::read(fd, into, size);
+    while (n < 0 && errno == EINTR);
+    return n;
 }
 
 bool writeFully(int fd, const std::uint8_t* from, std::size_t size)

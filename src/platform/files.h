@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 namespace kx::files {
 
@@ -59,10 +60,18 @@ UniqueFd openRegularFile(const std::string& path, int flags, struct stat* st = n
 bool readFully(int fd, std::uint8_t* into, std::size_t size);
 // Writes all `size` bytes, retrying short and interrupted writes.
 bool writeFully(int fd, const std::uint8_t* from, std::size_t size);
+// The same at a file position, leaving the descriptor's own position alone.
+bool readFullyAt(int fd, std::uint8_t* into, std::size_t size, off_t at);
+bool writeFullyAt(int fd, const std::uint8_t* from, std::size_t size, off_t at);
+// One read of up to `size` bytes, retried while interrupted: the count, 0 at
+// the end, -1 on an error.
+ssize_t readSome(int fd, std::uint8_t* into, std::size_t size);
 
-// Makes every missing folder along `folder` (mode 0700); true when it then
-// exists as a folder.
-bool makeFolders(const std::string& folder);
+// Makes every folder along `path` exist (new ones with `mode` less the
+// umask), from the first below the root down to the last. A level that
+// exists as something other than a folder, or cannot be made, fails, as does
+// an empty path.
+bool ensureFolderPath(const std::string& path, mode_t mode = 0777);
 
 struct Attributes {
     bool isDirectory = false;

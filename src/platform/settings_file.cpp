@@ -297,7 +297,7 @@ std::unique_ptr<SettingsKey> SettingsFile::openKey()
 
 std::unique_ptr<SettingsKey> SettingsFile::createKey()
 {
-    if (!files::makeFolders(folder_))
+    if (!files::ensureFolderPath(folder_, 0700))
         return nullptr;
     std::string text;
     switch (readSmallFile(path_, text)) {
