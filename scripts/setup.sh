@@ -7,7 +7,7 @@ KX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KX_BUILD="${KX_BUILD:-$KX_ROOT/build}"
 
 KX_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libgtest-dev
-             fonts-ipafont-gothic xvfb xauth xdotool x11-apps)
+             fonts-ipafont-gothic xvfb xauth xdotool x11-apps openbox)
 
 kx_install_missing() {
     local missing=()

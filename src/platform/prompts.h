@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kx {
 
@@ -40,6 +42,12 @@ struct FileDialogRequest {
     std::string filterPattern = std::string(1, '*'); // the pattern every file matches
     // Save dialog: asked on OK with the chosen path; false keeps the dialog open.
     std::function<bool(const std::string&)> acceptChosen;
+    // Filters offered after the first one: text and pattern.
+    std::vector<std::pair<std::string, std::string>> moreFilters;
+    std::string title;       // empty: the dialog's own
+    std::string acceptLabel; // empty: the dialog's own
+    bool mustExist = false;  // a save dialog used as a chooser of existing files
+    Owner owner = Owner::MainWindow;
 };
 
 class Prompts {
@@ -50,6 +58,13 @@ public:
     virtual void beep() = 0;
     // The chosen full path, or nothing when cancelled.
     virtual std::optional<std::string> askFile(const FileDialogRequest& request) = 0;
+    // The folder browser: the chosen folder, or nothing when cancelled.
+    virtual std::optional<std::string> askFolder(const std::string& title, Owner owner)
+    {
+        (void)title;
+        (void)owner;
+        return std::nullopt;
+    }
 };
 
 } // namespace kx

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_prompts.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -85,16 +86,25 @@ void QtPrompts::beep() { QApplication::beep(); }
 
 std::optional<std::string> QtPrompts::askFile(const FileDialogRequest& request)
 {
-    CheckedFileDialog dialog(widgetFor(Owner::MainWindow));
+    CheckedFileDialog dialog(widgetFor(request.owner));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(request.forSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.forSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setFileMode(request.forSave && !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     // The filter's text stays as it reads; the pattern that matches every
     // file rides behind it, hidden.
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
-    dialog.setNameFilter(QString::fromStdString(request.filterText) + " (" +
-                         QString::fromStdString(request.filterPattern.empty() ? "*" : request.filterPattern) + ")");
+    const auto filter = [](const std::string& text, const std::string& pattern) {
+        return QString::fromStdString(text) + " (" + QString::fromStdString(pattern.empty() ? "*" : pattern) + ")";
+    };
+    QStringList filters{filter(request.filterText, request.filterPattern)};
+    for (const auto& [text, pattern] : request.moreFilters)
+        filters << filter(text, pattern);
+    dialog.setNameFilters(filters);
+    if (!request.title.empty())
+        dialog.setWindowTitle(QString::fromStdString(request.title));
+    if (!request.acceptLabel.empty())
+        dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(request.acceptLabel));
     if (!request.initialDir.empty())
         dialog.setDirectory(QString::fromStdString(request.initialDir));
     if (!request.initialName.empty())
@@ -104,6 +114,17 @@ std::optional<std::string> QtPrompts::askFile(const FileDialogRequest& request)
     const bool accepted = dialog.exec() == QDialog::Accepted;
     activeDialog_ = nullptr;
     if (!accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first().toStdString();
+}
+
+std::optional<std::string> QtPrompts::askFolder(const std::string& title, Owner owner)
+{
+    QFileDialog dialog(widgetFor(owner), QString::fromStdString(title), QDir::homePath());
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first().toStdString();
 }

@@ -17,6 +17,7 @@ public:
     Answer messageBox(const std::string& text, unsigned style, Owner owner) override;
     void beep() override;
     std::optional<std::string> askFile(const FileDialogRequest& request) override;
+    std::optional<std::string> askFolder(const std::string& title, Owner owner) override;
 
 private:
     QWidget* widgetFor(Owner owner) const;

@@ -1,5 +1,6 @@
 // The editor's entry point.
 
+#include "patch/qt/patch_only_start.h"
 #include "platform/settings_file.h"
 #include "shell/qt/main_window.h"
 #include "shell/settings.h"
@@ -50,6 +51,10 @@ int main(int argc, char** argv)
         app.installTranslator(&qtJapanese);
 
     kx::SettingsFile settings(kx::defaultSettingsFolder());
+    // A patch file with direct execution on: the patch window alone.
+    if (app.arguments().size() > 1 && kx::startsPatchOnly(&settings, app.arguments().at(1).toStdString()))
+        return kx::runPatchOnlyStart(&settings, app.arguments().at(1).toStdString());
+
     const kx::StartupSettings startup = kx::readStartupSettings(settings);
 
     kx::MainWindow window(&settings, &startup);

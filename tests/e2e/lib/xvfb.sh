@@ -42,3 +42,40 @@ kx_wait_window() {
     echo "window '$1' did not appear" >&2
     return 1
 }
+
+# A window manager on the private server, for tests that need focus and
+# frames as a desktop gives them.
+kx_start_wm() {
+    openbox --sm-disable >/dev/null 2>&1 &
+    KX_WM_PID=$!
+    for _ in $(seq 1 100); do
+        xdotool get_num_desktops >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    echo "no window manager" >&2
+    return 1
+}
+
+kx_stop_wm() {
+    [ -n "${KX_WM_PID:-}" ] && kill "$KX_WM_PID" 2>/dev/null || true
+}
+
+# Waits up to 20 s until no visible window matches the pattern.
+kx_wait_gone() {
+    for _ in $(seq 1 200); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    echo "window '$1' did not go" >&2
+    return 1
+}
+
+# Waits up to 20 s until the window with the focus is named as given.
+kx_wait_active() {
+    for _ in $(seq 1 200); do
+        [ "$(xdotool getactivewindow getwindowname 2>/dev/null || true)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    echo "window '$1' did not get the focus" >&2
+    return 1
+}

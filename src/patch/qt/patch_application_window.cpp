@@ -1,0 +1,340 @@
+#include "patch/qt/patch_application_window.h"
+
+#include "editor/editor.h"
+#include "patch/patch_applier.h"
+#include "patch/patch_window_rules.h"
+#include "platform/prompts.h"
+#include "shell/settings.h"
+
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+
+namespace kx {
+namespace {
+
+QString droppedPath(const QMimeData* mime)
+{
+    if (!mime || !mime->hasUrls())
+        return {};
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return {};
+}
+
+QString folderText(const QString& path) { return QString::fromStdString(linkedFolderOf(path.toStdString())); }
+
+QString backupText(const QString& folder)
+{
+    return QString::fromStdString(linkedBackupFolder(folder.toStdString()));
+}
+
+} // namespace
+
+std::string DirectInputBox::patchText() const
+{
+    QString text = toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text.toStdString();
+}
+
+bool DirectInputBox::canInsertFromMimeData(const QMimeData* source) const { return source && source->hasText(); }
+
+void DirectInputBox::insertFromMimeData(const QMimeData* source)
+{
+    if (!source || !source->hasText())
+        return;
+    const std::string pasted = normalizeDirectInputPaste(source->text().toStdString());
+    insertPlainText(QString::fromStdString(pasted));
+}
+
+PatchApplicationWindow::PatchApplicationWindow(QWidget* owner, const PatchWindowContext& context,
+                                               const std::string& handedOverPath, Prompts* prompts)
+    : PatchWindow(owner, context, prompts, QStringLiteral("パッチファイル実行"), status::PatExeShowSettings)
+{
+    setObjectName(QStringLiteral("KXPatExeWindow"));
+    ApplicationMemory& memory = patchRunMemory().application;
+    if (!handedOverPath.empty())
+        memory.directInput = false;
+    const StatusFlags& flags = *context_.flags;
+
+    addHeading(QStringLiteral("  実行するパッチファイルを指定してください        "), 14, 2, 340, 22, Qt::AlignLeft);
+    QLabel* patchLabel = addLabel(QStringLiteral(" ・パッチファイル(&P)"), 14, 27, 280, 22);
+    patch_ = addField(14, 49, 340, 20);
+    patchBrowse_ = addButton(QStringLiteral("参照..."), 294, 27, 60, 22);
+    QLabel* targetLabel = addLabel(QStringLiteral(" ・書き換えるファイルが存在するフォルダ(&T)"), 14, 77, 280, 22);
+    target_ = addField(14, 99, 340, 20);
+    targetBrowse_ = addButton(QStringLiteral("参照..."), 294, 77, 60, 22);
+    options_ = addFrame(QStringLiteral(" オプション "), 14, 126, 340, settingsShown() ? 138 : 89);
+    keepTime_ = addCheckBox(QStringLiteral("書き換えるファイルのタイムスタンプを維持する"), 24, 140, 324, 20);
+    backupCheck_ = addCheckBox(QStringLiteral("別フォルダに書き換えるファイルのバックアップを取る"), 24, 160, 324, 20);
+    backup_ = addField(24, 180, 260, 20);
+    backupBrowse_ = addButton(QStringLiteral("参照..."), 284, 180, 60, 20);
+    // The rule line is given the height of its title, so the title shows whole.
+    rule_ = addFrame(QStringLiteral(" ファイル(フォルダ)名の連動変更 "), 16, 204, 336, 14, true);
+    linkTarget_ = addCheckBox(QStringLiteral("「パッチファイル」→「書き換えるファイルフォルダ」"), 24, 218, 324, 20);
+    linkBackup_ = addCheckBox(QStringLiteral("「書き換えるファイルフォルダ」→「バックアップフォルダ」"), 24, 238, 324, 20);
+    direct_ = addCheckBox(QStringLiteral("        パッチ直接入力  "), 362, 4, 170, 20);
+    direct_->setFont(headingFont_);
+    direct_->setLayoutDirection(Qt::RightToLeft);
+    box_ = new DirectInputBox(this);
+    box_->setFont(fieldFont_);
+    box_->setGeometry(362, 27, 170, 188);
+    box_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    box_->setTabChangesFocus(true);
+    addBottomRow(QStringLiteral("実行(&E)"), QStringLiteral("確認(&O)"), box_);
+
+    patchLabel->setBuddy(patch_);
+    targetLabel->setBuddy(target_);
+    // The whole window takes dropped files; where they land picks the field.
+    setAcceptDrops(true);
+    for (QWidget* w : {static_cast<QWidget*>(patch_), static_cast<QWidget*>(target_), static_cast<QWidget*>(backup_),
+                       static_cast<QWidget*>(box_), box_->viewport()})
+        w->setAcceptDrops(false);
+
+    patch_->setText(QString::fromStdString(memory.patch));
+    target_->setText(QString::fromStdString(memory.target));
+    if (context_.settings)
+        backup_->setText(QString::fromStdString(readPatchBackupDir(*context_.settings)));
+    keepTime_->setChecked(flags.has(status::PatExeKeepTimeStamp));
+    backupCheck_->setChecked(flags.has(status::PatExeBackup));
+    linkTarget_->setChecked(flags.has(status::PatExeLinkTargetFolder));
+    linkBackup_->setChecked(flags.has(status::PatExeLinkBackupFolder));
+    direct_->setChecked(memory.directInput);
+    settingsAreaShown(settingsShown());
+    directModeChanged();
+    backupOptionChanged();
+
+    connect(patch_, &QLineEdit::textChanged, this, &PatchApplicationWindow::applyEnabling);
+    connect(target_, &QLineEdit::textChanged, this, &PatchApplicationWindow::applyEnabling);
+    connect(backup_, &QLineEdit::textChanged, this, &PatchApplicationWindow::applyEnabling);
+    connect(box_, &QPlainTextEdit::textChanged, this, &PatchApplicationWindow::applyEnabling);
+    connect(keepTime_, &QCheckBox::toggled, this,
+            [this](bool on) { context_.flags->set(status::PatExeKeepTimeStamp, on); });
+    connect(backupCheck_, &QCheckBox::toggled, this, [this](bool on) {
+        context_.flags->set(status::PatExeBackup, on);
+        backupOptionChanged();
+    });
+    connect(linkTarget_, &QCheckBox::toggled, this,
+            [this](bool on) { context_.flags->set(status::PatExeLinkTargetFolder, on); });
+    connect(linkBackup_, &QCheckBox::toggled, this,
+            [this](bool on) { context_.flags->set(status::PatExeLinkBackupFolder, on); });
+    connect(direct_, &QCheckBox::toggled, this, &PatchApplicationWindow::directModeChanged);
+    connect(patchBrowse_, &QPushButton::clicked, this, &PatchApplicationWindow::browsePatch);
+    connect(targetBrowse_, &QPushButton::clicked, this, [this] { browseFolder(target_); });
+    connect(backupBrowse_, &QPushButton::clicked, this, [this] { browseFolder(backup_); });
+    connect(runButton_, &QPushButton::clicked, this, [this] { run(true); });
+    connect(secondButton_, &QPushButton::clicked, this, [this] { run(false); });
+
+    patchBrowse_->setFocus();
+    if (!handedOverPath.empty()) {
+        patch_->setText(QString::fromStdString(handedOverPath));
+        if (flags.has(status::PatExeLinkTargetFolder))
+            setTargetLinked(folderText(patch_->text()));
+    }
+}
+
+PatchApplicationWindow::~PatchApplicationWindow()
+{
+    if (context_.settings)
+        writePatchBackupDir(*context_.settings, backup_->text().toStdString());
+    ApplicationMemory& memory = patchRunMemory().application;
+    memory.patch = patch_->text().toStdString();
+    memory.target = target_->text().toStdString();
+    memory.directInput = direct_->isChecked();
+}
+
+void PatchApplicationWindow::applyEnabling()
+{
+    if (busyForm_)
+        return;
+    const bool on = applicationButtonsEnabled(
+        direct_->isChecked(), patch_->text().toStdString(), box_->toPlainText().toStdString(),
+        target_->text().toStdString(), backupCheck_->isChecked(), backup_->text().toStdString());
+    runButton_->setEnabled(on);
+    secondButton_->setEnabled(on);
+}
+
+void PatchApplicationWindow::directModeChanged()
+{
+    const bool direct = direct_->isChecked();
+    setFieldLook(box_, !direct);
+    setFieldLook(patch_, direct);
+    patchBrowse_->setEnabled(!direct && !busyForm_);
+    applyEnabling();
+}
+
+void PatchApplicationWindow::backupOptionChanged()
+{
+    const bool on = backupCheck_->isChecked();
+    setFieldLook(backup_, !on);
+    backupBrowse_->setEnabled(on && !busyForm_);
+    applyEnabling();
+}
+
+void PatchApplicationWindow::settingsAreaShown(bool shown)
+{
+    for (QWidget* w : {rule_, static_cast<QWidget*>(linkTarget_), static_cast<QWidget*>(linkBackup_)})
+        w->setVisible(shown);
+    options_->resize(options_->width(), shown ? 138 : 89);
+}
+
+void PatchApplicationWindow::setTargetLinked(const QString& folder)
+{
+    target_->setText(folder);
+    if (context_.flags->has(status::PatExeLinkBackupFolder))
+        backup_->setText(backupText(folder));
+}
+
+void PatchApplicationWindow::setPatchLinked(const QString& path)
+{
+    patch_->setText(path);
+    if (context_.flags->has(status::PatExeLinkTargetFolder))
+        setTargetLinked(folderText(path));
+}
+
+void PatchApplicationWindow::browsePatch()
+{
+    FileDialogRequest request;
+    request.forSave = true;
+    request.mustExist = true;
+    request.title = "パッチファイル";
+    request.filterText = "Pattern Data File (*.pat)";
+    request.filterPattern = "*.pat";
+    request.moreFilters = {{"すべてのﾌｧｲﾙ (*.*)", "*"}};
+    request.acceptLabel = "指定";
+    request.owner = Owner::PatchWindow;
+    if (context_.initialPatDir)
+        request.initialDir = *context_.initialPatDir;
+    const std::optional<std::string> chosen = prompts_->askFile(request);
+    if (!chosen)
+        return;
+    if (context_.initialPatDir)
+        *context_.initialPatDir = linkedFolderOf(*chosen);
+    setPatchLinked(QString::fromStdString(*chosen));
+}
+
+void PatchApplicationWindow::browseFolder(QLineEdit* field)
+{
+    const bool target = field == target_;
+    const std::optional<std::string> chosen =
+        prompts_->askFolder(target ? "書き換えるファイルが存在するフォルダ" : "バックアップを取るフォルダ", Owner::PatchWindow);
+    if (!chosen)
+        return;
+    if (target)
+        setTargetLinked(QString::fromStdString(*chosen));
+    else
+        backup_->setText(QString::fromStdString(*chosen));
+}
+
+void PatchApplicationWindow::dropPath(const QString& path, QPoint at)
+{
+    switch (applicationDropArea(at.x(), at.y())) {
+    case DropArea::Target: setTargetLinked(folderText(path)); break;
+    case DropArea::Backup: backup_->setText(folderText(path)); break;
+    case DropArea::Patch:
+        direct_->setChecked(false);
+        setPatchLinked(path);
+        break;
+    }
+}
+
+void PatchApplicationWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!busyForm_ && !droppedPath(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void PatchApplicationWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!busyForm_ && !droppedPath(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void PatchApplicationWindow::dropEvent(QDropEvent* event)
+{
+    const QString path = droppedPath(event->mimeData());
+    if (busyForm_ || path.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    dropPath(path, event->position().toPoint());
+}
+
+void PatchApplicationWindow::enterBusyForm()
+{
+    busyForm_ = true;
+    for (QLineEdit* field : {patch_, target_, backup_})
+        field->setReadOnly(true);
+    box_->setReadOnly(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{keepTime_, backupCheck_, direct_, patchBrowse_, targetBrowse_,
+                                                       backupBrowse_, runButton_, secondButton_})
+        w->setEnabled(false);
+    setCloseButtonBusy(true);
+}
+
+void PatchApplicationWindow::leaveBusyForm()
+{
+    busyForm_ = false;
+    for (QLineEdit* field : {patch_, target_, backup_})
+        field->setReadOnly(false);
+    box_->setReadOnly(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{keepTime_, backupCheck_, direct_, targetBrowse_})
+        w->setEnabled(true);
+    directModeChanged();
+    backupOptionChanged();
+    setCloseButtonBusy(false);
+}
+
+void PatchApplicationWindow::run(bool execute)
+{
+    if (running())
+        return;
+    ApplyRequest request;
+    request.patchPath = patch_->text().toStdString();
+    request.targetFolder = target_->text().toStdString();
+    request.backupFolder = backup_->text().toStdString();
+    request.mode = execute ? ApplyMode::Execute : ApplyMode::Verify;
+    request.backup = context_.flags->has(status::PatExeBackup);
+    request.keepTimeStamp = context_.flags->has(status::PatExeKeepTimeStamp);
+    std::string text;
+    if (direct_->isChecked()) {
+        text = box_->patchText();
+        request.directInput = text;
+    }
+    enterBusyForm();
+    runEngine([&] { applyPatch(host(), request); });
+    leaveBusyForm();
+}
+
+PatchApplicationWindow* openPatchApplicationWindow(QWidget* owner, Editor& ed, SettingsStore* settings,
+                                                   const std::string& patchPath)
+{
+    if (PatchWindow::current())
+        return nullptr;
+    auto* window = new PatchApplicationWindow(
+        owner, PatchWindowContext{&ed.flags, &ed.doc.initialDir, &ed.initialPatDir, settings}, patchPath);
+    showCentred(window);
+    return window;
+}
+
+PatchApplicationWindow* openPatchApplicationWindow(QWidget* owner, Editor& ed, SettingsStore* settings)
+{
+    PatchApplicationWindow* window = openPatchApplicationWindow(owner, ed, settings, ed.doc.pendingPath);
+    if (window)
+        ed.doc.pendingPath.clear();
+    return window;
+}
+
+} // namespace kx
