@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/path_parts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -28,21 +29,14 @@ bool stagePasses(SaveStage stage)
 
 bool hasWriteBit(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
 
+// The folder a system call works in: "." for a bare name, "/" for the root.
 std::string folderOf(const std::string& path)
 {
-    auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
+    const std::string folder = folderOfPath(path);
+    return !folder.empty() ? folder : path.starts_with('/') ? std::string("/") : std::string(".");
 }
 
-std::string baseOf(const std::string& path)
-{
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string baseOf(const std::string& path) { return std::string(lastName(path)); }
 
 // A name for a file of ours beside `base`: `lead` + base + `tag` +
 // "-XXXXXX" for mkostemp. A long base is cut (at a character boundary, so
