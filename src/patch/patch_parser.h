@@ -48,6 +48,16 @@ private:
 
     PatchError endLine();
     PatchError openTarget();
+    // One byte of a line (not a line end, not in a comment), by state.
+    PatchError takeByte(std::uint8_t c);
+    PatchError atLineStart(std::uint8_t c);
+    PatchError inKeyword(std::uint8_t c);
+    PatchError afterKeyword(std::uint8_t c);
+    PatchError inName(std::uint8_t c);
+    PatchError inAddress(std::uint8_t c);
+    PatchError inBefore(std::uint8_t c);
+    PatchError inAfter(std::uint8_t c);
+    PatchError afterAfter(std::uint8_t c);
 
     PatchSet set_;
     State state_ = State::LineStart;
