@@ -311,9 +311,9 @@ bool isReadOnly(const std::string& path)
     return a && !a->isDirectory && a->readOnly;
 }
 
-std::string keptCopyFolder()
+std::string userBaseFolder(const char* variable, const char* belowHome)
 {
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    const char* xdg = std::getenv(variable);
     std::string base;
     if (xdg && xdg[0] == '/') {
         base = xdg;
@@ -325,11 +325,17 @@ std::string keptCopyFolder()
         }
         if (!home || home[0] != '/')
             return std::string();
-        base = std::string(home) + "/.cache";
+        base = std::string(home) + "/" + belowHome;
     }
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();
-    return base + "/Kestrix";
+    return base;
+}
+
+std::string keptCopyFolder()
+{
+    const std::string base = userBaseFolder("XDG_CACHE_HOME", ".cache");
+    return base.empty() ? base : base + "/Kestrix";
 }
 
 void setSaveHookForTesting(std::function<bool(SaveStage)> hook) { saveHook() = std::move(hook); }

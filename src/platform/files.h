@@ -111,6 +111,12 @@ bool isReadOnly(const std::string& path);
 bool writeWholeFile(const std::string& path, const std::uint8_t* data, std::size_t size,
                     unsigned newFileMode = 0666);
 
+// A user's base folder of the desktop's layout: the absolute value of the
+// environment variable (XDG_CONFIG_HOME, XDG_CACHE_HOME...), else the home
+// folder (HOME, or the password entry) with `belowHome` ("" when neither is
+// known). No final "/".
+std::string userBaseFolder(const char* variable, const char* belowHome);
+
 // Where the copy of a file saved in place is kept when its own folder takes
 // no new file: $XDG_CACHE_HOME/Kestrix, or ~/.cache/Kestrix.
 std::string keptCopyFolder();
