@@ -162,36 +162,20 @@ PatchError PatchParser::inAddress(std::uint8_t c)
     return PatchError::None;
 }
 
-// Before its first digit (AddressEnd) and within its digits (Before).
-PatchError PatchParser::inBefore(std::uint8_t c)
+// A value: before its first digit the state is the one before `digits`,
+// within them `digits`, after the blank that ends them `end`. A comment may
+// follow the after value's digits directly.
+PatchError PatchParser::inValue(std::uint8_t c, std::uint32_t& value, State digits, State end, PatchError tooLarge)
 {
     const int digit = hexDigitValue(c);
     if (c == ' ') {
-        if (state_ == State::Before)
-            state_ = State::BeforeEnd;
+        if (state_ == digits)
+            state_ = end;
     } else if (digit >= 0) {
-        if (before_ >= kValueDigitLimit)
-            return PatchError::BeforeTooLarge;
-        before_ = before_ * 16 + std::uint32_t(digit);
-        state_ = State::Before;
-    } else {
-        return PatchError::Format;
-    }
-    return PatchError::None;
-}
-
-// Before its first digit (BeforeEnd) and within its digits (After).
-PatchError PatchParser::inAfter(std::uint8_t c)
-{
-    const int digit = hexDigitValue(c);
-    if (c == ' ') {
-        if (state_ == State::After)
-            state_ = State::AfterEnd;
-    } else if (digit >= 0) {
-        if (after_ >= kValueDigitLimit)
-            return PatchError::AfterTooLarge;
-        after_ = after_ * 16 + std::uint32_t(digit);
-        state_ = State::After;
+        if (value >= kValueDigitLimit)
+            return tooLarge;
+        value = value * 16 + std::uint32_t(digit);
+        state_ = digits;
     } else if (c == '*' && state_ == State::After) {
         comment_ = true;
     } else {
@@ -218,9 +202,9 @@ PatchError PatchParser::takeByte(std::uint8_t c)
     case State::Name: return inName(c);
     case State::Address: return inAddress(c);
     case State::AddressEnd:
-    case State::Before: return inBefore(c);
+    case State::Before: return inValue(c, before_, State::Before, State::BeforeEnd, PatchError::BeforeTooLarge);
     case State::BeforeEnd:
-    case State::After: return inAfter(c);
+    case State::After: return inValue(c, after_, State::After, State::AfterEnd, PatchError::AfterTooLarge);
     case State::AfterEnd: return afterAfter(c);
     }
     return PatchError::Format;

@@ -55,8 +55,7 @@ private:
     PatchError afterKeyword(std::uint8_t c);
     PatchError inName(std::uint8_t c);
     PatchError inAddress(std::uint8_t c);
-    PatchError inBefore(std::uint8_t c);
-    PatchError inAfter(std::uint8_t c);
+    PatchError inValue(std::uint8_t c, std::uint32_t& value, State digits, State end, PatchError tooLarge);
     PatchError afterAfter(std::uint8_t c);
 
     PatchSet set_;

@@ -81,34 +81,35 @@ bool ensureFolderPath(const std::string& path, mode_t mode)
     return level(path);
 }
 
-bool readFullyAt(int fd, std::uint8_t* into, std::size_t size, off_t at)
+namespace {
+
+// Repeats one read or write step (given how much is through) until all
+// `size` bytes are: short and interrupted steps go on, an end or an error
+// fails.
+template <typename Step>
+bool transferAll(std::size_t size, Step step)
 {
-    while (size > 0) {
-        ssize_t n = ::pread(fd, into, size, at);
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = step(done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
-        into += n;
-        at += n;
-        size -= std::size_t(n);
+        done += std::size_t(n);
     }
     return true;
 }
 
+} // namespace
+
+bool readFullyAt(int fd, std::uint8_t* into, std::size_t size, off_t at)
+{
+    return transferAll(size, [&](std::size_t done) { return ::pread(fd, into + done, size - done, at + off_t(done)); });
+}
+
 bool writeFullyAt(int fd, const std::uint8_t* from, std::size_t size, off_t at)
 {
-    while (size > 0) {
-        ssize_t n = ::pwrite(fd, from, size, at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        from += n;
-        at += n;
-        size -= std::size_t(n);
-    }
-    return true;
+    return transferAll(size, [&](std::size_t done) { return ::pwrite(fd, from + done, size - done, at + off_t(done)); });
 }
 
 namespace {
@@ -253,16 +254,7 @@ UniqueFd openRegularFile(const std::string& path, int flags, struct stat* st)
 
 bool readFully(int fd, std::uint8_t* into, std::size_t size)
 {
-    while (size > 0) {
-        ssize_t n = ::read(fd, into, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        into += n;
-        size -= std::size_t(n);
-    }
-    return true;
+    return transferAll(size, [&](std::size_t done) { return ::read(fd, into + done, size - done); });
 }
 
 ssize_t readSome(int fd, std::uint8_t* into, std::size_t size)
@@ -276,16 +268,7 @@ ssize_t readSome(int fd, std::uint8_t* into, std::size_t size)
 
 bool writeFully(int fd, const std::uint8_t* from, std::size_t size)
 {
-    while (size > 0) {
-        ssize_t n = ::write(fd, from, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        from += n;
-        size -= std::size_t(n);
-    }
-    return true;
+    return transferAll(size, [&](std::size_t done) { return ::write(fd, from + done, size - done); });
 }
 
 std::optional<Attributes> attributes(const std::string& path)
