@@ -1,12 +1,15 @@
 // Feeds arbitrary text to the patch reader, whole and split into blocks at
 // places taken from the input, and checks that both readings agree and that
-// the tables hold together. Target names go through the path checks too.
+// the tables hold together. Every target name the path check accepts must,
+// joined to a folder and normalised by the standard library, name something
+// strictly inside that folder.
 
 #include "patch/patch_parser.h"
 #include "patch/target_name.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -32,6 +35,16 @@ void check(bool ok)
         std::abort();
 }
 
+// Whether the path, joined to a folder and lexically normalised, stays
+// strictly below it (the folder itself does not count).
+bool staysInside(const std::string& path)
+{
+    const std::filesystem::path folder = "/kx-target/folder";
+    const std::string joined = (folder / path).lexically_normal().string();
+    const std::string prefix = folder.string() + "/";
+    return joined.size() > prefix.size() && joined.compare(0, prefix.size(), prefix) == 0;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -52,20 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(!target.name.empty() && target.name.size() <= kx::kMaxPatchNameLength && target.name[0] != ' ');
         check(target.name == split.targets[t].name && target.count == split.targets[t].count);
         next += target.count;
-        if (const std::optional<std::string> beneath = kx::beneathSubPath(kx::targetNameAsPath(target.name))) {
-            // A path below the folder is relative and no component of it climbs or stays.
-            const std::string& path = *beneath;
-            check(path[0] != '/');
-            std::size_t start = 0;
-            for (;;) {
-                const std::size_t slash = path.find('/', start);
-                const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-                check(!part.empty() && part != "." && part != "..");
-                if (slash == std::string::npos)
-                    break;
-                start = slash + 1;
-            }
-        }
+        // Any accepted name, joined to the folder and normalised, stays strictly inside it.
+        const std::string path = kx::targetNameAsPath(target.name);
+        if (kx::beneathSubPath(path))
+            check(staysInside(path));
     }
     check(next == whole.entries.size());
     for (std::size_t i = 0; i < whole.entries.size(); ++i)

@@ -5,9 +5,12 @@ set -euo pipefail
 
 KX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KX_BUILD="${KX_BUILD:-$KX_ROOT/build}"
+# Parallel jobs for builds and test runs; all processors unless told.
+KX_JOBS="${KX_JOBS:-$(nproc)}"
 
 KX_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libgtest-dev
-             fonts-ipafont-gothic xvfb xauth xdotool x11-apps openbox)
+             fonts-ipafont-gothic xvfb xauth xdotool x11-apps x11-utils desktop-file-utils openbox xclip xxd
+             clang-14 libclang-rt-14-dev clang-format-14)
 
 kx_install_missing() {
     local missing=()
@@ -24,5 +27,5 @@ kx_install_missing() {
 
 kx_build() {
     cmake -S "$KX_ROOT" -B "$KX_BUILD" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-    cmake --build "$KX_BUILD" -j"$(nproc)"
+    cmake --build "$KX_BUILD" -j"$KX_JOBS"
 }

@@ -18,20 +18,37 @@ inline constexpr int FindNext = 40012;
 inline constexpr int FindPrevious = 40013;
 inline constexpr int FindFromTop = 40015;
 inline constexpr int Delete = 40016;
+inline constexpr int CharCodeAscii = 40017;
+inline constexpr int CharCodeShiftJis = 40018;
+inline constexpr int CharCodeUnicode = 40019;
 inline constexpr int EditProhibit = 40020;
 inline constexpr int CopyString = 40021;
 inline constexpr int CopyHexSequence = 40022;
 inline constexpr int CopyDumpList = 40023;
 inline constexpr int CopySourceArray = 40024;
 inline constexpr int SelectAll = 40025;
+inline constexpr int Properties = 40026;
 inline constexpr int SearchMethodString = 40027;
 inline constexpr int SearchMethodExactCase = 40028;
 inline constexpr int SearchMethodData = 40029;
 inline constexpr int SearchMethodJump = 40030;
+inline constexpr int Font = 40031;
 inline constexpr int WindowFit = 40032;
+inline constexpr int OpenEditProhibited = 40033;
+inline constexpr int PatDirectExecute = 40034;
+inline constexpr int DesktopEntry = 40035;
 inline constexpr int Reload = 40036;
 inline constexpr int PatchCreate = 40037;
 inline constexpr int PatchApply = 40038;
+inline constexpr int DeleteSettings = 40039;
+inline constexpr int ShowMemoryAddress = 40040;
+inline constexpr int AlwaysOnTop = 40041;
+inline constexpr int FocusSearchBox = 40046;
+inline constexpr int AboutBuild = 40047;
+inline constexpr int AboutNotice = 40048;
+inline constexpr int AboutContact = 40049;
+// The search box, whose list choice arrives as a command of its own.
+inline constexpr int SearchBoxControl = 1005;
 
 } // namespace kx::cmd
 
@@ -42,7 +59,9 @@ inline constexpr int Redo = 3;
 inline constexpr int Cut = 4;
 inline constexpr int Copy = 5;
 inline constexpr int Paste = 6;
+inline constexpr int SearchMethod = 7;
 inline constexpr int FindNext = 8;
 inline constexpr int FindPrevious = 9;
+inline constexpr int CharCode = 10;
 
 } // namespace kx::button

@@ -36,7 +36,7 @@ kill "$pid"; wait "$pid" 2>/dev/null || true
 { printf 'Qxy'; head -c 28 /dev/zero; } >"$work/want.bin"
 if ! cmp -s "$work/zeros.bin" "$work/want.bin"; then
     echo "saved bytes differ:" >&2
-    xxd "$work/zeros.bin" >&2
+    od -An -tx1 "$work/zeros.bin" >&2
     exit 1
 fi
 
@@ -51,9 +51,9 @@ sleep 0.5
 keys Tab shift+Down shift+Right shift+Right shift+Right
 sleep 0.3
 shot="${KESTRIX_BUILD_DIR:-$work}/view_sjis.png"
-import -window root "$shot"
+"$KESTRIX_BUILD_DIR/tests/e2e/tools/kx_screen_grab" "$shot"
 kill "$pid"; wait "$pid" 2>/dev/null || true
-colours=$(convert "$shot" -format %c histogram:info:- )
+colours=$("$KESTRIX_BUILD_DIR/tests/e2e/tools/kx_screen_grab" --colours "$shot")
 for c in '#808080' '#800000' '#000080' '#FFFFFF'; do
     if ! grep -qi "$c" <<<"$colours"; then
         echo "colour $c missing from the view" >&2

@@ -1,6 +1,7 @@
 #pragma once
-// A settings store in memory that remembers the order values were written
-// in and can be told to refuse opening or creating its key.
+// A settings store in memory that keeps its values as the settings file
+// does, remembers the order values were written in and can be told to refuse
+// creating its key.
 
 #include "platform/settings_store.h"
 

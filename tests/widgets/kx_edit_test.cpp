@@ -5,6 +5,7 @@
 
 #include "fakes/test_editor.h"
 #include "shell/qt/main_window.h"
+#include "shell/qt/status_bar.h"
 #include "view/caret_selection.h"
 #include "editor/view_input.h"
 
@@ -283,8 +284,8 @@ TEST(MainWindowView, StatusBarShowsPositionSelectionAndMode)
     EXPECT_EQ(view->geometry().top(), 27);
     auto texts = [&] {
         QStringList out;
-        for (QLabel* l : w.statusBar()->findChildren<QLabel*>())
-            out << l->text();
+        for (int part = 0; part < 4; ++part)
+            out << w.statusBarWidget()->partText(part);
         return out;
     };
     EXPECT_TRUE(texts().contains(QStringLiteral("00000000")));
@@ -299,12 +300,8 @@ TEST(MainWindowView, StatusBarShowsPositionSelectionAndMode)
     QApplication::sendEvent(view, &insert);
     EXPECT_TRUE(texts().contains(QString::fromUtf8("挿入")));
 
-    // The view's own accelerators are in force only while it has the focus.
-    int enabledCtrlC = 0;
-    for (QShortcut* s : w.findChildren<QShortcut*>())
-        if (s->key() == QKeySequence(Qt::CTRL | Qt::Key_C))
-            enabledCtrlC += s->isEnabled() ? 1 : 0;
-    EXPECT_EQ(enabledCtrlC, 1);
+    // The view's own accelerators are in force while it has the focus.
+    EXPECT_EQ(w.acceleratorTable(), kViewAccelerators);
     w.runCommand(40025); // select all
     EXPECT_EQ(w.editor().view.selectionEnd, 100);
     w.editor().doc.modifiedBalance = 0;

@@ -22,6 +22,7 @@ TEST(MainWindowSettings, WhatOneRunSavesTheNextRunReads)
     store.putDword("InitialStatus", 0x0001E800 | 0x10 | 0x40 | 0x2); // Unicode, data search, bold
     store.putText("SearchHistory_0", "needle");
     store.putText("FileHistory_0", "/older.bin");
+    QRect want;
     {
         StartupSettings startup = readStartupSettings(store);
         MainWindow w(&store, &startup);
@@ -34,9 +35,10 @@ TEST(MainWindowSettings, WhatOneRunSavesTheNextRunReads)
         QApplication::processEvents();
         w.loadFromCommandLine(file);
         EXPECT_EQ(w.recentFiles().recentFiles[0], file);
+        // What is stored is the outer rectangle, as the user sees the window.
+        want = w.frameGeometry();
         ASSERT_TRUE(w.close());
     }
-    QRect want(120, 90, 640, 400);
     EXPECT_EQ(storedInt(store, "WindowPosLeft"), want.left());
     EXPECT_EQ(storedInt(store, "WindowPosTop"), want.top());
     EXPECT_EQ(storedInt(store, "WindowPosRight"), want.left() + want.width());

@@ -1,21 +1,16 @@
 #pragma once
-// The hand cursors over buttons: pointing while hovering, pressing while the
-// left button is down. Stand-in until the artwork lands.
+// The two hand cursors: pointing over something that can be clicked, and
+// pressing while the button goes down. Our own 32 x 32 pictures, the hot
+// spot at the fingertip.
 
 #include <QCursor>
 
 namespace kx {
 
-inline const QCursor& pointingHandCursor()
-{
-    static const QCursor cursor(Qt::PointingHandCursor);
-    return cursor;
-}
+inline constexpr int kHandHotSpotX = 5;
+inline constexpr int kHandHotSpotY = 0;
 
-inline const QCursor& pressingHandCursor()
-{
-    static const QCursor cursor(Qt::PointingHandCursor);
-    return cursor;
-}
+const QCursor& pointingHandCursor();
+const QCursor& pressingHandCursor();
 
 } // namespace kx

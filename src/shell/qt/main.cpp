@@ -4,46 +4,30 @@
 #include "platform/settings_file.h"
 #include "shell/qt/main_window.h"
 #include "shell/settings.h"
+#include "shell/startup.h"
 #include "version.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
-#include <QLocale>
-#include <QScreen>
 #include <QTranslator>
 
 #include <cstdio>
-#include <cstring>
-
-namespace {
-
-// The saved rectangle, where a screen still shows it; a window saved on a
-// monitor that is gone keeps its size and lets the system place it.
-void placeWindow(QWidget& window, const kx::StartupSettings& startup)
-{
-    if (!startup.windowRect)
-        return;
-    const kx::WindowRect& w = *startup.windowRect;
-    QRect rect(w.left, w.top, w.width(), w.height());
-    for (QScreen* screen : QGuiApplication::screens())
-        if (screen->availableGeometry().intersects(rect)) {
-            window.setGeometry(rect);
-            return;
-        }
-    window.resize(rect.size());
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("kestrix %s\n", KESTRIX_VERSION);
-            return 0;
-        }
+    const kx::CommandLine line = kx::parseCommandLine(argc, argv);
+    if (line.action == kx::CommandLine::Action::Version) {
+        std::printf("kestrix %s\n", KESTRIX_VERSION);
+        return 0;
     }
-    QApplication app(argc, argv);
+    if (line.action == kx::CommandLine::Action::Help) {
+        std::fputs(kx::kUsageText, stdout);
+        return 0;
+    }
+    // Qt sees no argument of ours: a file named like one of its options
+    // still opens as a file.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     // The interface is Japanese whatever the locale, Qt's own buttons and
     // dialogs included.
     QTranslator qtJapanese;
@@ -52,20 +36,22 @@ int main(int argc, char** argv)
 
     kx::SettingsFile settings(kx::defaultSettingsFolder());
     // A patch file with direct execution on: the patch window alone.
-    if (app.arguments().size() > 1 && kx::startsPatchOnly(&settings, app.arguments().at(1).toStdString()))
-        return kx::runPatchOnlyStart(&settings, app.arguments().at(1).toStdString());
+    if (line.path && kx::startsPatchOnly(&settings, *line.path))
+        return kx::runPatchOnlyStart(&settings, *line.path);
 
     const kx::StartupSettings startup = kx::readStartupSettings(settings);
 
     kx::MainWindow window(&settings, &startup);
-    window.setWindowFlag(Qt::WindowStaysOnTopHint, startup.flags.has(kx::status::AlwaysOnTop));
-    placeWindow(window, startup);
-    const QStringList args = app.arguments();
-    if (args.size() > 1)
-        window.loadFromCommandLine(args.at(1).toStdString());
+    if (startup.windowRect)
+        window.placeFrame(*startup.windowRect);
+    // A file that cannot be read is reported before the window shows; the
+    // window then opens untitled.
+    if (line.path)
+        window.loadFromCommandLine(*line.path);
     if (startup.showMaximized)
         window.showMaximized();
     else
         window.show();
-    return app.exec();
+    app.exec();
+    return 0;
 }

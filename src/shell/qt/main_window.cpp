@@ -4,18 +4,67 @@
 #include "editor/document_io.h"
 #include "editor/edit_ops.h"
 #include "core/paths.h"
+#include "core/search.h"
+#include "editor/search_commands.h"
 #include "shell/command_ids.h"
+#include "shell/command_state.h"
+#include "shell/command_table.h"
+#include "shell/frame_layout.h"
+#include "shell/qt/search_box.h"
+#include "shell/qt/status_bar.h"
 #include "view/caret_selection.h"
 #include "view/qt/kx_edit.h"
+#include "view/qt/view_font_dialog.h"
+#include "view/view_font_metrics.h"
 #include "editor/view_input.h"
 
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
-#include <QLabel>
-#include <QShortcut>
-#include <QStatusBar>
-#include <QVBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 namespace kx {
+namespace {
+
+QString qtext(const std::string& s) { return QString::fromStdString(s); }
+
+std::optional<AcceleratorKey> acceleratorKeyOf(int key, Qt::KeyboardModifiers modifiers)
+{
+    AcceleratorKey k;
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        k.key = 'A' + (key - Qt::Key_A);
+    else if (key == Qt::Key_F3)
+        k.key = kKeyF3;
+    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        k.key = kKeyReturn;
+    else
+        return std::nullopt;
+    k.ctrl = modifiers & Qt::ControlModifier;
+    k.shift = modifiers & Qt::ShiftModifier;
+    k.alt = modifiers & Qt::AltModifier;
+    return k;
+}
+
+// At most 255 bytes, never cutting a UTF-8 sequence.
+std::string limitHelpText(const std::string& text)
+{
+    if (text.size() <= 255)
+        return text;
+    std::size_t n = 255;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+        --n;
+    return text.substr(0, n);
+}
+
+} // namespace
 
 MainWindow::MainWindow(SettingsStore* settings, const StartupSettings* startup)
     : prompts_([this](Owner) -> QWidget* { return this; }), editor_(prompts_, *this), settings_(settings)
@@ -24,140 +73,659 @@ MainWindow::MainWindow(SettingsStore* settings, const StartupSettings* startup)
         editor_.viewFont = startup->viewFont;
         editor_.flags = startup->flags;
     }
+    editor_.clipboard = &clipboard_;
     setWindowTitle(QStringLiteral("Kestrix"));
-    // The view sits at (0, 27), below the toolbar's strip.
-    auto* central = new QWidget(this);
-    auto* column = new QVBoxLayout(central);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* strip = new QWidget(central);
-    strip->setObjectName(QStringLiteral("toolbarStrip"));
-    strip->setFixedHeight(27);
-    column->addWidget(strip);
-    view_ = new KXEdit(editor_, central);
-    column->addWidget(view_, 1);
-    setCentralWidget(central);
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+    client->installEventFilter(this);
+    strip_ = new QWidget(client);
+    strip_->setObjectName(QStringLiteral("toolbarStrip"));
+    strip_->setAutoFillBackground(true);
+    QPalette grey = strip_->palette();
+    grey.setColor(QPalette::Window, QColor(192, 192, 192));
+    strip_->setPalette(grey);
+    strip_->setGeometry(0, 0, 100, kToolbarStripHeight);
+
+    view_ = new KXEdit(editor_, client);
+    view_->setGeometry(0, kToolbarStripHeight, 100, 100);
     view_->setCommandEnabledQuery([this](int command) { return commandEnabled(command); });
     connect(view_, &KXEdit::commandChosen, this, &MainWindow::runCommand);
-    connect(view_, &KXEdit::acceleratorsChanged, this, &MainWindow::useAccelerators);
+    connect(view_, &KXEdit::acceleratorsChanged, this, [this](int table) { acceleratorTable_ = table; });
 
-    helpLabel_ = new QLabel(this);
-    positionLabel_ = new QLabel(this);
-    positionLabel_->setMinimumWidth(220);
-    sizeLabel_ = new QLabel(this);
-    sizeLabel_->setMinimumWidth(100);
-    modeLabel_ = new QLabel(this);
-    modeLabel_->setMinimumWidth(36);
-    statusBar()->addWidget(helpLabel_, 1);
-    statusBar()->addPermanentWidget(positionLabel_);
-    statusBar()->addPermanentWidget(sizeLabel_);
-    statusBar()->addPermanentWidget(modeLabel_);
-    makeAccelerators();
+    status_ = new StatusBar(client);
+    connect(status_, &StatusBar::modePartClicked, this,
+            [this] { setEditProhibited(editor_, !editor_.doc.editProhibited); });
+
+    buildMenuBar();
+    updateUndoRedoCommands(editor_);
+
+    searchBox_ = new SearchBox(client);
+    searchBox_->setGeometry(kSearchBoxLeft, kSearchBoxTop, 128, kSearchBoxHeight);
+    connect(searchBox_, &SearchBox::searchTextChanged, this, [this](bool on) { enableSearchCommands(editor_, on); });
+    connect(searchBox_, &SearchBox::entryChosen, this, [this] { enableSearchCommands(editor_, true); });
+    connect(searchBox_, &SearchBox::enterPressed, this, [this] { searchCommand(cmd::FindNext); });
+
     remakeCaret(editor_);
-    updateStatusPosition();
-    updateStatusSize();
+    acceleratorTable_ = kViewAccelerators;
+    view_->setFocus(Qt::OtherFocusReason);
+    updatePasteCommand(editor_, true);
     if (settings_)
         readCreationSettings(*settings_, editor_, recent_);
+    rebuildFileMenu();
+    searchBox_->setHistory(editor_.searchHistory.entries());
+    setCharCodeMode(editor_.view.charCodeMode);
+    setSearchMethod(editor_, editor_.searchMethod);
+    redrawSearchMethodButton();
+    setCommandChecked(cmd::OpenEditProhibited, editor_.flags.has(status::OpenEditProhibited));
+    setCommandChecked(cmd::PatDirectExecute, editor_.flags.has(status::PatDirectExecute));
+    setCommandChecked(cmd::ShowMemoryAddress, editor_.flags.has(status::ShowMemoryAddress));
+    setCommandChecked(cmd::AlwaysOnTop, editor_.flags.has(status::AlwaysOnTop));
+    setCommandChecked(cmd::WindowFit, editor_.flags.has(status::WindowFit));
+    setWindowFlag(Qt::WindowStaysOnTopHint, editor_.flags.has(status::AlwaysOnTop));
+    setStatusHelpText(std::string(" "));
+    updateStatusPosition();
+    updateStatusSize();
+
+    // Accelerators are translated before the focused child sees the key.
+    qApp->installEventFilter(this);
+    // Paste follows the clipboard while the window is active, not only when
+    // it becomes active.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        if (isActiveWindow())
+            updatePasteCommand(editor_, true);
+    });
     resize(700, 480);
-    view_->setFocus(Qt::OtherFocusReason);
 }
 
 MainWindow::~MainWindow()
 {
-    // The view goes first: it refers to the editor, and its focus-out must not
-    // reach shortcuts that are already gone.
+    qApp->removeEventFilter(this);
+    // The view goes first: it refers to the editor, and its focus-out must
+    // not reach a window half taken down.
     disconnect(view_, nullptr, this, nullptr);
+    disconnect(searchBox_, nullptr, this, nullptr);
     delete takeCentralWidget();
+    view_ = nullptr;
+    searchBox_ = nullptr;
+    status_ = nullptr;
+    editor_.surface = nullptr;
 }
 
-void MainWindow::makeAccelerators()
+// ---- menus ----------------------------------------------------------------
+
+namespace {
+
+void addEntries(QMenu* menu, const std::vector<MenuEntry>& entries, std::map<int, QAction*>& actions,
+                std::vector<QAction*>* popups = nullptr)
 {
-    // Ctrl+A, C, V and X belong to the view's table only, so that they reach
-    // an edit field that has the focus; the others are in both tables.
-    struct Key { QKeySequence keys; int command; bool viewOnly; };
-    const Key keys[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_A), cmd::SelectAll, true},
-        {QKeySequence(Qt::CTRL | Qt::Key_C), cmd::Copy, true},
-        {QKeySequence(Qt::CTRL | Qt::Key_V), cmd::Paste, true},
-        {QKeySequence(Qt::CTRL | Qt::Key_X), cmd::Cut, true},
-        {QKeySequence(Qt::CTRL | Qt::Key_S), cmd::Save, false},
-        {QKeySequence(Qt::CTRL | Qt::Key_Y), cmd::Redo, false},
-        {QKeySequence(Qt::CTRL | Qt::Key_Z), cmd::Undo, false},
-    };
-    for (const Key& k : keys) {
-        auto* shortcut = new QShortcut(k.keys, this);
-        shortcut->setContext(Qt::WindowShortcut);
-        const int command = k.command;
-        connect(shortcut, &QShortcut::activated, this, [this, command] { runCommand(command); });
-        if (k.viewOnly) {
-            shortcut->setEnabled(false);
-            viewOnlyKeys_.push_back(shortcut);
+    // The radio items of one menu carry one mark between them.
+    QActionGroup* radios = nullptr;
+    for (const MenuEntry& e : entries) {
+        if (e.kind == MenuEntry::Kind::Separator) {
+            menu->addSeparator();
+        } else if (e.kind == MenuEntry::Kind::Popup) {
+            QMenu* sub = menu->addMenu(qtext(e.text));
+            addEntries(sub, e.entries, actions);
+            if (popups)
+                popups->push_back(sub->menuAction());
+        } else {
+            // The text after "\t" is shown as the shortcut; Qt registers no
+            // key for it, so the accelerator tables stay the only keys.
+            QAction* a = menu->addAction(qtext(e.text));
+            a->setData(e.command);
+            a->setEnabled(!e.grayed);
+            a->setCheckable(e.checkable || e.radio);
+            if (e.radio) {
+                if (!radios)
+                    radios = new QActionGroup(menu);
+                radios->addAction(a);
+            }
+            actions[e.command] = a;
         }
     }
 }
 
-void MainWindow::useAccelerators(int table)
+} // namespace
+
+void MainWindow::buildMenuBar()
 {
-    for (QShortcut* s : viewOnlyKeys_)
-        s->setEnabled(table == kViewAccelerators);
+    QMenuBar* bar = menuBar();
+    const auto& table = menuBarTable();
+    for (std::size_t m = 0; m < table.size(); ++m) {
+        QMenu* menu = bar->addMenu(qtext(table[m].title));
+        std::vector<QAction*> popups;
+        if (m == 0)
+            fileMenu_ = menu;
+        else
+            addEntries(menu, table[m].entries, actions_, &popups);
+        if (m == 1 && !popups.empty())
+            copyAsText_ = menu->actions().at(kCopyAsTextPosition);
+        connect(menu, &QMenu::aboutToHide, this, [this] { setStatusHelpText(std::string(" ")); });
+    }
+    // Once for every choice made through the menu bar; the copy-as-text
+    // pop-up shown in the view's context menu reports through the view.
+    connect(bar, &QMenuBar::triggered, this, [this](QAction* a) {
+        const int command = a->data().toInt();
+        if (command)
+            QTimer::singleShot(0, this, [this, command] { runCommand(command); });
+    });
+    for (QMenu* menu : bar->findChildren<QMenu*>())
+        connect(menu, &QMenu::hovered, this, [this](QAction* a) { showMenuHelp(a->data().toInt()); });
+    // A menu's title is no command: one space.
+    connect(bar, &QMenuBar::hovered, this, [this](QAction*) { showMenuHelp(0); });
+    // For the end-to-end tests: a picture of the window with each open menu
+    // drawn over it, as the user sees them.
+    const QString grabFolder = qEnvironmentVariable("KESTRIX_GRAB_DIR");
+    if (!grabFolder.isEmpty())
+        for (QMenu* menu : bar->findChildren<QMenu*>())
+            connect(menu, &QMenu::aboutToShow, this, [this, menu, grabFolder] {
+                QTimer::singleShot(0, this, [this, menu, grabFolder] { grabWithMenus(grabFolder, menu); });
+            });
+    if (copyAsText_) {
+        copyAsText_->setEnabled(false);
+        view_->setCopyAsTextMenu(copyAsText_->menu());
+    }
 }
+
+void MainWindow::grabWithMenus(const QString& folder, QMenu* last)
+{
+    if (!last->isVisible())
+        return;
+    // A canvas that holds the window and every open menu, also one that
+    // reaches past the window's edge.
+    QRect area(mapToGlobal(QPoint(0, 0)), size());
+    const QList<QMenu*> menus = menuBar()->findChildren<QMenu*>();
+    for (QMenu* menu : menus)
+        if (menu->isVisible())
+            area |= menu->geometry();
+    QPixmap picture(area.size());
+    picture.fill(Qt::black);
+    QPainter p(&picture);
+    p.drawPixmap(mapToGlobal(QPoint(0, 0)) - area.topLeft(), grab());
+    for (QMenu* menu : menus)
+        if (menu->isVisible())
+            p.drawPixmap(menu->pos() - area.topLeft(), menu->grab());
+    p.end();
+    QString name = last->title();
+    name.remove(QLatin1Char('&'));
+    picture.save(folder + QStringLiteral("/menu-") + name + QStringLiteral(".png"), "PNG");
+}
+
+void MainWindow::rebuildFileMenu()
+{
+    for (QAction* a : fileMenu_->actions())
+        if (int command = a->data().toInt())
+            actions_.erase(command);
+    fileMenu_->clear();
+    addEntries(fileMenu_, fileMenuEntries(recent_.fileMenu), actions_);
+    for (QAction* a : fileMenu_->actions())
+        if (int command = a->data().toInt(); command && enabled_.count(command))
+            a->setEnabled(enabled_[command]);
+}
+
+QAction* MainWindow::action(int command) const
+{
+    auto it = actions_.find(command);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void MainWindow::setCommandEnabled(int command, bool enabled)
+{
+    enabled_[command] = enabled;
+    if (QAction* a = action(command))
+        a->setEnabled(enabled);
+}
+
+bool MainWindow::commandEnabled(int command) const
+{
+    if (QAction* a = action(command))
+        return a->isEnabled();
+    auto it = enabled_.find(command);
+    return it == enabled_.end() || it->second;
+}
+
+void MainWindow::setCommandChecked(int command, bool checked)
+{
+    checked_[command] = checked;
+    if (QAction* a = action(command))
+        a->setChecked(checked);
+}
+
+bool MainWindow::commandChecked(int command) const
+{
+    if (QAction* a = action(command))
+        return a->isChecked();
+    return false;
+}
+
+void MainWindow::setCopyAsTextEnabled(bool enabled)
+{
+    if (copyAsText_)
+        copyAsText_->setEnabled(enabled);
+}
+
+void MainWindow::setToolbarButtonEnabled(int button, bool enabled) { enableToolbarButton(button, enabled); }
+
+void MainWindow::enableToolbarButton(int button, bool enabled)
+{
+    // The toolbar draws its buttons from here once it exists.
+    buttonsEnabled_[button] = enabled;
+}
+
+void MainWindow::redrawSearchMethodButton()
+{
+    // The toolbar redraws its search-method button (7) from here.
+}
+
+void MainWindow::redrawCharCodeButton()
+{
+    // The toolbar redraws its character-code button (10) from here.
+}
+
+void MainWindow::showMenuHelp(int command) { setStatusHelpText(menuHelpText(command)); }
+
+void MainWindow::setStatusHelpText(const std::optional<std::string>& text)
+{
+    if (text)
+        statusHelpText_ = limitHelpText(*text);
+    status_->setPartText(0, qtext(statusHelpText_));
+}
+
+// ---- commands -------------------------------------------------------------
 
 void MainWindow::runCommand(int command)
 {
     Editor& ed = editor_;
     switch (command) {
+    case cmd::New: newDocument(ed); break;
+    case cmd::SaveAs: saveAsCommand(ed); break;
+    case cmd::Exit:
+        if (exitRequested(ed)) {
+            closing_ = true;
+            close();
+        }
+        break;
+    case cmd::Open: openDocument(ed); break;
+    case cmd::Save: saveCommand(ed); break;
     case cmd::Undo: undo(ed); break;
     case cmd::Redo: redo(ed); break;
     case cmd::Cut: cutSelection(ed); break;
     case cmd::Copy: copySelection(ed, CopyForm::Binary); break;
     case cmd::Paste: pasteClipboard(ed); break;
+    case cmd::FindNext:
+    case cmd::FindPrevious:
+    case cmd::FindFromTop: searchCommand(command); break;
     case cmd::Delete: deleteAtCaret(ed, false); break;
+    case cmd::CharCodeAscii:
+    case cmd::CharCodeShiftJis:
+    case cmd::CharCodeUnicode: setCharCodeMode(command - cmd::CharCodeAscii); break;
+    case cmd::EditProhibit: setEditProhibited(ed, !ed.doc.editProhibited); break;
+    case cmd::CopyString: copySelection(ed, CopyForm::String); break;
+    case cmd::CopyHexSequence: copySelection(ed, CopyForm::HexSequence); break;
+    case cmd::CopyDumpList: copySelection(ed, CopyForm::DumpList); break;
+    case cmd::CopySourceArray: copySelection(ed, CopyForm::SourceArray); break;
     case cmd::SelectAll: selectAll(ed); break;
-    case cmd::Save: saveCommand(ed); break;
+    case cmd::Properties: showProperties(); break;
+    case cmd::SearchMethodString:
+    case cmd::SearchMethodExactCase:
+    case cmd::SearchMethodData:
+    case cmd::SearchMethodJump:
+        setSearchMethod(ed, command - cmd::SearchMethodString);
+        redrawSearchMethodButton();
+        break;
+    case cmd::Font: chooseFont(); break;
+    case cmd::WindowFit:
+        ed.flags.set(status::WindowFit, !ed.flags.has(status::WindowFit));
+        fitWindowWidth(ed);
+        applyWidthLock();
+        break;
+    case cmd::OpenEditProhibited: toggleFlag(status::OpenEditProhibited, command); break;
+    case cmd::PatDirectExecute: toggleFlag(status::PatDirectExecute, command); break;
+    case cmd::DesktopEntry: makeDesktopEntry(); break;
+    case cmd::Reload: reloadDocument(ed); break;
+    case cmd::PatchCreate: openPatchCreationWindow(); break;
+    case cmd::PatchApply: openPatchApplicationWindow(); break;
+    case cmd::DeleteSettings: deleteSettings(); break;
+    case cmd::ShowMemoryAddress:
+        toggleFlag(status::ShowMemoryAddress, command);
+        // The caret's address changes its form; the search box its colour.
+        if (ed.surface)
+            ed.surface->invalidate();
+        redrawSearchEdit();
+        break;
+    case cmd::AlwaysOnTop:
+        toggleFlag(status::AlwaysOnTop, command);
+        setAlwaysOnTop(ed.flags.has(status::AlwaysOnTop));
+        break;
     case 40042: case 40043: case 40044: case 40045:
         openRecentFile(ed, recent_, command - kFirstRecentCommand);
+        rebuildFileMenu();
         break;
-    case 40021: copySelection(ed, CopyForm::String); break;
-    case 40022: copySelection(ed, CopyForm::HexSequence); break;
-    case 40023: copySelection(ed, CopyForm::DumpList); break;
-    case 40024: copySelection(ed, CopyForm::SourceArray); break;
-    default: break;
+    case cmd::FocusSearchBox: searchBox_->setFocus(Qt::ShortcutFocusReason); break;
+    default: break; // 40011, 40014, 40047-40049 and anything else: nothing
     }
 }
 
-void MainWindow::setCommandEnabled(int command, bool enabled) { enabled_[command] = enabled; }
-
-bool MainWindow::commandEnabled(int command) const
+void MainWindow::searchCommand(int command)
 {
-    auto it = enabled_.find(command);
-    return it == enabled_.end() || it->second;
+    Editor& ed = editor_;
+    const std::string text = searchBox_->searchText();
+    if (ed.searchMethod == SearchJump)
+        jumpToAddress(ed, text);
+    else if (command == cmd::FindNext)
+        searchNext(ed, text);
+    else if (command == cmd::FindPrevious)
+        searchPrevious(ed, text);
+    else
+        searchFromTop(ed, text);
+    searchBox_->setHistory(ed.searchHistory.entries());
 }
 
-void MainWindow::updateStatusPosition()
+void MainWindow::setCharCodeMode(int mode)
 {
-    const ViewState& v = editor_.view;
-    if (!v.hasSelection()) {
-        positionLabel_->setText(QString::asprintf("%08X", unsigned(v.caretOffset())));
+    if (mode < CharCodeAscii || mode > CharCodeUnicode)
+        return;
+    editor_.view.charCodeMode = mode;
+    for (int m = CharCodeAscii; m <= CharCodeUnicode; ++m)
+        setCommandChecked(cmd::CharCodeAscii + m, m == mode);
+    redrawCharCodeButton();
+    if (editor_.metrics.fontReady && editor_.surface)
+        editor_.surface->invalidate();
+}
+
+void MainWindow::toggleFlag(std::uint32_t bit, int command)
+{
+    editor_.flags.set(bit, !editor_.flags.has(bit));
+    setCommandChecked(command, editor_.flags.has(bit));
+}
+
+void MainWindow::setAlwaysOnTop(bool on)
+{
+    // Through the native window when there is one: changing the widget's
+    // flags would hide it and lose its place and focus.
+    if (QWindow* w = windowHandle())
+        w->setFlag(Qt::WindowStaysOnTopHint, on);
+    else
+        setWindowFlag(Qt::WindowStaysOnTopHint, on);
+}
+
+void MainWindow::chooseFont()
+{
+    // A new font gives a new fitted width: the lock is off while the dialog
+    // previews fonts and set again for the font the view ends with, after
+    // the fit has resized the window.
+    setMinimumWidth(0);
+    setMaximumWidth(QWIDGETSIZE_MAX);
+    chooseViewFont(editor_, *view_);
+    QTimer::singleShot(0, this, [this] { applyWidthLock(); });
+}
+
+void MainWindow::redrawSearchEdit()
+{
+    if (!searchBox_)
+        return;
+    if (editor_.searchMethod != SearchJump) {
+        searchBox_->setJumpColour(nullptr);
         return;
     }
-    const std::int32_t n = v.selectionEnd - v.selectionStart;
-    positionLabel_->setText(QString::asprintf("%08X-%08X %X(%i)bytes", unsigned(v.selectionStart),
-                                              unsigned(v.selectionEnd - 1), unsigned(n), n));
+    // The colours in which the view shows memory addresses and offsets.
+    const bool address = editor_.flags.has(status::ShowMemoryAddress) && editor_.doc.sectionMap.exists();
+    const QColor colour = address ? QColor(0, 0, 128) : QColor(128, 0, 0);
+    searchBox_->setJumpColour(&colour);
 }
 
-void MainWindow::updateStatusMode()
+void MainWindow::postCommand(int command)
 {
-    const char* text = editor_.doc.editProhibited ? "編禁" : editor_.view.insertMode ? "挿入" : "上書";
-    modeLabel_->setText(QString::fromUtf8(text));
+    QTimer::singleShot(0, this, [this, command] { runCommand(command); });
+}
+
+void MainWindow::showProperties()
+{
+    // The properties window plugs in here.
+}
+
+void MainWindow::makeDesktopEntry()
+{
+    // The desktop entry is made here.
+}
+
+void MainWindow::openPatchCreationWindow()
+{
+    // The patch creation window plugs in here.
+}
+
+void MainWindow::openPatchApplicationWindow()
+{
+    // The patch application window plugs in here.
+}
+
+void MainWindow::deleteSettings()
+{
+    // Deleting the settings and ending plugs in here.
+}
+
+bool MainWindow::translateAccelerator(int key, Qt::KeyboardModifiers modifiers)
+{
+    const auto k = acceleratorKeyOf(key, modifiers);
+    if (!k)
+        return false;
+    const auto command = acceleratorCommand(acceleratorTable_, *k);
+    if (!command)
+        return false;
+    runCommand(*command);
+    return true;
+}
+
+// ---- frame ----------------------------------------------------------------
+
+void MainWindow::layoutChildren()
+{
+    QWidget* client = centralWidget();
+    const int cx = client->width();
+    const int cy = client->height();
+    const int sbHeight = status_->preferredHeight();
+    status_->setPartEdges(statusPartEdges(cx, isMaximized()));
+    status_->setGeometry(0, cy - sbHeight, cx, sbHeight);
+    strip_->setGeometry(0, 0, cx, kToolbarStripHeight);
+    searchBox_->setGeometry(kSearchBoxLeft, kSearchBoxTop, searchBoxWidth(cx), kSearchBoxHeight);
+    searchBox_->raise();
+    view_->setGeometry(0, kToolbarStripHeight, cx, std::max(0, cy - sbHeight - kToolbarStripHeight));
+    setStatusHelpText(std::nullopt);
+    updateStatusPosition();
+    updateStatusSize();
+    updateStatusMode();
+    if (!widthLockPosted_ && !lockAfterRestore_) {
+        widthLockPosted_ = true;
+        QTimer::singleShot(0, this, [this] {
+            widthLockPosted_ = false;
+            applyWidthLock();
+        });
+    }
+}
+
+void MainWindow::applyWidthLock()
+{
+    // Under window fit only the height can be dragged; a maximized window
+    // fills the screen all the same.
+    const bool lock = editor_.flags.has(status::WindowFit) && !editor_.flags.has(status::Maximized) &&
+                      !isMaximized() && editor_.metrics.fitWidth > 0;
+    if (!lock) {
+        setMinimumWidth(0);
+        setMaximumWidth(QWIDGETSIZE_MAX);
+        return;
+    }
+    // The width the fit gives, whether the vertical bar shows or not, so
+    // that a drag never changes it.
+    int w = editor_.metrics.fitWidth + view_->verticalScrollBarWidth();
+    if (QScreen* s = screen())
+        w = std::min(w, s->availableGeometry().width());
+    setMinimumWidth(w);
+    setMaximumWidth(w);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == centralWidget() && type == QEvent::Resize) {
+        layoutChildren();
+        return false;
+    }
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const auto k = acceleratorKeyOf(key->key(), key->modifiers());
+    if (!k || !acceleratorCommand(acceleratorTable_, *k))
+        return false;
+    if (type == QEvent::ShortcutOverride) {
+        // Keeps Qt's own shortcuts (the menu bar's among them) off the key,
+        // so that it arrives as a key press here.
+        event->accept();
+        return true;
+    }
+    translateAccelerator(key->key(), key->modifiers());
+    return true;
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        // The clipboard may have changed meanwhile.
+        updatePasteCommand(editor_, true);
+        if (savedFocus_ && savedFocus_->window() == this)
+            savedFocus_->setFocus(Qt::ActiveWindowFocusReason);
+        break;
+    case QEvent::WindowDeactivate:
+        if (QWidget* f = focusWidget())
+            savedFocus_ = f;
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const Qt::WindowStates s = windowState();
+    if (s & Qt::WindowMinimized) {
+        if (editor_.flags.has(status::Maximized))
+            restoreMaximized_ = true;
+    } else if (s & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        editor_.flags.set(status::Maximized, true);
+        restoreMaximized_ = false;
+    } else {
+        editor_.flags.set(status::Maximized, false);
+        restoreMaximized_ = false;
+        // The lock waits for the restored size: applied now, it would keep
+        // the maximized height that the window still has at this moment.
+        lockAfterRestore_ = true;
+        QTimer::singleShot(250, this, [this] {
+            if (lockAfterRestore_) {
+                lockAfterRestore_ = false;
+                applyWidthLock();
+            }
+        });
+        return;
+    }
+    applyWidthLock();
+    if (centralWidget())
+        layoutChildren();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    fixFrameSize();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    updateStatusPosition();
-    updateStatusSize();
-    updateStatusMode();
+    fixFrameSize();
+    if (lockAfterRestore_ && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
+        lockAfterRestore_ = false;
+        QTimer::singleShot(0, this, [this] { applyWidthLock(); });
+    }
 }
+
+void MainWindow::fixFrameSize()
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins m(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                     frame.bottom() - inner.bottom());
+    if (!m.isNull())
+        frameMargins_ = m;
+    // Once the decorations are known, the outer rectangle gets the size asked for.
+    if (pendingFrameSize_ && !m.isNull()) {
+        const QSize want = *pendingFrameSize_ - QSize(m.left() + m.right(), m.top() + m.bottom());
+        pendingFrameSize_.reset();
+        resize(want);
+    }
+}
+
+void MainWindow::placeFrame(const WindowRect& w)
+{
+    const QRect rect(w.left, w.top, w.width(), w.height());
+    bool onScreen = false;
+    for (QScreen* screen : QGuiApplication::screens())
+        onScreen = onScreen || screen->availableGeometry().intersects(rect);
+    // The frame's size is known only once the window manager has framed the
+    // window: until then the client gets the whole size, and the decorations
+    // are taken off when they are known.
+    resize(rect.size());
+    pendingFrameSize_ = rect.size();
+    if (onScreen)
+        move(rect.topLeft()); // a window's position is its frame's
+    fixFrameSize();
+}
+
+WindowRect MainWindow::normalFrame() const
+{
+    QRect r;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
+        r = normalGeometry().isValid() ? normalGeometry() : geometry();
+        r = r.marginsAdded(frameMargins_);
+    } else {
+        r = frameGeometry();
+    }
+    return WindowRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+// ---- status bar -----------------------------------------------------------
+
+void MainWindow::updateStatusPosition()
+{
+    const ViewState& v = editor_.view;
+    if (!v.hasSelection()) {
+        status_->setPartText(1, QString::asprintf("%08X", unsigned(v.caretOffset())));
+        return;
+    }
+    const std::int32_t n = v.selectionEnd - v.selectionStart;
+    status_->setPartText(1, QString::asprintf("%08X-%08X %X(%i)bytes", unsigned(v.selectionStart),
+                                              unsigned(v.selectionEnd - 1), unsigned(n), n));
+}
+
+void MainWindow::updateStatusSize() { status_->setPartText(2, QString::asprintf("%d bytes", editor_.doc.length)); }
+
+void MainWindow::updateStatusMode()
+{
+    const char* text = editor_.doc.editProhibited ? "編禁" : editor_.view.insertMode ? "挿入" : "上書";
+    status_->setPartText(3, QString::fromUtf8(text));
+}
+
+// ---- documents and closing -------------------------------------------------
 
 void MainWindow::loadFromCommandLine(const std::string& path)
 {
@@ -165,18 +733,18 @@ void MainWindow::loadFromCommandLine(const std::string& path)
     loadDocument(editor_);
 }
 
-void MainWindow::setTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
+void MainWindow::setTitle(const std::string& title) { setWindowTitle(qtext(title)); }
 
-void MainWindow::updateStatusSize()
+void MainWindow::addRecentFile(const std::string& path)
 {
-    sizeLabel_->setText(QString::asprintf("%d bytes", editor_.doc.length));
+    kx::addRecentFile(recent_, path);
+    rebuildFileMenu();
 }
-
-void MainWindow::addRecentFile(const std::string& path) { kx::addRecentFile(recent_, path); }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (exitRequested(editor_)) {
+    if (closing_ || exitRequested(editor_)) {
+        closing_ = true;
         saveSettingsAtClose();
         event->accept();
     } else {
@@ -186,13 +754,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::saveSettingsAtClose()
 {
-    if (!settings_)
+    if (!settings_ || !editor_.settingsSaveEnabled)
         return;
-    // Minimized from maximized still counts as maximized: it comes back so.
-    editor_.flags.set(status::Maximized, (windowState() & Qt::WindowMaximized) != 0);
-    QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
-    WindowRect r{normal.left(), normal.top(), normal.left() + normal.width(), normal.top() + normal.height()};
-    saveSettings(*settings_, editor_, r, recent_);
+    saveSettings(*settings_, editor_, normalFrame(), recent_);
 }
 
 } // namespace kx

@@ -1,25 +1,30 @@
 #pragma once
-// The main window: title, the hex view below the toolbar's strip, the
-// status bar, and the sink through which the logic updates them.
+// The main window: the menu bar, the toolbar's strip with the search box,
+// the hex view and the status bar; the command dispatch, the accelerator
+// tables, and the sink through which the logic updates the frame.
 
 #include "editor/editor.h"
+#include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_prompts.h"
 #include "shell/recent_files.h"
 #include "shell/settings.h"
 #include "shell/shell_sink.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <map>
-#include <vector>
+#include <optional>
 
-class QLabel;
-class QShortcut;
+class QAction;
+class QMenu;
 
 namespace kx {
 
 class KXEdit;
+class SearchBox;
 class SettingsStore;
+class StatusBar;
 
 class MainWindow : public QMainWindow, public ShellSink {
     Q_OBJECT
@@ -29,48 +34,108 @@ public:
     explicit MainWindow(SettingsStore* settings = nullptr, const StartupSettings* startup = nullptr);
     ~MainWindow() override;
     Editor& editor() { return editor_; }
+    SettingsStore* settings() const { return settings_; }
     // Loads the file named on the command line, without a save prompt.
     void loadFromCommandLine(const std::string& path);
+    // Places the window's outer rectangle (decorations included), where a
+    // screen still shows it; otherwise only its size is kept.
+    void placeFrame(const WindowRect& frame);
+    // The outer rectangle of the normal (restored) window.
+    WindowRect normalFrame() const;
 
     // ShellSink
     void setTitle(const std::string& title) override;
     void setCommandEnabled(int command, bool enabled) override;
-    void setCopyAsTextEnabled(bool) override {}
-    void setToolbarButtonEnabled(int, bool) override {}
-    void setCommandChecked(int, bool) override {}
+    void setCopyAsTextEnabled(bool enabled) override;
+    void setToolbarButtonEnabled(int button, bool enabled) override;
+    void setCommandChecked(int command, bool checked) override;
     void updateStatusPosition() override;
     void updateStatusSize() override;
     void updateStatusMode() override;
     void addRecentFile(const std::string& path) override;
-    void redrawSearchEdit() override {}
-    void postCommand(int) override {}
+    void redrawSearchEdit() override;
+    void postCommand(int command) override;
 
-    KXEdit* view() const { return view_; }
-    // Carries out a command of the accelerators and the view's context menu.
+    // Carries out a command of the menus, accelerators and the view's
+    // context menu.
     void runCommand(int command);
     bool commandEnabled(int command) const;
+    bool commandChecked(int command) const;
+    // Maps a key through the accelerator table in force; true when it gave
+    // a command, which then ran.
+    bool translateAccelerator(int key, Qt::KeyboardModifiers modifiers);
+    int acceleratorTable() const { return acceleratorTable_; }
+    // Status part 0: with a text, keeps at most 255 bytes of it; shows the
+    // kept text.
+    void setStatusHelpText(const std::optional<std::string>& text);
+    void showMenuHelp(int command);
+
+    KXEdit* view() const { return view_; }
+    SearchBox* searchBox() const { return searchBox_; }
+    StatusBar* statusBarWidget() const { return status_; }
+    QWidget* strip() const { return strip_; }
+    QAction* action(int command) const;
+    QAction* copyAsTextAction() const { return copyAsText_; }
     const RecentFiles& recentFiles() const { return recent_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
-    QtPrompts prompts_;
-    Editor editor_;
-    void makeAccelerators();
-    void saveSettingsAtClose();
-    void useAccelerators(int table);
+    // Commands whose windows are built elsewhere.
+    void showProperties();
+    void makeDesktopEntry();
+    void openPatchCreationWindow();
+    void openPatchApplicationWindow();
+    void deleteSettings();
 
-    KXEdit* view_ = nullptr;
-    QLabel* helpLabel_ = nullptr;
-    QLabel* positionLabel_ = nullptr;
-    QLabel* sizeLabel_ = nullptr;
-    QLabel* modeLabel_ = nullptr;
-    std::map<int, bool> enabled_;
-    std::vector<QShortcut*> viewOnlyKeys_; // in force only while the view has the focus
+private:
+    void buildMenuBar();
+    void rebuildFileMenu();
+    void grabWithMenus(const QString& folder, QMenu* last);
+    void layoutChildren();
+    void applyWidthLock();
+    void searchCommand(int command);
+    void setCharCodeMode(int mode);
+    void toggleFlag(std::uint32_t bit, int command);
+    void setAlwaysOnTop(bool on);
+    void chooseFont();
+    void enableToolbarButton(int button, bool enabled);
+    void redrawSearchMethodButton();
+    void redrawCharCodeButton();
+    void saveSettingsAtClose();
+    void fixFrameSize();
+
+    QtPrompts prompts_;
+    QtClipboard clipboard_;
+    Editor editor_;
     SettingsStore* settings_ = nullptr;
     RecentFiles recent_;
+
+    QWidget* strip_ = nullptr; // the toolbar's 27-pixel strip
+    SearchBox* searchBox_ = nullptr;
+    KXEdit* view_ = nullptr;
+    StatusBar* status_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QAction* copyAsText_ = nullptr;
+    std::map<int, QAction*> actions_;
+    std::map<int, bool> enabled_;
+    std::map<int, bool> checked_;
+    std::map<int, bool> buttonsEnabled_;
+    std::string statusHelpText_;
+    int acceleratorTable_ = 0;
+    QPointer<QWidget> savedFocus_;
+    bool restoreMaximized_ = false;
+    bool closing_ = false;
+    bool widthLockPosted_ = false;
+    bool lockAfterRestore_ = false;
+    // The frame asked for before the window manager told its decorations.
+    std::optional<QSize> pendingFrameSize_;
+    QMargins frameMargins_;
 };
 
 } // namespace kx

@@ -276,8 +276,15 @@ std::int32_t KXEdit::verticalScrollBarWidth() const
 void KXEdit::setMainWindowWidth(std::int32_t width)
 {
     QWidget* win = window();
-    if (win != this && !win->isMaximized())
-        win->resize(width, win->height());
+    if (win == this)
+        return;
+    // Asked from inside the view's own size change: resizing now would size
+    // the view again before this change is done, which then ends with the
+    // old width. The window is resized once this change is over.
+    QTimer::singleShot(0, win, [win, width] {
+        if (!win->isMaximized())
+            win->resize(width, win->height());
+    });
 }
 
 void KXEdit::verticalAction(int action)

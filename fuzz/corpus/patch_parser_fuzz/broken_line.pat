@@ -1,0 +1,3 @@
+FILENAME a
+xyz
+00000001: 0G 01

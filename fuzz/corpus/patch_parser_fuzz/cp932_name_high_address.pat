@@ -1,0 +1,2 @@
+FILENAME ƒ\‚ .bin
+0FFFFFFFF 0 ff

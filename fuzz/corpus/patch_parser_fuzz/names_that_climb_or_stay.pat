@@ -1,0 +1,8 @@
+FILENAME ..\outside.bin
+00000000: 00 01
+FILENAME /etc/passwd
+00000001: 00 01
+FILENAME .\f.bin
+00000002: 00 01
+FILENAME sub\\f.bin
+00000003: 00 01

@@ -1,0 +1,6 @@
+FILENAME a
+FILENAME b
+1 00 01
+2 00 02
+FILENAME sub\c.bin
+3 03 04

@@ -1,0 +1,143 @@
+#include "shell/desktop_entry.h"
+
+#include "editor/editor.h"
+#include "platform/files.h"
+#include "platform/prompts.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <pwd.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kx {
+
+namespace {
+
+constexpr const char* kQuestion =
+    "WindowsのSendToフォルダにKestrixのショートカットを作成します。\r\nよろしいですか？";
+constexpr const char* kDone = "ショートカットを作成しました。";
+constexpr const char* kFailed = "ショートカットの作成に失敗しました。";
+
+// Types a binary editor is the sensible choice for, beside any file at all.
+constexpr const char* kMimeTypes =
+    "application/octet-stream;application/x-executable;application/x-sharedlib;"
+    "application/x-object;application/x-dosexec;application/vnd.microsoft.portable-executable;";
+
+bool makeFolders(const std::string& path)
+{
+    std::string partial;
+    std::size_t at = 0;
+    while (at != std::string::npos) {
+        at = path.find('/', at + 1);
+        partial = path.substr(0, at);
+        if (partial.empty())
+            continue;
+        if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool writeText(const std::string& path, std::string_view text)
+{
+    return files::writeWholeFile(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), 0644);
+}
+
+} // namespace
+
+std::string defaultDataHome()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/')
+        return xdg;
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') {
+        const passwd* pw = ::getpwuid(::getuid());
+        home = pw ? pw->pw_dir : nullptr;
+    }
+    if (!home || home[0] != '/')
+        return std::string();
+    return std::string(home) + "/.local/share";
+}
+
+std::string execArgument(const std::string& argument)
+{
+    constexpr std::string_view reserved = " \t\n\"'\\><~|&;$*?#()`";
+    bool quote = argument.empty() || argument.find_first_of(reserved) != std::string::npos;
+    std::string arg;
+    for (char c : argument) {
+        if (quote && (c == '"' || c == '`' || c == '$' || c == '\\'))
+            arg += '\\';
+        arg += c;
+    }
+    if (quote)
+        arg = '"' + arg + '"';
+    // Then the rules of every string value: "%" is a field code unless
+    // doubled, and "\" starts an escape.
+    std::string value;
+    for (char c : arg) {
+        if (c == '%')
+            value += "%%";
+        else if (c == '\\')
+            value += "\\\\";
+        else if (c == '\n')
+            value += "\\n";
+        else if (c == '\t')
+            value += "\\t";
+        else if (c == '\r')
+            value += "\\r";
+        else
+            value += c;
+    }
+    return value;
+}
+
+std::string desktopEntryText(const std::string& executable)
+{
+    std::string text;
+    text += "[Desktop Entry]\n";
+    text += "Type=Application\n";
+    text += "Name=Kestrix\n";
+    text += "GenericName=Binary Editor\n";
+    text += "GenericName[ja]=バイナリエディタ\n";
+    text += "Comment=Edit any file as a hex dump\n";
+    text += "Comment[ja]=ファイルを16進ダンプで編集します\n";
+    text += "Exec=" + execArgument(executable) + " %f\n";
+    text += "Icon=" + std::string(kIconName) + "\n";
+    text += "Terminal=false\n";
+    text += "Categories=Utility;\n";
+    text += "MimeType=" + std::string(kMimeTypes) + "\n";
+    return text;
+}
+
+bool writeDesktopEntry(const std::string& dataHome, const std::string& executable, const IconFiles& icons)
+{
+    for (const auto& [size, png] : icons) {
+        std::string folder = dataHome + "/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+        if (!makeFolders(folder) || !writeText(folder + "/" + kIconName + ".png", png))
+            return false;
+    }
+    std::string applications = dataHome + "/applications";
+    if (!makeFolders(applications))
+        return false;
+    return writeText(applications + "/" + kDesktopEntryName, desktopEntryText(executable));
+}
+
+void makeDesktopEntry(Editor& ed, const std::string& executable, const std::string& dataHome,
+                      const IconFiles& icons)
+{
+    if (ed.prompts.messageBox(kQuestion, MbYesNo | MbIconInformation | MbDefButton2) != Answer::Yes)
+        return;
+    if (dataHome.empty() || dataHome[0] != '/')
+        return;
+    if (executable.empty() || !writeDesktopEntry(dataHome, executable, icons)) {
+        ed.prompts.messageBox(kFailed, MbOk | MbIconWarning);
+        return;
+    }
+    ed.prompts.messageBox(kDone, MbOk | MbIconInformation);
+}
+
+} // namespace kx

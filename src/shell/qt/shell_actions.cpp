@@ -1,0 +1,68 @@
+#include "shell/qt/shell_actions.h"
+
+#include "shell/desktop_entry.h"
+#include "shell/qt/artwork.h"
+#include "shell/shell_integration.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+
+namespace kx {
+
+std::vector<std::pair<int, std::string>> programIconFiles()
+{
+    programIcon(); // makes sure the resources are registered
+    std::vector<std::pair<int, std::string>> files;
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        QFile file(QString::fromLatin1(programIconResource(size)));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray bytes = file.readAll();
+        files.emplace_back(size, std::string(bytes.constData(), std::size_t(bytes.size())));
+    }
+    return files;
+}
+
+void makeDesktopEntryForThisProgram(Editor& ed)
+{
+    QByteArray exe = QCoreApplication::applicationFilePath().toLocal8Bit();
+    makeDesktopEntry(ed, std::string(exe.constData(), std::size_t(exe.size())), defaultDataHome(), programIconFiles());
+}
+
+std::vector<std::string> droppedLocalFiles(const QMimeData* data)
+{
+    std::vector<std::string> paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        QByteArray path = url.toLocalFile().toLocal8Bit();
+        if (!path.isEmpty())
+            paths.emplace_back(path.constData(), std::size_t(path.size()));
+    }
+    return paths;
+}
+
+void takeDroppedFiles(QWidget* window, Editor& ed, const QMimeData* data,
+                      const std::vector<std::string>& seenOnEnter)
+{
+    std::vector<std::string> paths = droppedLocalFiles(data);
+    takeDroppedFiles(window, ed, paths.empty() ? seenOnEnter : paths);
+}
+
+void takeDroppedFiles(QWidget* window, Editor& ed, const std::vector<std::string>& paths)
+{
+    if (paths.empty())
+        return;
+    if (window) {
+        window->raise();
+        window->activateWindow();
+    }
+    openDroppedFiles(ed, paths);
+}
+
+} // namespace kx

@@ -1,0 +1,35 @@
+#pragma once
+// The Qt side of the desktop ties: the "Open with" entry with our icon, and
+// the reading of a drop of files.
+
+#include <string>
+#include <vector>
+
+class QMimeData;
+class QWidget;
+
+namespace kx {
+
+struct Editor;
+class SettingsStore;
+
+// The icon's PNG files as they are compiled in, by size.
+std::vector<std::pair<int, std::string>> programIconFiles();
+
+// The entry for this executable in $XDG_DATA_HOME/applications, with the
+// question and messages.
+void makeDesktopEntryForThisProgram(Editor& ed);
+
+// The local files of a drop, in order; empty when it carries none.
+std::vector<std::string> droppedLocalFiles(const QMimeData* data);
+
+// Takes a drop on the main window: raises and activates the window, then
+// opens the first file after the save question.
+void takeDroppedFiles(QWidget* window, Editor& ed, const std::vector<std::string>& paths);
+// The same with the drop's data; when the data can no longer be read at the
+// drop (an X drag hands it over again for every request, and a request can
+// fail), the files seen when the drag entered are taken.
+void takeDroppedFiles(QWidget* window, Editor& ed, const QMimeData* data,
+                      const std::vector<std::string>& seenOnEnter = {});
+
+} // namespace kx

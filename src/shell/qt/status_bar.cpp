@@ -1,0 +1,125 @@
+#include "shell/qt/status_bar.h"
+
+#include "shell/frame_layout.h"
+#include "shell/qt/hand_cursors.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace kx {
+
+StatusBar::StatusBar(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("statusBar"));
+    setMouseTracking(true);
+    setAutoFillBackground(true);
+}
+
+int StatusBar::preferredHeight() const { return fontMetrics().height() + 8; }
+
+void StatusBar::setPartEdges(const std::array<int, 4>& edges)
+{
+    if (edges == edges_)
+        return;
+    edges_ = edges;
+    update();
+}
+
+void StatusBar::setPartText(int part, const QString& text)
+{
+    if (texts_[std::size_t(part)] == text)
+        return;
+    texts_[std::size_t(part)] = text;
+    update(partRect(part));
+}
+
+QRect StatusBar::partRect(int part) const
+{
+    const int left = part == 0 ? 0 : edges_[std::size_t(part - 1)] + 2;
+    const int right = edges_[std::size_t(part)];
+    return QRect(QPoint(left, 2), QPoint(right, height() - 1));
+}
+
+void StatusBar::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    for (int part = 0; part < 4; ++part) {
+        const QRect r = partRect(part);
+        if (r.width() <= 0)
+            continue;
+        if (part == 3) {
+            const std::string text = texts_[3].toStdString();
+            const ModePartColours c = modePartColours(text);
+            const QColor fg = c.highlightText ? palette().color(QPalette::HighlightedText)
+                                              : QColor(c.text.r, c.text.g, c.text.b);
+            p.fillRect(r, QColor(c.background.r, c.background.g, c.background.b));
+            const QSize extent = p.fontMetrics().size(Qt::TextSingleLine, texts_[3]);
+            const int x = r.left() + (r.width() - extent.width()) / 2;
+            const int y = r.top() + (r.height() - extent.height()) / 2;
+            p.setPen(fg);
+            p.setClipRect(r);
+            p.drawText(QRect(QPoint(x, y), extent), Qt::AlignLeft | Qt::AlignTop, texts_[3]);
+            p.setClipping(false);
+            continue;
+        }
+        if (part != 0) {
+            // A sunken frame around the plain parts.
+            p.setPen(palette().color(QPalette::Dark));
+            p.drawLine(r.topLeft(), r.topRight());
+            p.drawLine(r.topLeft(), r.bottomLeft());
+            p.setPen(palette().color(QPalette::Light));
+            p.drawLine(r.bottomLeft(), r.bottomRight());
+            p.drawLine(r.topRight(), r.bottomRight());
+        }
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(r.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, texts_[std::size_t(part)]);
+    }
+}
+
+bool StatusBar::overModePart(const QPoint& p) const
+{
+    return p.y() >= 0 && p.y() < height() && statusPartAt(edges_, p.x()) == 3;
+}
+
+void StatusBar::followCursor(const QPoint& p, bool pressing)
+{
+    if (overModePart(p))
+        setCursor(pressing ? pressingHandCursor() : pointingHandCursor());
+    else
+        unsetCursor();
+}
+
+void StatusBar::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && overModePart(event->position().toPoint())) {
+        followCursor(event->position().toPoint(), true);
+        emit modePartClicked();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void StatusBar::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click toggles again, as a press does.
+    mousePressEvent(event);
+}
+
+void StatusBar::mouseMoveEvent(QMouseEvent* event)
+{
+    followCursor(event->position().toPoint(), false);
+    QWidget::mouseMoveEvent(event);
+}
+
+void StatusBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    followCursor(event->position().toPoint(), false);
+    QWidget::mouseReleaseEvent(event);
+}
+
+void StatusBar::leaveEvent(QEvent* event)
+{
+    unsetCursor();
+    QWidget::leaveEvent(event);
+}
+
+} // namespace kx

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Ctrl+X, Ctrl+C and Ctrl+V in the real window go through the system
+# clipboard: what the editor cuts is read back by another program, and what
+# another program puts there is pasted. The file is named by a path with a
+# space and followed by an argument that is ignored. Also the usage of --help.
+set -euo pipefail
+KESTRIX="$1"
+source "$(dirname "$0")/lib/xvfb.sh"
+
+work=$(mktemp -d)
+pid=
+owner=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$owner" ] && kill "$owner" 2>/dev/null; kx_stop_x; rm -rf "$work"' EXIT
+fail() { echo "$*" >&2; exit 1; }
+export XDG_CONFIG_HOME="$work/config"
+mime=application/x-kestrix-bytes
+
+"$KESTRIX" --help | grep -q '^使い方: kestrix \[ファイル\]' || fail "no usage"
+
+printf 'abcdef' >"$work/a b.bin"
+kx_start_x
+kx_start_wm
+keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
+save() {
+    keys ctrl+s
+    box=$(kx_wait_window '^Kestrix$')
+    xdotool windowactivate --sync "$box"
+    keys Return
+    for _ in $(seq 1 50); do
+        [ "$(cat "$work/a b.bin")" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "saved $(xxd "$work/a b.bin"), not $1"
+}
+
+"$KESTRIX" "$work/a b.bin" "$work/other.bin" &
+pid=$!
+win=$(kx_wait_window "^Kestrix - $work/a b.bin\$")
+xdotool windowactivate --sync "$win"
+sleep 0.5
+
+keys shift+Right shift+Right ctrl+x
+# Another program reads the cut bytes: the count, the bytes, a zero.
+[ "$(xclip -selection clipboard -t "$mime" -o | xxd -p)" = "02000000616200" ] || fail "clipboard holds $(xclip -selection clipboard -t "$mime" -o | xxd -p)"
+keys ctrl+End ctrl+v
+save cdefab
+
+# Another program puts two bytes there; Ctrl+V at the start pastes them
+# (over "cd": the view is in overwrite mode).
+printf '\x02\x00\x00\x00XY\x00' >"$work/block"
+xclip -quiet -selection clipboard -t "$mime" -i "$work/block" 2>/dev/null &
+owner=$!
+sleep 0.5
+xdotool windowactivate --sync "$win"
+keys ctrl+Home ctrl+v
+save XYefab
+# And Ctrl+C copies a selection for others to read.
+keys ctrl+Home shift+Right ctrl+c
+[ "$(xclip -selection clipboard -t "$mime" -o | xxd -p)" = "010000005800" ] || fail "copy gave $(xclip -selection clipboard -t "$mime" -o | xxd -p)"
+kill "$owner" 2>/dev/null || true
+owner=
+kill "$pid"; wait "$pid" 2>/dev/null || true
+pid=
+echo "clipboard keys: ok"

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Window fit under a window manager: a saved window narrower than the fit
+# opens at the fitted width; resizing cannot change the width but can change
+# the height; maximizing fills the screen, and restoring gives back the
+# fitted width and the height the window had. Then a window saved maximized
+# opens maximized and stays so in the settings.
+set -euo pipefail
+KESTRIX="$1"
+source "$(dirname "$0")/lib/xvfb.sh"
+
+work=$(mktemp -d)
+pid=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; kx_stop_x; rm -rf "$work"' EXIT
+fail() { echo "$*" >&2; exit 1; }
+export XDG_CONFIG_HOME="$work/config"
+conf="$XDG_CONFIG_HOME/Tarnwick/Kestrix.conf"
+mkdir -p "$(dirname "$conf")"
+# WindowFit in the flag word; a frame of 500 x 400 at (10, 10).
+printf '[Software\\Tarnwick\\Kestrix]\n"InitialStatus"=dword:0001e880\n"WindowPosLeft"=dword:0000000a\n"WindowPosTop"=dword:0000000a\n"WindowPosRight"=dword:000001fe\n"WindowPosBottom"=dword:0000019a\n' >"$conf"
+head -c 4096 /dev/urandom >"$work/a.bin"
+
+kx_start_x
+kx_start_wm
+size() { xwininfo -id "$win" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}'; }
+settle_size() {
+    local last="" now
+    for _ in $(seq 1 30); do
+        sleep 0.2
+        now=$(size)
+        [ "$now" = "$last" ] && break
+        last=$now
+    done
+    echo "$now"
+}
+
+"$KESTRIX" "$work/a.bin" &
+pid=$!
+win=$(kx_wait_window "^Kestrix - ")
+fitted=$(settle_size)
+fw=${fitted%x*}
+[ "$fw" -gt 500 ] || fail "the fit did not widen the window: $fitted"
+
+xdotool windowsize "$win" 900 600
+[ "$(settle_size)" = "${fw}x600" ] || fail "resized to $(size)"
+
+# A double click on the title bar maximizes, and another restores.
+title() {
+    local ax ay
+    ax=$(xwininfo -id "$win" | sed -n 's/.*Absolute upper-left X: *//p')
+    ay=$(xwininfo -id "$win" | sed -n 's/.*Absolute upper-left Y: *//p')
+    xdotool mousemove $((ax + 200)) $((ay - 8)) click --repeat 2 --delay 80 1
+}
+title
+maxed=$(settle_size)
+[ "${maxed%x*}" -gt 1000 ] || fail "maximized to $maxed"
+title
+[ "$(settle_size)" = "${fw}x600" ] || fail "restored to $(size)"
+kill "$pid"; wait "$pid" 2>/dev/null || true
+pid=
+
+# Maximized in the flag word, window fit off.
+printf '[Software\\Tarnwick\\Kestrix]\n"InitialStatus"=dword:0001e804\n' >"$conf"
+"$KESTRIX" &
+pid=$!
+win=$(kx_wait_window '^Kestrix$')
+settle_size >/dev/null
+xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ || fail "not maximized: $(xprop -id "$win" _NET_WM_STATE)"
+xdotool windowactivate --sync "$win"
+sleep 0.3
+xdotool key --delay 60 alt+f
+sleep 0.4
+xdotool key x
+for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+wait "$pid" || fail "exit code $?"
+pid=
+status=$(sed -n 's/^"InitialStatus"=dword:\([0-9a-f]*\)$/\1/p' "$conf")
+[ $(( 0x$status & 4 )) -eq 4 ] || fail "InitialStatus $status"
+echo "window fit and maximized start: ok"
