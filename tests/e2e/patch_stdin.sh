@@ -8,6 +8,12 @@ set -euo pipefail
 cap_kib=24576    # address space allowed to the tool
 stream_mib=64    # the patch text piped in, well above the cap
 
+# The address sanitizer reserves terabytes of address space up front, so no
+# cap can hold there; the results are still checked.
+if ldd "$tool" 2>/dev/null | grep -q libasan; then
+    cap_kib=unlimited
+fi
+
 mkdir "$work/t"
 printf ab >"$work/t/a.bin"
 

@@ -61,21 +61,23 @@ std::string fileBytes(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// Clicks the button once a message box is up; tries again until then.
+void answerWhenShown(QMessageBox::StandardButton button, QString* text)
+{
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) {
+        QTimer::singleShot(10, [=] { answerWhenShown(button, text); });
+        return;
+    }
+    if (text)
+        *text = box->text();
+    box->button(button)->click();
+}
+
 // Answers the next message box with a button; its text lands in *text.
 void answerNextBox(QMessageBox::StandardButton button, QString* text = nullptr)
 {
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [=] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            QTimer::singleShot(10, *attempt);
-            return;
-        }
-        if (text)
-            *text = box->text();
-        box->button(button)->click();
-    };
-    QTimer::singleShot(0, *attempt);
+    QTimer::singleShot(0, [=] { answerWhenShown(button, text); });
 }
 
 struct Shown {
@@ -698,18 +700,18 @@ TEST(MainWindowStartup, AFileThatCannotBeReadIsReportedBeforeTheWindowShows)
     MainWindow w;
     QString text;
     bool shownDuringBox = true;
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [&, attempt] {
+    // The box is modal: it is answered from the event loop it runs.
+    std::function<void()> attempt = [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) {
-            QTimer::singleShot(10, *attempt);
+            QTimer::singleShot(10, attempt);
             return;
         }
         text = box->text();
         shownDuringBox = w.isVisible();
         box->accept();
     };
-    QTimer::singleShot(0, *attempt);
+    QTimer::singleShot(0, attempt);
     const std::string missing = dir.path() + "/no such file.bin";
     w.loadFromCommandLine(missing);
     EXPECT_FALSE(shownDuringBox);
