@@ -1,5 +1,6 @@
 #include "bench_util.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,24 +9,50 @@
 
 namespace kx::bench {
 
-double bestOf(int repeats, const std::function<void()>& fn)
+double timeOnce(const std::function<void()>& fn)
 {
-    double best = 1e300;
-    for (int i = 0; i < repeats; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
-        fn();
-        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        best = std::min(best, s);
-    }
-    return best;
+    const auto t0 = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-double bestOfCommand(int repeats, const std::string& command)
+double timeCommand(const std::string& command)
 {
-    return bestOf(repeats, [&] {
+    return timeOnce([&] {
         if (std::system(command.c_str()) != 0)
             std::fprintf(stderr, "peer command failed: %s\n", command.c_str());
     });
+}
+
+Ratio interleaved(int rounds, const std::function<double()>& numerator, const std::function<double()>& denominator)
+{
+    rounds = std::max(rounds, 5);
+    std::vector<double> ratios;
+    for (int i = 0; i < rounds; ++i) {
+        // The side that goes first changes every round, so that neither
+        // always runs on the other's leftovers (caches, writeback).
+        double a, b;
+        if (i % 2 == 0) {
+            a = numerator();
+            b = denominator();
+        } else {
+            b = denominator();
+            a = numerator();
+        }
+        ratios.push_back(b > 0 ? a / b : 0);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const std::size_t n = ratios.size();
+    Ratio r;
+    r.median = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+    r.spread = (ratios.back() - ratios.front()) / 2;
+    return r;
+}
+
+Ratio interleavedRuns(int rounds, const std::function<void()>& numerator, const std::function<void()>& denominator)
+{
+    return interleaved(
+        rounds, [&] { return timeOnce(numerator); }, [&] { return timeOnce(denominator); });
 }
 
 namespace {
@@ -78,9 +105,9 @@ void warm(const std::string& path)
         std::fprintf(stderr, "could not read %s\n", path.c_str());
 }
 
-void figure(const std::string& name, double ratio, const std::string& goal)
+void figure(const std::string& name, const Ratio& ratio, const std::string& goal)
 {
-    std::printf("%s %.2f %s\n", name.c_str(), ratio, goal.c_str());
+    std::printf("%s %.2f %s ±%.2f\n", name.c_str(), ratio.median, goal.c_str(), ratio.spread);
     std::fflush(stdout);
 }
 

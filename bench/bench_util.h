@@ -9,11 +9,27 @@
 
 namespace kx::bench {
 
-// Seconds of the fastest of `repeats` runs of `fn`.
-double bestOf(int repeats, const std::function<void()>& fn);
+// Seconds of one run of `fn`.
+double timeOnce(const std::function<void()>& fn);
 
-// Seconds of the fastest of `repeats` runs of a shell command.
-double bestOfCommand(int repeats, const std::string& command);
+// Seconds of one run of a shell command.
+double timeCommand(const std::string& command);
+
+// A figure's ratio: the median over the rounds, and half the range the
+// rounds' ratios spread over.
+struct Ratio {
+    double median = 0;
+    double spread = 0;
+};
+
+// Times `numerator` and `denominator` alternately, `rounds` times each (at
+// least five), so that a noisy moment of the disk or CPU touches both sides
+// and is outvoted; the ratio of each round is numerator / denominator, and
+// the side that goes first changes from round to round.
+Ratio interleaved(int rounds, const std::function<double()>& numerator, const std::function<double()>& denominator);
+
+// The same, for two plain actions timed whole.
+Ratio interleavedRuns(int rounds, const std::function<void()>& numerator, const std::function<void()>& denominator);
 
 // A folder for scratch files, removed at exit. KESTRIX_BENCH_DIR overrides
 // where it is made (a disk with room for a few GiB).
@@ -26,7 +42,7 @@ std::string makeRandomFile(const std::string& name, std::uint64_t size, std::uin
 // of a comparison start warm.
 void warm(const std::string& path);
 
-// Prints "<name> <ratio> <goal>".
-void figure(const std::string& name, double ratio, const std::string& goal);
+// Prints "<name> <ratio> <goal> ±<spread>".
+void figure(const std::string& name, const Ratio& ratio, const std::string& goal);
 
 } // namespace kx::bench

@@ -1,5 +1,6 @@
 // Loading and saving a large document against the plain peers: `cat` for
-// reading the file, a write and fsync of the same bytes to a new file.
+// reading the file; for saving, what a safe saver does: write a new file in
+// the same folder, fsync it and rename it over the existing one.
 
 #include "bench_util.h"
 #include "editor/document_io.h"
@@ -18,33 +19,45 @@ int main()
     const std::string file = bench::makeRandomFile("load.bin", size);
     bench::warm(file);
 
-    const double cat = bench::bestOfCommand(5, "cat '" + file + "' >/dev/null");
-    const double load = bench::bestOf(5, [&] {
-        test::TestEditor t(false);
-        t.ed.doc.pendingPath = file;
-        loadDocument(t.ed);
-        if (t.ed.doc.length != std::int32_t(size))
-            std::fprintf(stderr, "load failed\n");
-    });
-    bench::figure("load-1GiB-vs-cat", load / cat, "<=2.5");
+    const bench::Ratio load = bench::interleaved(
+        5,
+        [&] {
+            test::TestEditor t(false);
+            t.ed.doc.pendingPath = file;
+            return bench::timeOnce([&] {
+                loadDocument(t.ed);
+                if (t.ed.doc.length != std::int32_t(size))
+                    std::fprintf(stderr, "load failed\n");
+            });
+        },
+        [&] { return bench::timeCommand("cat '" + file + "' >/dev/null"); });
+    bench::figure("load-1GiB-vs-cat", load, "<=2.5");
 
     test::TestEditor t(false);
     t.ed.doc.pendingPath = file;
     loadDocument(t.ed);
     const std::string out = bench::scratchDir() + "/saved.bin";
     const std::string plain = bench::scratchDir() + "/plain.bin";
-    const double write = bench::bestOf(3, [&] {
-        ::unlink(plain.c_str());
-        int fd = ::open(plain.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (!files::writeFully(fd, t.ed.doc.bytes(), size) || ::fsync(fd) != 0)
-            std::fprintf(stderr, "plain write failed\n");
-        ::close(fd);
-    });
-    const double save = bench::bestOf(3, [&] {
-        ::unlink(out.c_str());
-        t.ed.doc.pendingPath = out;
-        saveDocument(t.ed, true);
-    });
-    bench::figure("save-1GiB-vs-write-fsync", save / write, "<=1.2");
+    const std::string plainNew = bench::scratchDir() + "/plain.bin.new";
+    // Both sides replace a file that exists.
+    t.ed.doc.pendingPath = out;
+    saveDocument(t.ed, true);
+    if (std::rename(out.c_str(), plain.c_str()) != 0)
+        std::fprintf(stderr, "first save failed\n");
+    t.ed.doc.pendingPath = out;
+    saveDocument(t.ed, true);
+    const bench::Ratio save = bench::interleavedRuns(
+        9,
+        [&] {
+            t.ed.doc.pendingPath = out;
+            saveDocument(t.ed, true);
+        },
+        [&] {
+            int fd = ::open(plainNew.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (!files::writeFully(fd, t.ed.doc.bytes(), size) || ::fsync(fd) != 0 || ::close(fd) != 0 ||
+                std::rename(plainNew.c_str(), plain.c_str()) != 0)
+                std::fprintf(stderr, "plain write failed\n");
+        });
+    bench::figure("save-1GiB-vs-write-fsync", save, "<=1.1");
     return 0;
 }

@@ -16,7 +16,7 @@ namespace {
 // Seconds per step of n overwriting keystrokes followed by n undos.
 double perEditAndUndo(std::int32_t n)
 {
-    return bench::bestOf(3, [n] {
+    return bench::timeOnce([n] {
         test::TestEditor t(false);
         t.setBytes(std::string(std::size_t(n), 'a'));
         for (std::int32_t i = 0; i < n; ++i)
@@ -37,16 +37,18 @@ int main()
         test::TestEditor t(false);
         t.setBytes(std::vector<std::uint8_t>(size, 0x5A));
         t.ed.view.insertMode = true;
-        const double typing = bench::bestOf(7, [&] {
-            t.ed.view.setCaretOffset(0);
-            typeCharacter(t.ed, 'x');
-        });
         std::vector<std::uint8_t> peer(size + 4096, 0x5A);
-        const double move = bench::bestOf(7, [&] { std::memmove(peer.data() + 1, peer.data(), size); });
-        bench::figure("insert-512MiB-vs-memmove", typing / move, "<=1.3");
+        const bench::Ratio insert = bench::interleavedRuns(
+            9,
+            [&] {
+                t.ed.view.setCaretOffset(0);
+                typeCharacter(t.ed, 'x');
+            },
+            [&] { std::memmove(peer.data() + 1, peer.data(), size); });
+        bench::figure("insert-512MiB-vs-memmove", insert, "<=1.3");
     }
-    const double small = perEditAndUndo(100000);
-    const double large = perEditAndUndo(1000000);
-    bench::figure("journal-1M-vs-100k-per-edit", large / small, "<=1.5");
+    const bench::Ratio journal = bench::interleaved(
+        5, [] { return perEditAndUndo(1000000); }, [] { return perEditAndUndo(100000); });
+    bench::figure("journal-1M-vs-100k-per-edit", journal, "<=1.5");
     return 0;
 }

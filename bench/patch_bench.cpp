@@ -56,17 +56,21 @@ void makeFigure(const std::string& name, const std::string& before, const std::s
     const std::string patch = bench::scratchDir() + "/made.pat";
     bench::warm(before);
     bench::warm(after);
-    const double theirs = bench::bestOfCommand(3, peer);
-    const double ours = bench::bestOf(3, [&] {
-        test::ScriptedPatchHost host;
-        MakeRequest r;
-        r.beforePath = before;
-        r.after.path = after;
-        r.patchPath = patch;
-        if (makePatch(host, r) != PatchOutcome::Completed)
-            std::fprintf(stderr, "%s: patch not made\n", name.c_str());
-    });
-    bench::figure(name, ours / theirs, goal);
+    const bench::Ratio r = bench::interleaved(
+        5,
+        [&] {
+            return bench::timeOnce([&] {
+                test::ScriptedPatchHost host;
+                MakeRequest req;
+                req.beforePath = before;
+                req.after.path = after;
+                req.patchPath = patch;
+                if (makePatch(host, req) != PatchOutcome::Completed)
+                    std::fprintf(stderr, "%s: patch not made\n", name.c_str());
+            });
+        },
+        [&] { return bench::timeCommand(peer); });
+    bench::figure(name, r, goal);
 }
 
 } // namespace
@@ -85,48 +89,66 @@ int main()
     const std::string out = quoted(dir + "/cmp.txt");
 
     makeFigure("make-256MiB-1pct-vs-cmp-l", before, onePct,
-               "cmp -l " + quoted(before) + " " + quoted(onePct) + " >" + out + " || true", "<=0.5");
+               "cmp -l " + quoted(before) + " " + quoted(onePct) + " >" + out + " || true", "<=0.4");
     makeFigure("make-256MiB-0.01pct-vs-cmp-l", before, tiny,
                "cmp -l " + quoted(before) + " " + quoted(tiny) + " >" + out + " || true", "<=1.0");
     makeFigure("make-256MiB-identical-vs-cmp", before, same, "cmp " + quoted(before) + " " + quoted(same), "<=1.0");
 
-    // A million entries over the file, as a patch and as xxd lines. Two
-    // patches turn the target back and forth, so every run compares and writes.
+    // A million entries over the file, as a patch and as xxd lines, once in
+    // address order and once shuffled. Each round our patch turns the
+    // target's bytes and xxd turns them back, so every run compares and
+    // writes.
     const std::string target = dir + "/target/before.bin";
     std::system(("mkdir -p " + quoted(dir + "/target") + " && cp " + quoted(before) + " " + quoted(target)).c_str());
-    std::string forward = "FILENAME before.bin\r\n", backward = forward, xxd;
-    forward.reserve(18'000'000);
-    backward.reserve(18'000'000);
-    xxd.reserve(14'000'000);
+    struct Entry {
+        std::uint32_t at;
+        std::uint8_t before, after;
+    };
+    std::vector<Entry> entries;
     const std::uint64_t step = kSize / 1'000'000;
     for (std::uint64_t i = 0; i < 1'000'000; ++i) {
         const std::uint32_t at = std::uint32_t(i * step + (i * 2654435761u) % step);
-        const std::uint8_t b = original[at], a = std::uint8_t(b ^ 0x5A);
-        char line[kMaxPatchLineLength];
-        forward.append(line, FormatPatchLine(line, at, b, a));
-        backward.append(line, FormatPatchLine(line, at, a, b));
-        char text[32];
-        xxd.append(text, std::size_t(std::snprintf(text, sizeof text, "%08x: %02x\n", unsigned(at), unsigned(b))));
+        entries.push_back({at, original[at], std::uint8_t(original[at] ^ 0x5A)});
     }
-    const std::string forwardPath = dir + "/forward.pat", backwardPath = dir + "/backward.pat", xxdPath = dir + "/xxd.txt";
-    std::ofstream(forwardPath, std::ios::binary) << forward;
-    std::ofstream(backwardPath, std::ios::binary) << backward;
-    std::ofstream(xxdPath, std::ios::binary) << xxd;
-    bench::warm(target);
-
-    const double theirs = bench::bestOfCommand(3, "xxd -r " + quoted(xxdPath) + " " + quoted(target));
-    bool there = false;
-    const double ours = bench::bestOf(4, [&] {
-        test::ScriptedPatchHost host;
-        ApplyRequest r;
-        r.patchPath = there ? backwardPath : forwardPath;
-        r.targetFolder = dir + "/target";
-        r.mode = ApplyMode::Execute;
-        r.backup = false;
-        if (applyPatch(host, r) != PatchOutcome::Completed)
-            std::fprintf(stderr, "apply-1M: patch not applied\n");
-        there = !there;
-    });
-    bench::figure("apply-1M-vs-xxd-r", ours / theirs, "<=0.5");
+    auto applyFigure = [&](const std::string& name) {
+        std::string patch = "FILENAME before.bin\r\n", xxd;
+        patch.reserve(18'000'000);
+        xxd.reserve(14'000'000);
+        for (const Entry& e : entries) {
+            char line[kMaxPatchLineLength];
+            patch.append(line, FormatPatchLine(line, e.at, e.before, e.after));
+            char text[32];
+            xxd.append(text, std::size_t(std::snprintf(text, sizeof text, "%08x: %02x\n", unsigned(e.at), unsigned(e.before))));
+        }
+        const std::string patchPath = dir + "/apply.pat", xxdPath = dir + "/xxd.txt";
+        std::ofstream(patchPath, std::ios::binary) << patch;
+        std::ofstream(xxdPath, std::ios::binary) << xxd;
+        bench::warm(target);
+        const bench::Ratio r = bench::interleaved(
+            5,
+            [&] {
+                return bench::timeOnce([&] {
+                    test::ScriptedPatchHost host;
+                    ApplyRequest req;
+                    req.patchPath = patchPath;
+                    req.targetFolder = dir + "/target";
+                    req.mode = ApplyMode::Execute;
+                    req.backup = false;
+                    if (applyPatch(host, req) != PatchOutcome::Completed)
+                        std::fprintf(stderr, "%s: patch not applied\n", name.c_str());
+                });
+            },
+            [&] { return bench::timeCommand("xxd -r " + quoted(xxdPath) + " " + quoted(target)); });
+        bench::figure(name, r, "<=0.5");
+    };
+    applyFigure("apply-1M-vs-xxd-r");
+    std::uint64_t x = 0x853C49E6748FEA9Bull;
+    for (std::size_t i = entries.size() - 1; i > 0; --i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        std::swap(entries[i], entries[std::size_t(x % (i + 1))]);
+    }
+    applyFigure("apply-1M-shuffled-vs-xxd-r");
     return 0;
 }

@@ -48,8 +48,8 @@ void fill(test::TestEditor& t, std::int32_t length)
     t.ed.doc.length = length;
 }
 
-// Frames per second of full repaints of a 60-row view, with the caret row
-// near the top and a selection across the middle of the screen.
+// Seconds per full repaint of a 60-row view, with the caret row near the
+// top and a selection across the middle of the screen.
 double frameSeconds(test::TestEditor& t, std::int32_t topRow, long& allocated)
 {
     ViewState& v = t.ed.view;
@@ -62,11 +62,11 @@ double frameSeconds(test::TestEditor& t, std::int32_t topRow, long& allocated)
     constexpr int frames = 2000;
     paintView(t.ed, canvas); // warm
     const long before = allocations.load();
-    const double s = bench::bestOf(5, [&] {
+    const double s = bench::timeOnce([&] {
         for (int i = 0; i < frames; ++i)
             paintView(t.ed, canvas);
     });
-    allocated = allocations.load() - before;
+    allocated += allocations.load() - before;
     if (canvas.runs == 0)
         std::fprintf(stderr, "nothing painted\n");
     return s / frames;
@@ -87,12 +87,12 @@ int main()
     long smallAlloc = 0, largeAlloc = 0;
     // The small document fills the screen to its end row; the large one is
     // shown in its middle.
-    const double smallFrame = frameSeconds(*small, 0, smallAlloc);
-    const double largeFrame = frameSeconds(*large, (std::int32_t(1) << 30) / 16 / 2, largeAlloc);
+    const bench::Ratio r = bench::interleaved(
+        9, [&] { return frameSeconds(*large, (std::int32_t(1) << 30) / 16 / 2, largeAlloc); },
+        [&] { return frameSeconds(*small, 0, smallAlloc); });
     if (smallAlloc != 0 || largeAlloc != 0)
         std::fprintf(stderr, "repaint allocated: %ld and %ld times\n", smallAlloc, largeAlloc);
-    std::fprintf(stderr, "full repaint: %.2f us (1 KiB), %.2f us (1 GiB)\n", smallFrame * 1e6, largeFrame * 1e6);
-    bench::figure("repaint-1GiB-vs-1KiB", largeFrame / smallFrame, "<=1.1");
+    bench::figure("repaint-1GiB-vs-1KiB", r, "<=1.1");
     delete large;
     delete small;
     return 0;

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 using namespace kx;
@@ -40,17 +41,18 @@ int main()
     const auto exact = buildPattern(needle, SearchStringExactCase, CharCodeShiftJis);
     const auto caseless = buildPattern(needle, SearchString, CharCodeShiftJis);
 
-    const double libc = bench::bestOf(5, [&] {
-        sink = memmem(text.data(), text.size(), needle.data(), needle.size()) != nullptr;
-    });
-    const double forward = bench::bestOf(5, [&] { sink = searchForward(text.data(), size, *exact, 0); });
-    const double backward = bench::bestOf(5, [&] { sink = searchBackward(text.data(), size, *exact, size - 1); });
-    const double folded = bench::bestOf(5, [&] { sink = searchForward(text.data(), size, *caseless, 0); });
+    auto timed = [](const std::function<std::int64_t()>& f) {
+        return [f] { return bench::timeOnce([&] { sink = f(); }); };
+    };
+    const auto libc = timed([&] { return memmem(text.data(), text.size(), needle.data(), needle.size()) != nullptr; });
+    const auto forward = timed([&] { return searchForward(text.data(), size, *exact, 0); });
+    const auto backward = timed([&] { return searchBackward(text.data(), size, *exact, size - 1); });
+    const auto folded = timed([&] { return searchForward(text.data(), size, *caseless, 0); });
     if (searchForward(text.data(), size, *exact, 0) != -1 || searchBackward(text.data(), size, *caseless, size) != -1)
         std::fprintf(stderr, "the pattern was found in the random bytes\n");
 
-    bench::figure("search-forward-16B-vs-memmem", libc / forward, ">=1.0");
-    bench::figure("search-backward-vs-forward", forward / backward, ">=0.8");
-    bench::figure("search-caseless-vs-exact", forward / folded, ">=0.7");
+    bench::figure("search-forward-16B-vs-memmem", bench::interleaved(7, libc, forward), ">=1.0");
+    bench::figure("search-backward-vs-forward", bench::interleaved(7, forward, backward), ">=0.8");
+    bench::figure("search-caseless-vs-exact", bench::interleaved(7, forward, folded), ">=0.7");
     return 0;
 }

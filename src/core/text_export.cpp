@@ -3,13 +3,400 @@
 #include "core/document.h"
 #include "core/hex_text.h"
 #include "platform/cp932.h"
+#include "core/char_code_mode.h"
 #include "core/row_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace kx {
+namespace {
+
+// ---- digits ----------------------------------------------------------------
+
+// The two upper-case digits of every byte value, so that each byte costs one
+// two-byte copy.
+struct DigitPairs {
+    char pair[256][2];
+    constexpr DigitPairs() : pair{}
+    {
+        for (int b = 0; b < 256; ++b) {
+            pair[b][0] = kHexDigits[b >> 4];
+            pair[b][1] = kHexDigits[b & 0xF];
+        }
+    }
+};
+constexpr DigitPairs kPairs;
+
+inline void putPair(char* out, std::uint8_t b) { std::memcpy(out, kPairs.pair[b], 2); }
+
+// ---- code page 932 to UTF-8, cell by cell ----------------------------------
+
+// A character's UTF-8 bytes packed low byte first, its length in the top
+// byte (0: no character), so that each costs one four-byte copy.
+using Utf8Char = std::uint32_t;
+
+inline std::uint32_t lengthOf(Utf8Char c) { return c >> 24; }
+
+Utf8Char encode(char16_t unit)
+{
+    const std::uint32_t u = unit;
+    if (u < 0x80)
+        return 1u << 24 | u;
+    if (u < 0x800)
+        return 2u << 24 | (0x80 | (u & 0x3F)) << 8 | (0xC0 | (u >> 6));
+    return 3u << 24 | (0x80 | (u & 0x3F)) << 16 | (0x80 | ((u >> 6) & 0x3F)) << 8 | (0xE0 | (u >> 12));
+}
+
+// The UTF-8 form of every single byte (a lead byte alone and a byte without
+// a character give ".") and of every lead and second byte pair that the code
+// page has a character for.
+struct Utf8Tables {
+    std::array<Utf8Char, 256> single{};
+    std::array<Utf8Char, 65536> pair{};
+    Utf8Tables()
+    {
+        for (unsigned b = 0; b < 256; ++b) {
+            const char c = char(b);
+            const std::u16string u = cp932::toUtf16(std::string_view(&c, 1));
+            single[b] = encode(u.size() == 1 ? u[0] : u'.');
+        }
+        for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+            if (!cp932::isLeadByte(std::uint8_t(lead)))
+                continue;
+            for (unsigned trail = 1; trail < 256; ++trail) {
+                const char two[2] = {char(lead), char(trail)};
+                const std::u16string u = cp932::toUtf16(std::string_view(two, 2));
+                // "." is what the conversion gives a pair it has no character for.
+                if (u.size() == 1 && u[0] != u'.')
+                    pair[(lead << 8) | trail] = encode(u[0]);
+            }
+        }
+    }
+};
+
+// For the dump list's rows, where no cell is 0: what one step of the walk
+// gives, a character or the cells of a pair the code page has no character
+// for, as up to seven bytes with the length in the top byte. Single bytes
+// come first, then one row of 256 for each lead byte, so that the table
+// stays small enough to be read at cache speed.
+constexpr int kLeadBytes = (0x9F - 0x81 + 1) + (0xFC - 0xE0 + 1);
+
+struct StepTables {
+    std::array<std::uint32_t, 256> leadRow{}; // where a lead byte's row begins
+    std::array<std::uint64_t, 256 * (1 + kLeadBytes)> step{};
+    explicit StepTables(const Utf8Tables& t)
+    {
+        auto widen = [](Utf8Char c) { return std::uint64_t(c & 0xFFFFFF) | std::uint64_t(c >> 24) << 56; };
+        for (unsigned b = 0; b < 256; ++b)
+            step[b] = widen(t.single[b]);
+        std::uint32_t row = 256;
+        for (unsigned lead = 0; lead < 256; ++lead) {
+            if (!cp932::isLeadByte(std::uint8_t(lead)))
+                continue;
+            leadRow[lead] = row;
+            for (unsigned trail = 1; trail < 256; ++trail) {
+                const Utf8Char c = t.pair[(lead << 8) | trail];
+                if (c) {
+                    step[row + trail] = widen(c);
+                } else {
+                    const Utf8Char a = t.single[lead], b = t.single[trail];
+                    const std::uint64_t first = a >> 24;
+                    step[row + trail] = std::uint64_t(a & 0xFFFFFF) | std::uint64_t(b & 0xFFFFFF) << (8 * first) |
+                                        (first + (b >> 24)) << 56;
+                }
+            }
+            row += 256;
+        }
+    }
+};
+
+const Utf8Tables& utf8Tables();
+
+const StepTables& stepTables()
+{
+    static const std::unique_ptr<StepTables> t = std::make_unique<StepTables>(utf8Tables());
+    return *t;
+}
+
+// Where the walk over eight cells begins its steps, given which of them
+// hold lead bytes and whether the first begins one: bits 0-7 the starts,
+// bit 8 whether the cell after the eight begins a step.
+struct StartTable {
+    std::uint16_t next[2][256];
+    constexpr StartTable() : next{}
+    {
+        for (int first = 0; first < 2; ++first)
+            for (int leads = 0; leads < 256; ++leads) {
+                bool start = first;
+                std::uint16_t bits = 0;
+                for (int k = 0; k < 8; ++k) {
+                    if (start)
+                        bits |= std::uint16_t(1 << k);
+                    start = !(start && (leads >> k & 1));
+                }
+                next[first][leads] = std::uint16_t(bits | (start ? 0x100 : 0));
+            }
+    }
+};
+constexpr StartTable kStarts;
+
+// The 17 cells of a dump row (none 0) to UTF-8, walked as the view walks
+// them. Every cell is one eight-byte copy of what it gives (nothing when it
+// is the second half of a step), so the loop has no branch on the bytes;
+// out needs seven bytes to spare after the text.
+std::size_t convertRowCells(const StepTables& t, const std::uint8_t* cell, char* out)
+{
+    unsigned leads = 0;
+    for (int i = 0; i < 17; ++i)
+        leads |= unsigned(cp932::isLeadByte(cell[i])) << i;
+    const std::uint16_t low = kStarts.next[1][leads & 0xFF];
+    const std::uint16_t high = kStarts.next[low >> 8][(leads >> 8) & 0xFF];
+    unsigned starts = (low & 0xFF) | unsigned(high & 0xFF) << 8 | unsigned(high >> 8) << 16;
+    // Everything is looked up before the first byte is written, so that no
+    // write can make the compiler read a cell or the table again.
+    std::uint64_t used[17];
+    for (int i = 0; i < 17; ++i) {
+        const std::uint64_t start = starts >> i & 1;
+        const std::uint32_t two = i < 16 ? leads >> i & 1 : 0;
+        const std::uint32_t next = i < 16 ? cell[i + 1] : 0;
+        const std::uint32_t at = two ? t.leadRow[cell[i]] + next : cell[i];
+        used[i] = t.step[at] & (0 - start);
+    }
+    std::size_t length = 0;
+    for (int i = 0; i < 17; ++i) {
+        std::memcpy(out + length, &used[i], 8);
+        length += used[i] >> 56;
+    }
+    return length;
+}
+
+const Utf8Tables& utf8Tables()
+{
+    static const std::unique_ptr<Utf8Tables> t = std::make_unique<Utf8Tables>();
+    return *t;
+}
+
+// Converts n cells walked as the view walks them: a lead byte and the cell
+// after it (not 0) are one character; where the code page has none for the
+// pair, each of its cells stands alone, so no cell is lost. Counts only when
+// out is null; answers the UTF-8 length.
+std::size_t convertCells(const Utf8Tables& t, const std::uint8_t* cell, std::size_t n, char* out)
+{
+    std::size_t length = 0;
+    auto put = [&](Utf8Char c) {
+        if (out)
+            for (std::uint32_t k = 0; k < lengthOf(c); ++k)
+                out[length + k] = char(c >> (8 * k));
+        length += lengthOf(c);
+    };
+    for (std::size_t i = 0; i < n;) {
+        const std::uint8_t b = cell[i];
+        if (b < 0x80) {
+            if (out)
+                out[length] = char(b);
+            ++length;
+            ++i;
+            continue;
+        }
+        if (cp932::isLeadByte(b) && i + 1 < n && cell[i + 1] != 0) {
+            const Utf8Char c = t.pair[(unsigned(b) << 8) | cell[i + 1]];
+            if (c) {
+                put(c);
+            } else {
+                put(t.single[b]);
+                put(t.single[cell[i + 1]]);
+            }
+            i += 2;
+            continue;
+        }
+        put(t.single[b]);
+        ++i;
+    }
+    return length;
+}
+
+// ---- the forms ----------------------------------------------------------
+
+constexpr char kDumpColumns[] =
+    "[offset]: +0 +1 +2 +3 +4 +5 +6 +7 +8 +9 +A +B +C +D +E +F  0123456789ABCDEF \r\n";
+static_assert(sizeof kDumpColumns - 1 == 78);
+
+// The dump list's head: "[path]\r\n", the column line and the separator.
+std::string dumpHead(const Document& doc)
+{
+    std::string head = "[" + doc.path + "]\r\n" + kDumpColumns + std::string(76, '-') + "\r\n";
+    return head;
+}
+
+// Walks the dump list's rows for [s, e), handing each 78-character line
+// (CR LF included) to `line`.
+template <typename Line>
+void forEachDumpRow(const Document& doc, std::int32_t s, std::int32_t e, std::int32_t charCodeMode, Line&& line)
+{
+    const std::int32_t firstRow = s / 16;
+    const std::int64_t rows = std::int64_t(e - 1) / 16 - firstRow + 1;
+    bool continued = startCarry(doc, firstRow * 16, charCodeMode);
+    RowText row;
+    TrailMap trail{};
+    char text[78];
+    for (std::int64_t r = 0; r < rows; ++r) {
+        buildRow(doc, std::int32_t((firstRow + r) * 16), continued, charCodeMode, row, trail);
+        std::memcpy(text, row.cells.data() + 1, 76);
+        text[8] = ':';
+        if (std::uint8_t(text[75]) < 0x20)
+            text[75] = ' ';
+        text[76] = '\r';
+        text[77] = '\n';
+        line(text);
+    }
+}
+
+// "AB " and one byte to spare for every byte value, for one copy each.
+struct SequenceCells {
+    char cell[256][4];
+    constexpr SequenceCells() : cell{}
+    {
+        for (int b = 0; b < 256; ++b) {
+            cell[b][0] = kHexDigits[b >> 4];
+            cell[b][1] = kHexDigits[b & 0xF];
+            cell[b][2] = ' ';
+            cell[b][3] = ' ';
+        }
+    }
+};
+constexpr SequenceCells kSequenceCells;
+
+// How a byte shows in a character cell: ASCII mode shows 0x20-0x7E, the
+// other modes all but control bytes and 0x7F.
+struct CellTables {
+    char ascii[256];
+    char shiftJis[256];
+    constexpr CellTables() : ascii{}, shiftJis{}
+    {
+        for (int b = 0; b < 256; ++b) {
+            ascii[b] = b >= 0x20 && b < 0x7F ? char(b) : '.';
+            shiftJis[b] = b < 0x20 || b == 0x7F ? '.' : char(b);
+        }
+    }
+};
+constexpr CellTables kCells;
+
+// One dump row as buildRow lays it out, written straight from the bytes:
+// columns 0-58 to `line`, the 16 character cells and the overflow cell to
+// `cells`. For ASCII and Shift-JIS; the row must hold data.
+void fastDumpRow(const Document& doc, std::int32_t a, bool& continued, bool shiftJis, char* line,
+                 std::uint8_t* cells)
+{
+    const std::uint8_t* bytes = doc.bytes() + a;
+    const int n = int(std::min<std::int64_t>(16, std::int64_t(doc.length) - a));
+    writeHex8(line, std::uint32_t(a));
+    line[8] = ':';
+    line[9] = ' ';
+    const char* show = shiftJis ? kCells.shiftJis : kCells.ascii;
+    char* hex = line + 10;
+    // Each copy spills one byte into the next cell, or into column 58.
+    for (int i = 0; i < n; ++i) {
+        std::memcpy(hex + 3 * i, kSequenceCells.cell[bytes[i]], 4);
+        cells[i] = std::uint8_t(show[bytes[i]]);
+    }
+    for (int i = n; i < 16; ++i) {
+        std::memcpy(hex + 3 * i, "   ", 3);
+        cells[i] = ' ';
+    }
+    line[58] = ' ';
+    if (continued)
+        cells[0] = ' ';
+    continued = false;
+    std::uint8_t overflow = ' ';
+    if (shiftJis) {
+        // No cell is 0 here, so a lead byte always begins a two-cell step.
+        unsigned leads = 0;
+        for (int i = 0; i < 16; ++i)
+            leads |= unsigned(cp932::isLeadByte(cells[i])) << i;
+        const std::uint16_t low = kStarts.next[1][leads & 0xFF];
+        const std::uint16_t high = kStarts.next[low >> 8][leads >> 8];
+        const bool startsAt15 = high >> 7 & 1;
+        if (startsAt15 && std::int64_t(a) + 16 < doc.length && (leads >> 15 & 1)) {
+            overflow = bytes[16];
+            continued = true;
+        }
+    }
+    cells[16] = overflow < 0x20 ? ' ' : overflow;
+}
+
+// The C array's head up to and including the line that opens the array.
+std::string sourceArrayHead(const Document& doc, std::int32_t s, std::int32_t e)
+{
+    char tail[96];
+    std::snprintf(tail, sizeof tail, "] %08X-%08X */\r\nunsigned char aData[0x%X] = {\r\n", unsigned(s),
+                  unsigned(e - 1), unsigned(e - s));
+    return "/* [" + doc.path + tail;
+}
+
+// The C array's body and end, without the terminating 0.
+std::size_t sourceArrayBodyLength(std::int32_t n)
+{
+    return 6 * std::size_t(n) + 2 * std::size_t(n / 16) + 6 - (n % 16 == 0 ? 2 : 0);
+}
+
+// " 0xAB," for every byte, padded to eight bytes for one copy each.
+struct ArrayCells {
+    char cell[256][8];
+    constexpr ArrayCells() : cell{}
+    {
+        for (int b = 0; b < 256; ++b) {
+            const char c[8] = {' ', '0', 'x', kHexDigits[b >> 4], kHexDigits[b & 0xF], ',', '\r', '\n'};
+            for (int k = 0; k < 8; ++k)
+                cell[b][k] = c[k];
+        }
+    }
+};
+constexpr ArrayCells kArrayCells;
+
+// Every cell's copy spills two bytes into the next cell or the line end,
+// which the writes after it replace.
+char* writeSourceArrayBody(char* p, const std::uint8_t* bytes, std::int32_t n)
+{
+    std::int32_t i = 0;
+    for (; i + 16 <= n; i += 16, p += 98) {
+        for (int k = 0; k < 16; ++k)
+            std::memcpy(p + 6 * k, kArrayCells.cell[bytes[i + k]], 8);
+        p[0] = '\t';
+        p[96] = '\r';
+        p[97] = '\n';
+    }
+    if (i < n) {
+        char* line = p;
+        for (; i < n; ++i, p += 6)
+            std::memcpy(p, kArrayCells.cell[bytes[i]], 8);
+        line[0] = '\t';
+        *p++ = '\r';
+        *p++ = '\n';
+    }
+    std::memcpy(p, "};\r\n", 4);
+    return p + 4;
+}
+
+// "41 0A FF": 3n - 1 bytes.
+char* writeHexSequence(char* p, const std::uint8_t* bytes, std::int32_t n)
+{
+    for (std::int32_t i = 0; i + 1 < n; ++i, p += 3)
+        std::memcpy(p, kSequenceCells.cell[bytes[i]], 4);
+    putPair(p, bytes[n - 1]);
+    return p + 2;
+}
+
+std::size_t stringLength(const std::uint8_t* bytes, std::int32_t n)
+{
+    const void* zero = std::memchr(bytes, 0, std::size_t(n));
+    return zero ? std::size_t(static_cast<const std::uint8_t*>(zero) - bytes) : std::size_t(n);
+}
+
+} // namespace
 
 TextBlock stringText(const std::uint8_t* bytes, std::int32_t n)
 {
@@ -27,11 +414,7 @@ TextBlock hexSequenceText(const std::uint8_t* bytes, std::int32_t n)
     if (n <= 0)
         return t;
     t.bytes.resize(std::size_t(n) * 3);
-    char* out = t.bytes.data();
-    for (std::int32_t i = 0; i < n; ++i, out += 3) {
-        writeHex2(out, bytes[i]);
-        out[2] = ' ';
-    }
+    writeHexSequence(t.bytes.data(), bytes, n);
     t.bytes.back() = '\0';
     return t;
 }
@@ -41,35 +424,12 @@ TextBlock dumpListText(const Document& doc, std::int32_t s, std::int32_t e, std:
     TextBlock t;
     if (e <= s)
         return t;
-    const std::int32_t firstRow = s / 16;
-    const std::int64_t rows = std::int64_t(e - 1) / 16 - firstRow + 1;
-    static constexpr char kColumns[] =
-        "[offset]: +0 +1 +2 +3 +4 +5 +6 +7 +8 +9 +A +B +C +D +E +F  0123456789ABCDEF \r\n";
-    static_assert(sizeof kColumns - 1 == 78);
+    const std::int64_t rows = std::int64_t(e - 1) / 16 - s / 16 + 1;
     t.bytes.reserve(std::size_t(78 * rows) + doc.path.size() + 161);
-    t.bytes += '[';
-    t.pathOffset = t.bytes.size();
+    t.bytes = dumpHead(doc);
+    t.pathOffset = 1;
     t.pathLength = doc.path.size();
-    t.bytes += doc.path;
-    t.bytes += "]\r\n";
-    t.bytes += kColumns;
-    t.bytes.append(76, '-');
-    t.bytes += "\r\n";
-
-    bool continued = startCarry(doc, firstRow * 16, charCodeMode);
-    RowText row;
-    TrailMap trail{};
-    char line[78];
-    for (std::int64_t r = 0; r < rows; ++r) {
-        buildRow(doc, std::int32_t((firstRow + r) * 16), continued, charCodeMode, row, trail);
-        std::memcpy(line, row.cells.data() + 1, 76);
-        line[8] = ':';
-        if (std::uint8_t(line[75]) < 0x20)
-            line[75] = ' ';
-        line[76] = '\r';
-        line[77] = '\n';
-        t.bytes.append(line, 78);
-    }
+    forEachDumpRow(doc, s, e, charCodeMode, [&](const char* line) { t.bytes.append(line, 78); });
     t.bytes += '\0';
     return t;
 }
@@ -80,44 +440,117 @@ TextBlock sourceArrayText(const Document& doc, std::int32_t s, std::int32_t e)
     const std::int32_t n = e - s;
     if (n <= 0)
         return t;
-    char tail[96];
-    std::snprintf(tail, sizeof tail, "] %08X-%08X */\r\nunsigned char aData[0x%X] = {\r\n", unsigned(s),
-                  unsigned(e - 1), unsigned(n));
-    const std::size_t header = 4 + doc.path.size() + std::strlen(tail);
-    const std::size_t size =
-        header + 6 * std::size_t(n) + 2 * std::size_t(n / 16) + 7 - (n % 16 == 0 ? 2 : 0);
-    t.bytes.reserve(size);
-    t.bytes += "/* [";
-    t.pathOffset = t.bytes.size();
+    const std::string head = sourceArrayHead(doc, s, e);
+    t.bytes.resize(head.size() + sourceArrayBodyLength(n) + 1);
+    std::memcpy(t.bytes.data(), head.data(), head.size());
+    writeSourceArrayBody(t.bytes.data() + head.size(), doc.bytes() + s, n);
+    t.bytes.back() = '\0';
+    t.pathOffset = 4;
     t.pathLength = doc.path.size();
-    t.bytes += doc.path;
-    t.bytes += tail;
-    const std::uint8_t* bytes = doc.bytes() + s;
-    char cell[6] = {' ', '0', 'x', '0', '0', ','};
-    for (std::int32_t i = 0; i < n; ++i) {
-        cell[0] = i % 16 == 0 ? '\t' : ' ';
-        writeHex2(cell + 3, bytes[i]);
-        t.bytes.append(cell, 6);
-        if (i % 16 == 15)
-            t.bytes += "\r\n";
-    }
-    if (n % 16 != 0)
-        t.bytes += "\r\n";
-    t.bytes += "};\r\n";
-    t.bytes += '\0';
     return t;
 }
 
 std::string clipboardText(const TextBlock& block)
 {
-    const std::string_view all(block.bytes);
-    const std::string_view text = all.substr(0, std::min(all.find('\0'), all.size()));
-    if (block.pathLength == 0 || block.pathOffset >= text.size())
-        return cp932::toUtf8(text);
-    std::string out = cp932::toUtf8(text.substr(0, block.pathOffset));
-    out.append(text.substr(block.pathOffset, block.pathLength));
-    out += cp932::toUtf8(text.substr(block.pathOffset + block.pathLength));
+    const Utf8Tables& tables = utf8Tables();
+    const std::size_t end = std::min(block.bytes.find('\0'), block.bytes.size());
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(block.bytes.data());
+    auto convert = [&](std::size_t from, std::size_t to, std::string& out) {
+        if (to <= from)
+            return;
+        const std::size_t at = out.size();
+        out.resize(at + convertCells(tables, bytes + from, to - from, nullptr));
+        convertCells(tables, bytes + from, to - from, out.data() + at);
+    };
+    std::string out;
+    if (block.pathLength == 0 || block.pathOffset >= end) {
+        convert(0, end, out);
+        return out;
+    }
+    convert(0, block.pathOffset, out);
+    out.append(block.bytes, block.pathOffset, block.pathLength);
+    convert(block.pathOffset + block.pathLength, end, out);
     return out;
+}
+
+std::size_t clipboardTextCapacity(const Document& doc, std::int32_t s, std::int32_t e, TextForm form,
+                                  std::int32_t charCodeMode)
+{
+    const std::int32_t n = e - s;
+    const std::uint8_t* bytes = doc.bytes() + s;
+    switch (form) {
+    case TextForm::String:
+        return convertCells(utf8Tables(), bytes, stringLength(bytes, n), nullptr);
+    case TextForm::HexSequence:
+        return 3 * std::size_t(n) - 1;
+    case TextForm::SourceArray:
+        return sourceArrayHead(doc, s, e).size() + sourceArrayBodyLength(n);
+    case TextForm::DumpList: {
+        const std::size_t rows = std::size_t((e - 1) / 16 - s / 16 + 1);
+        // ASCII mode is exact; otherwise each of the 17 character cells may
+        // take up to three bytes.
+        const std::size_t cells = charCodeMode == CharCodeAscii ? 17 : 3 * 17;
+        return dumpHead(doc).size() + rows * (59 + cells + 2) + (charCodeMode == CharCodeAscii ? 0 : 7);
+    }
+    }
+    return 0;
+}
+
+std::size_t writeClipboardText(char* out, const Document& doc, std::int32_t s, std::int32_t e, TextForm form,
+                               std::int32_t charCodeMode)
+{
+    const std::int32_t n = e - s;
+    const std::uint8_t* bytes = doc.bytes() + s;
+    switch (form) {
+    case TextForm::String:
+        return convertCells(utf8Tables(), bytes, stringLength(bytes, n), out);
+    case TextForm::HexSequence:
+        return std::size_t(writeHexSequence(out, bytes, n) - out);
+    case TextForm::SourceArray: {
+        const std::string head = sourceArrayHead(doc, s, e);
+        std::memcpy(out, head.data(), head.size());
+        return std::size_t(writeSourceArrayBody(out + head.size(), bytes, n) - out);
+    }
+    case TextForm::DumpList: {
+        const Utf8Tables& tables = utf8Tables();
+        const std::string head = dumpHead(doc);
+        std::memcpy(out, head.data(), head.size());
+        char* p = out + head.size();
+        if (charCodeMode == CharCodeUnicode) {
+            forEachDumpRow(doc, s, e, charCodeMode, [&](const char* line) {
+                std::memcpy(p, line, 59);
+                p += 59;
+                p += convertCells(tables, reinterpret_cast<const std::uint8_t*>(line) + 59, 17, p);
+                p[0] = '\r';
+                p[1] = '\n';
+                p += 2;
+            });
+            return std::size_t(p - out);
+        }
+        const bool shiftJis = charCodeMode == CharCodeShiftJis;
+        const StepTables& steps = stepTables();
+        const std::int32_t firstRow = s / 16, lastRow = (e - 1) / 16;
+        bool continued = startCarry(doc, firstRow * 16, charCodeMode);
+        std::uint8_t cells[17];
+        for (std::int32_t r = firstRow; r <= lastRow; ++r) {
+            fastDumpRow(doc, r * 16, continued, shiftJis, p, cells);
+            p += 59;
+            // The capacity leaves every row room for three bytes per cell,
+            // and the last one seven more for the copies' spill.
+            if (shiftJis) {
+                p += convertRowCells(steps, cells, p);
+            } else {
+                std::memcpy(p, cells, 17);
+                p += 17;
+            }
+            p[0] = '\r';
+            p[1] = '\n';
+            p += 2;
+        }
+        return std::size_t(p - out);
+    }
+    }
+    return 0;
 }
 
 } // namespace kx

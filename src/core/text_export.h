@@ -1,8 +1,12 @@
 #pragma once
-// The four text forms of a selection, as the exact NUL-terminated blocks
-// of code-page-932 text (lines ending in CR LF) that go to the clipboard.
-// In the forms with a header the document's path is copied in as it is.
+// The four text forms of a selection. Each exists twice: as the exact
+// NUL-terminated block of code-page-932 text (lines ending in CR LF), and as
+// the UTF-8 text the clipboard takes, whose exact length is known before it
+// is written in one pass. The forms of plain ASCII are the same bytes in
+// both; the string and dump forms are converted cell by cell, as the
+// character column shows them. The document's path is copied in as it is.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,6 +14,8 @@
 namespace kx {
 
 struct Document;
+
+enum class TextForm { String, HexSequence, DumpList, SourceArray };
 
 // A text block and where the path lies in it, so that the path can keep its
 // native encoding when the rest is converted.
@@ -30,7 +36,17 @@ TextBlock dumpListText(const Document& doc, std::int32_t s, std::int32_t e, std:
 TextBlock sourceArrayText(const Document& doc, std::int32_t s, std::int32_t e);
 
 // The block as UTF-8 text for the clipboard: up to its first 0, the
-// code-page text converted, the path taken as it is.
+// code-page text converted cell by cell, the path taken as it is.
 std::string clipboardText(const TextBlock& block);
+
+// The UTF-8 text of a form for the selection [s, e) (not empty, inside the
+// document), made in one pass: the room it needs at most (exact for every
+// form but the dump list outside ASCII mode), then the text written into
+// that room, answering its length. The string form ends before the first 0
+// byte of the selection.
+std::size_t clipboardTextCapacity(const Document& doc, std::int32_t s, std::int32_t e, TextForm form,
+                                  std::int32_t charCodeMode);
+std::size_t writeClipboardText(char* out, const Document& doc, std::int32_t s, std::int32_t e, TextForm form,
+                               std::int32_t charCodeMode);
 
 } // namespace kx

@@ -9,6 +9,7 @@
 #include "core/little_endian.h"
 #include "core/text_export.h"
 #include "platform/clipboard.h"
+#include "platform/prompts.h"
 #include "shell/command_ids.h"
 #include "view/caret_selection.h"
 
@@ -26,26 +27,41 @@ bool selectionInFile(const Editor& ed)
     return 0 <= v.selectionStart && v.selectionStart < v.selectionEnd && v.selectionEnd <= ed.doc.length;
 }
 
-bool placeOnClipboard(Editor& ed, CopyForm form)
+constexpr char kOutOfMemory[] = "メモリの確保に失敗しました。";
+
+enum class Placed { Yes, NotOpened, NoMemory };
+
+Placed placeText(Editor& ed, TextForm form)
 {
     const Document& doc = ed.doc;
-    const std::int32_t s = ed.view.selectionStart, e = ed.view.selectionEnd, n = e - s;
-    const std::uint8_t* bytes = doc.bytes() + s;
+    const std::int32_t s = ed.view.selectionStart, e = ed.view.selectionEnd;
+    // The room first, so that the one block the clipboard keeps is the only
+    // one made, and is refused whole when it cannot be had.
+    char* room = ed.clipboard->prepareText(clipboardTextCapacity(doc, s, e, form, ed.view.charCodeMode));
+    if (!room)
+        return Placed::NoMemory;
+    const std::size_t length = writeClipboardText(room, doc, s, e, form, ed.view.charCodeMode);
+    return ed.clipboard->placeText(length) ? Placed::Yes : Placed::NotOpened;
+}
+
+Placed placeOnClipboard(Editor& ed, CopyForm form)
+{
     switch (form) {
     case CopyForm::Binary: {
-        std::vector<std::uint8_t> block = privateBlockOf(bytes, n);
-        return ed.clipboard->setPrivateBlock(block);
+        const std::int32_t n = ed.view.selectionEnd - ed.view.selectionStart;
+        std::vector<std::uint8_t> block = privateBlockOf(ed.doc.bytes() + ed.view.selectionStart, n);
+        return ed.clipboard->setPrivateBlock(block) ? Placed::Yes : Placed::NotOpened;
     }
     case CopyForm::String:
-        return ed.clipboard->setText(clipboardText(stringText(bytes, n)));
+        return placeText(ed, TextForm::String);
     case CopyForm::HexSequence:
-        return ed.clipboard->setText(clipboardText(hexSequenceText(bytes, n)));
+        return placeText(ed, TextForm::HexSequence);
     case CopyForm::DumpList:
-        return ed.clipboard->setText(clipboardText(dumpListText(doc, s, e, ed.view.charCodeMode)));
+        return placeText(ed, TextForm::DumpList);
     case CopyForm::SourceArray:
-        return ed.clipboard->setText(clipboardText(sourceArrayText(doc, s, e)));
+        return placeText(ed, TextForm::SourceArray);
     }
-    return false;
+    return Placed::NotOpened;
 }
 
 } // namespace
@@ -76,16 +92,20 @@ bool copySelectionTo(Editor& ed, CopyForm form)
 {
     if (!ed.clipboard || !selectionInFile(ed))
         return false;
-    bool placed = false;
+    Placed placed = Placed::NoMemory;
     try {
         placed = placeOnClipboard(ed, form);
     } catch (const std::bad_alloc&) {
-        // A block too large to make is not copied; nothing else changes.
-        placed = false;
+        placed = Placed::NoMemory;
     }
-    if (placed)
+    if (placed == Placed::NoMemory) {
+        // Nothing was copied: the clipboard keeps what it held.
+        ed.prompts.messageBox(kOutOfMemory, MbOk | MbIconError);
+        return false;
+    }
+    if (placed == Placed::Yes)
         updatePasteCommand(ed, true);
-    return placed;
+    return placed == Placed::Yes;
 }
 
 void copySelection(Editor& ed, CopyForm form) { copySelectionTo(ed, form); }

@@ -1,6 +1,7 @@
 #include "patch/patch_applier.h"
 
 #include "patch/beneath.h"
+#include "patch/entry_order.h"
 #include "patch/patch_files.h"
 #include "patch/patch_parser.h"
 #include "patch/same_path.h"
@@ -205,9 +206,12 @@ PatchOutcome Run::compare()
         if (!size)
             return error("書き換え対象ファイルのサイズが取得できません。"), PatchOutcome::Failed;
         TargetWindow window(fd.get(), *size);
-        const PatchTarget& target = set_.targets[t];
-        for (std::uint32_t i = 0; i < target.count; ++i) {
-            const PatchEntry& e = set_.entries[target.first + i];
+        // The findings do not depend on the order, so the file is read front to back.
+        const auto order = entriesByAddress(set_.entries, set_.targets[t]);
+        if (!order)
+            return error(patchErrorMessage(PatchError::NoMemory, request_.patchPath)), PatchOutcome::Failed;
+        for (const std::uint32_t index : *order) {
+            const PatchEntry& e = set_.entries[index];
             if (e.address >= *size) {
                 beyond_ = true;
             } else {
@@ -339,9 +343,13 @@ PatchOutcome Run::write()
             return error(path + "\r\n書き換え対象ファイルが開けません"), PatchOutcome::Failed;
         const timespec lastWrite = st.st_mtim;
         TargetWindow window(fd.get(), std::uint64_t(st.st_size));
-        const PatchTarget& target = set_.targets[t];
-        for (std::uint32_t i = 0; i < target.count; ++i) {
-            const PatchEntry& e = set_.entries[target.first + i];
+        // Front to back; entries for one address in patch order, so the
+        // bytes end as the patch order leaves them.
+        const auto order = entriesByAddress(set_.entries, set_.targets[t]);
+        if (!order)
+            return error(patchErrorMessage(PatchError::NoMemory, request_.patchPath)), PatchOutcome::Failed;
+        for (const std::uint32_t index : *order) {
+            const PatchEntry& e = set_.entries[index];
             if (!window.writeByte(e.address, e.after))
                 return error(writeFailed), PatchOutcome::Failed;
             progress.show(++written, all);

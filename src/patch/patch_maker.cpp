@@ -25,6 +25,10 @@ constexpr std::uint32_t kPreviewLines = 1500;
 // user sees (one event, one write, one progress step each), the chunks keep
 // the system calls few.
 constexpr std::size_t kChunk = kBlock * 32;
+// The lines of many blocks are gathered and written together; a block's
+// lines never straddle two writes, so the file always ends on a whole block.
+constexpr std::size_t kBlockText = kBlock * kMaxPatchLineLength;
+constexpr std::size_t kGather = 1 << 20;
 
 const char kDuplicate[] = "ファイル名が重複しています。\r\n変更してください。";
 const char kReadFailed[] = "ファイルの読み取りに失敗しました";
@@ -251,11 +255,26 @@ PatchOutcome makePatch(PatchHost& host, const MakeRequest& request)
 
     ChunkReader beforeReader(beforeFd.get(), beforeSize);
     ChunkReader afterReader(afterFd.get(), afterSize);
-    std::unique_ptr<char[]> lines(new (std::nothrow) char[kBlock * kMaxPatchLineLength + 1]);
-    if (!lines) {
+    std::unique_ptr<char[]> gathered(new (std::nothrow) char[kGather + kBlockText]);
+    std::size_t pending = 0; // bytes of whole blocks gathered but not yet written
+    if (!gathered) {
         host.messageBox("メモリを確保できません。", MbOk | MbIconError);
         outcome = PatchOutcome::Failed;
     }
+    auto writePending = [&] {
+        const bool ok = !create || pending == 0 ||
+                        files::writeFully(patchFd.get(), reinterpret_cast<const std::uint8_t*>(gathered.get()), pending);
+        pending = 0;
+        return ok;
+    };
+    // Every stop first writes out the whole blocks finished so far.
+    auto stopWith = [&](PatchOutcome o) {
+        if (!writePending()) {
+            host.messageBox(kWriteFailed, MbOk | MbIconError);
+            return PatchOutcome::Failed;
+        }
+        return o;
+    };
 
     while (outcome == PatchOutcome::Completed) {
         const std::uint8_t* beforeBytes = nullptr;
@@ -267,18 +286,23 @@ PatchOutcome makePatch(PatchHost& host, const MakeRequest& request)
         const std::size_t length = std::min<std::size_t>(afterSize - offset, kBlock);
         const std::uint8_t* afterBytes = after.fromDocument ? after.bytes + offset : afterReader.next(length);
         if ((common > 0 && !beforeBytes) || (length > 0 && !afterBytes)) {
+            // The blocks read before stay in the file; the read failure is what is reported.
+            writePending();
             host.messageBox(kReadFailed, MbOk | MbIconError);
             outcome = PatchOutcome::Failed;
             break;
         }
 
         std::uint32_t blockLines = 0;
-        const std::size_t textLength = diffBlock(lines.get(), offset, beforeBytes, afterBytes, common, length, blockLines);
-        if (create && blockLines > 0 &&
-            !files::writeFully(patchFd.get(), reinterpret_cast<const std::uint8_t*>(lines.get()), textLength)) {
-            host.messageBox(kWriteFailed, MbOk | MbIconError);
-            outcome = PatchOutcome::Failed;
-            break;
+        char* const blockText = gathered.get() + (create ? pending : 0);
+        const std::size_t textLength = diffBlock(blockText, offset, beforeBytes, afterBytes, common, length, blockLines);
+        if (create) {
+            pending += textLength;
+            if (pending > kGather && !writePending()) {
+                host.messageBox(kWriteFailed, MbOk | MbIconError);
+                outcome = PatchOutcome::Failed;
+                break;
+            }
         }
         if (preview && blockLines > 0) {
             std::size_t shown = textLength;
@@ -287,12 +311,12 @@ PatchOutcome makePatch(PatchHost& host, const MakeRequest& request)
                 std::uint32_t keep = kPreviewLines - total;
                 shown = 0;
                 for (std::uint32_t k = 0; k < keep; ++k)
-                    shown = std::size_t(static_cast<const char*>(std::memchr(lines.get() + shown, '\n',
-                                                                             textLength - shown)) - lines.get()) + 1;
+                    shown = std::size_t(static_cast<const char*>(std::memchr(blockText + shown, '\n',
+                                                                             textLength - shown)) - blockText) + 1;
                 preview = false;
             }
             if (shown > 0)
-                host.appendPreview(std::string_view(lines.get(), shown));
+                host.appendPreview(std::string_view(blockText, shown));
         }
         total += blockLines;
         offset += std::uint32_t(length);
@@ -306,15 +330,17 @@ PatchOutcome makePatch(PatchHost& host, const MakeRequest& request)
         }
         if (host.pumpOneMessage()) {
             host.repostQuit();
-            outcome = PatchOutcome::Cancelled;
+            outcome = stopWith(PatchOutcome::Cancelled);
             break;
         }
         if (!host.busy) {
-            outcome = PatchOutcome::Cancelled;
+            outcome = stopWith(PatchOutcome::Cancelled);
             break;
         }
-        if (offset >= afterSize)
+        if (offset >= afterSize) {
+            outcome = stopWith(PatchOutcome::Completed);
             break;
+        }
     }
 
     beforeFd.reset();

@@ -3,9 +3,11 @@
 // program reads (count, bytes, 0) and plain text for other programs. Each
 // call opens the clipboard for its own moment only.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace kx {
@@ -19,8 +21,27 @@ public:
     virtual std::optional<std::vector<std::uint8_t>> privateBlock() = 0;
     // Replaces the clipboard's contents; false when the clipboard cannot be opened.
     virtual bool setPrivateBlock(const std::vector<std::uint8_t>& block) = 0;
-    // UTF-8 text.
-    virtual bool setText(const std::string& utf8) = 0;
+
+    // Text is handed over in the block the clipboard keeps, so that a large
+    // text is made once: prepareText gives room for `capacity` bytes of UTF-8,
+    // or null when that much memory cannot be had (the block cannot be made,
+    // or the system reports less memory available); the caller fills it and
+    // placeText puts its first `length` bytes on the clipboard, replacing its
+    // contents, or answers false when the clipboard cannot be opened. The
+    // room is gone after placeText, and a later prepareText drops it too.
+    virtual char* prepareText(std::size_t capacity) = 0;
+    virtual bool placeText(std::size_t length) = 0;
+
+    // UTF-8 text in one call; false when it could not be placed.
+    bool setText(std::string_view utf8)
+    {
+        char* room = prepareText(utf8.size());
+        if (!room)
+            return false;
+        if (!utf8.empty())
+            std::memcpy(room, utf8.data(), utf8.size());
+        return placeText(utf8.size());
+    }
 };
 
 } // namespace kx

@@ -96,5 +96,77 @@ TEST(SourceArrayText, HeaderNamesTheLastOffsetAndTheCount)
     EXPECT_EQ(clipboardText(b).substr(0, 29), "/* [/home/ユーザー/a.bin]");
 }
 
+// A lead byte that begins no character is shown alone, and so is the cell
+// after it: nothing is swallowed and every cell keeps its column.
+TEST(ClipboardText, ALoneLeadByteTakesOnlyItsOwnCell)
+{
+    const std::uint8_t bytes[] = {0x82, 0x20, 0x78};
+    EXPECT_EQ(clipboardText(stringText(bytes, 3)), ". x");
+    const std::uint8_t pairs[] = {0x82, 0xA0, 0x85, 0x40, 0x41, 0x82};
+    // 85 40 has no character: each cell alone; a lead byte at the end is alone.
+    EXPECT_EQ(clipboardText(stringText(pairs, 6)), "あ.@A.");
+
+    // A lead byte in cell 15 of the last row, and one whose next byte is a
+    // control byte (shown as a space in the overflow cell).
+    for (const std::string& doc : {"0123456789abcde\x82"s, "0123456789abcde\x82\x0A"s}) {
+        TestEditor t(false);
+        t.setBytes(doc);
+        const std::string text = clipboardText(dumpListText(t.ed.doc, 0, 16, CharCodeShiftJis));
+        const std::string row = text.substr(text.rfind("00000000:"));
+        EXPECT_EQ(row.substr(59), "0123456789abcde. \r\n");
+    }
+}
+
+// The text written for the clipboard is, byte for byte and at the length
+// announced, the specified block converted, for every form and mode.
+TEST(ClipboardText, WrittenInOnePassAsTheBlockConverts)
+{
+    std::uint64_t x = 0x2545F4914F6CDD1Dull;
+    auto next = [&x] {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        return x;
+    };
+    TestEditor t(false);
+    std::string doc(3000, '\0');
+    const char kana[] = "\x83\x41\x82\xA0\x88\x9F\xB1\x81\x40 a\x0A\x7F\x85\x40\xFD\x82";
+    for (char& c : doc)
+        c = next() % 3 ? kana[next() % (sizeof kana - 1)] : char(next());
+    t.setBytes(doc);
+    t.ed.doc.path = "/tmp/ファイル.bin";
+    for (int round = 0; round < 60; ++round) {
+        const std::int32_t s = std::int32_t(next() % 2990), e = s + 1 + std::int32_t(next() % (3000 - s));
+        for (std::int32_t mode : {CharCodeAscii, CharCodeShiftJis, CharCodeUnicode}) {
+            const struct {
+                TextForm form;
+                TextBlock block;
+            } forms[] = {
+                {TextForm::String, stringText(t.ed.doc.bytes() + s, e - s)},
+                {TextForm::HexSequence, hexSequenceText(t.ed.doc.bytes() + s, e - s)},
+                {TextForm::DumpList, dumpListText(t.ed.doc, s, e, mode)},
+                {TextForm::SourceArray, sourceArrayText(t.ed.doc, s, e)},
+            };
+            for (const auto& f : forms) {
+                SCOPED_TRACE(std::to_string(s) + "-" + std::to_string(e) + " mode " + std::to_string(mode) +
+                             " form " + std::to_string(int(f.form)));
+                const std::size_t capacity = clipboardTextCapacity(t.ed.doc, s, e, f.form, mode);
+                std::string text(capacity + 1, '\x55');
+                const std::size_t length = writeClipboardText(text.data(), t.ed.doc, s, e, f.form, mode);
+                EXPECT_EQ(text.back(), '\x55'); // nothing past the room
+                ASSERT_LE(length, capacity);
+                if (f.form != TextForm::DumpList || mode == CharCodeAscii) {
+                    EXPECT_EQ(length, capacity);
+                }
+                text.resize(length);
+                EXPECT_TRUE(text == clipboardText(f.block));
+                if (f.form == TextForm::HexSequence || f.form == TextForm::SourceArray) {
+                    EXPECT_TRUE(text == f.block.bytes.substr(0, f.block.bytes.size() - 1)); // ASCII as it is
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace kx

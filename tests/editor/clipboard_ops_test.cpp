@@ -45,6 +45,7 @@ TEST(Copy, TextFormsGoToTheClipboardAsUtf8)
     struct Case { CopyForm form; Bytes bytes; std::string text; } cases[] = {
         {CopyForm::String, {0x41, 0x00, 0x42}, "A"},
         {CopyForm::String, {0x83, 0x41, 0x41}, "アA"},
+        {CopyForm::String, {0x82, 0x20, 0x78}, ". x"}, // a lone lead byte takes only its own cell
         {CopyForm::HexSequence, {0x0A}, "0A"},
         {CopyForm::HexSequence, {0x41, 0x0A, 0xFF}, "41 0A FF"},
         {CopyForm::SourceArray, {0x41, 0x42, 0x43},
@@ -59,6 +60,40 @@ TEST(Copy, TextFormsGoToTheClipboardAsUtf8)
         EXPECT_EQ(*t.clipboard.text, c.text);
         EXPECT_FALSE(t.clipboard.block);
         EXPECT_FALSE(t.shell.enabled(cmd::Paste)); // text cannot be pasted
+    }
+}
+
+// A text that needs more memory than there is copies nothing: the clipboard
+// keeps what it held, and the user is told.
+TEST(Copy, TextThatCannotBeMadeIsRefusedWithTheOutOfMemoryMessage)
+{
+    ClipEditor t;
+    t.setBytes(std::string(100, 'x'));
+    t.select(0, 100);
+    t.ed.view.charCodeMode = CharCodeAscii;
+    t.clipboard.text = "kept";
+    // The blocks' sizes without their terminating 0: n, 3n - 1, the array's
+    // header + 6n + 2 (n / 16) + 6, and 78 rows + path + 160 (ASCII mode).
+    const std::size_t header = std::string("/* [] 00000000-00000063 */\r\nunsigned char aData[0x64] = {\r\n").size();
+    const std::pair<CopyForm, std::size_t> needs[] = {{CopyForm::String, 100},
+                                                      {CopyForm::HexSequence, 299},
+                                                      {CopyForm::SourceArray, header + 600 + 12 + 6},
+                                                      {CopyForm::DumpList, 78 * 7 + 160}};
+    for (const auto& [form, need] : needs) {
+        SCOPED_TRACE(int(form));
+        t.prompts.messages.clear();
+        t.clipboard.memoryAvailable = need - 1;
+        copySelection(t.ed, form);
+        EXPECT_EQ(t.clipboard.text, "kept");
+        ASSERT_EQ(t.prompts.messages.size(), 1u);
+        EXPECT_EQ(t.prompts.messages[0].text, "メモリの確保に失敗しました。");
+        EXPECT_EQ(t.prompts.messages[0].style, unsigned(MbOk | MbIconError));
+        t.clipboard.memoryAvailable = need;
+        copySelection(t.ed, form);
+        ASSERT_TRUE(t.clipboard.text);
+        EXPECT_EQ(t.clipboard.text->size(), need);
+        EXPECT_EQ(t.prompts.messages.size(), 1u);
+        t.clipboard.text = "kept";
     }
 }
 

@@ -1,16 +1,68 @@
 #pragma once
-// A clipboard in memory; a test can make it refuse to open, or see how often
-// the private block was read.
+// A clipboard in memory; a test can make it refuse to open, limit the memory
+// a text may take, or see how often the private block was read.
 
 #include "platform/clipboard.h"
 
+#include <memory>
+#include <new>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <sys/mman.h>
+
 namespace kx::test {
+
+// The text the clipboard holds, kept in the very block it was written into
+// (a large text is neither copied nor first filled with zeros), read as a
+// string_view.
+class HeldText {
+public:
+    HeldText& operator=(std::string_view text)
+    {
+        std::unique_ptr<char[]> block(new char[text.size() + 1]);
+        text.copy(block.get(), text.size());
+        adopt(std::move(block), text.size());
+        return *this;
+    }
+    void adopt(std::unique_ptr<char[]> block, std::size_t size)
+    {
+        block_ = std::move(block);
+        view_ = std::string_view(block_.get(), size);
+        held_ = true;
+    }
+    void reset()
+    {
+        block_.reset();
+        view_ = {};
+        held_ = false;
+    }
+    bool has_value() const { return held_; }
+    explicit operator bool() const { return held_; }
+    std::string_view operator*() const { return view_; }
+    const std::string_view* operator->() const { return &view_; }
+    friend bool operator==(const HeldText& a, std::string_view b) { return a.held_ && a.view_ == b; }
+    friend void PrintTo(const HeldText& t, std::ostream* os)
+    {
+        if (t.held_)
+            *os << '"' << t.view_ << '"';
+        else
+            *os << "(no text)";
+    }
+
+private:
+    std::unique_ptr<char[]> block_;
+    std::string_view view_;
+    bool held_ = false;
+};
 
 class MemoryClipboard : public Clipboard {
 public:
     std::optional<std::vector<std::uint8_t>> block; // the private block, when offered
-    std::optional<std::string> text;                // the plain text, when offered
+    HeldText text;                                  // the plain text, when offered
     bool opens = true;
+    std::optional<std::size_t> memoryAvailable; // set: a larger text cannot be prepared
     int blockReads = 0;
 
     bool hasPrivateBlock() override { return opens && block.has_value(); }
@@ -29,14 +81,39 @@ public:
         text.reset();
         return true;
     }
-    bool setText(const std::string& utf8) override
+    char* prepareText(std::size_t capacity) override
     {
-        if (!opens)
+        pending_.reset();
+        if (memoryAvailable && capacity > *memoryAvailable)
+            return nullptr;
+        // Left as the system gives it, as a clipboard's own block would be:
+        // nothing is touched before the text is written.
+        pending_.reset(new (std::nothrow) char[capacity + 1]);
+        if (pending_)
+            adviseHugePages(pending_.get(), capacity);
+        return pending_.get();
+    }
+    bool placeText(std::size_t length) override
+    {
+        std::unique_ptr<char[]> placed = std::move(pending_);
+        if (!opens || !placed)
             return false;
-        text = utf8;
+        text.adopt(std::move(placed), length);
         block.reset();
         return true;
     }
+
+private:
+    static void adviseHugePages(char* p, std::size_t n)
+    {
+        constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+        const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
+        const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(kHuge - 1);
+        if (to > from)
+            ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    }
+
+    std::unique_ptr<char[]> pending_;
 };
 
 } // namespace kx::test

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -172,6 +173,65 @@ TEST_F(PatchApplier, TargetListedTwiceIsHandledTwiceInOrder)
     EXPECT_EQ(applyPatch(host, r), PatchOutcome::Completed);
     EXPECT_EQ(target(), "32"); // the later entry for offset 0 wins
     EXPECT_EQ(dir.read("t/backup/a.bin"), "ab");
+}
+
+// A patch listing its entries in any order, the same address several times
+// and addresses past the end: the target ends exactly as writing the entries
+// one by one in patch order leaves it, and the findings are the same.
+TEST_F(PatchApplier, ShuffledEntriesLeaveTheBytesThePatchOrderGives)
+{
+    std::string content(200'000, '\0');
+    std::uint64_t x = 0x9E3779B97F4A7C15ull;
+    auto next = [&x] {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        return x;
+    };
+    for (char& c : content)
+        c = char(next());
+    dir.write("t/a.bin", content);
+    std::string expected = content, patch = "FILENAME a.bin\n";
+    for (int i = 0; i < 20'000; ++i) {
+        // Mostly inside the file, some past its end, many on a few hot addresses.
+        const std::uint32_t at = i % 5 == 0 ? std::uint32_t(next() % 64) : std::uint32_t(next() % 200'100);
+        const std::uint8_t after = std::uint8_t(next());
+        const std::uint8_t before = at < content.size() ? std::uint8_t(content[at]) : 0;
+        char line[32];
+        std::snprintf(line, sizeof line, "0%X: %02X %02X\n", unsigned(at), unsigned(before), unsigned(after));
+        patch += line;
+        if (at >= expected.size())
+            expected.resize(at + 1, '\0');
+        expected[at] = char(after);
+    }
+    EXPECT_EQ(applyPatch(host, request(ApplyMode::Verify, patch)), PatchOutcome::Mismatch);
+    EXPECT_EQ(host.messages.back().text, kBeyondLine);
+    ScriptedPatchHost yes;
+    yes.answers = {Answer::Yes};
+    EXPECT_EQ(applyPatch(yes, request(ApplyMode::Execute, patch)), PatchOutcome::Completed);
+    EXPECT_TRUE(target() == expected);
+}
+
+// Writing goes front to back; a cancel leaves the entries written up to it,
+// each whole, the later of two entries for one address after the earlier.
+TEST_F(PatchApplier, CancelWhileWritingAShuffledPatchKeepsTheEntriesWrittenInAddressOrder)
+{
+    dir.write("t/a.bin", "abcdef");
+    // Entries: 4, 1, 1 again, 0. Pumps: one block, four compares, then writes.
+    const std::string patch = "FILENAME a.bin\n4: 65 45\n1: 62 31\n1: 62 32\n0: 61 41\n";
+    struct Case {
+        int written;
+        const char* bytes;
+    };
+    for (const Case& c : {Case{1, "Abcdef"}, Case{2, "A1cdef"}, Case{3, "A2cdef"}, Case{4, "A2cdEf"}}) {
+        SCOPED_TRACE(c.written);
+        dir.write("t/a.bin", "abcdef");
+        ScriptedPatchHost h;
+        h.answers = {Answer::Yes};
+        h.cancelAtPump(1 + 4 + c.written);
+        EXPECT_EQ(applyPatch(h, request(ApplyMode::Execute, patch)), PatchOutcome::Cancelled);
+        EXPECT_EQ(target(), c.bytes);
+    }
 }
 
 TEST_F(PatchApplier, KeepTimeStampRestoresTheLastWriteTimeOnlyWhenAsked)

@@ -1,5 +1,6 @@
 #include "fakes/scripted_patch_host.h"
 #include "fakes/temp_dir.h"
+#include "patch/patch_format.h"
 #include "patch/patch_maker.h"
 #include "patch/patch_parser.h"
 
@@ -195,6 +196,69 @@ TEST_F(PatchMaker, QuitRequestEndsTheRunAndIsPostedAgain)
     EXPECT_EQ(host.pumps, 1);
     EXPECT_EQ(host.quitsReposted, 1);
     EXPECT_TRUE(host.messages.empty());
+}
+
+// Every way a run can stop leaves the header and exactly the whole blocks
+// finished before it, also deep into a large difference where lines of many
+// blocks are written together.
+TEST_F(PatchMaker, EveryStopKeepsExactlyTheBlocksFinishedSoFar)
+{
+    constexpr int kBlocks = 200;
+    std::string before(kBlocks * 2048, 'a'), after = before;
+    for (std::size_t i = 0; i < after.size(); i += 3)
+        after[i] = char('b' + i % 7);
+    auto linesUpTo = [&](int blocks) {
+        std::string text;
+        for (std::size_t i = 0; i < std::size_t(blocks) * 2048; ++i)
+            if (before[i] != after[i]) {
+                char line[kMaxPatchLineLength];
+                text.append(line, FormatPatchLine(line, std::uint32_t(i), std::uint8_t(before[i]), std::uint8_t(after[i])));
+            }
+        return text;
+    };
+    struct Case {
+        const char* stop;
+        int atPump;
+        PatchOutcome outcome;
+    };
+    for (const Case& c : {Case{"cancel", 1, PatchOutcome::Cancelled}, Case{"cancel", 137, PatchOutcome::Cancelled},
+                          Case{"quit", 90, PatchOutcome::Cancelled}, Case{"read failure", 150, PatchOutcome::Failed},
+                          Case{"none", 0, PatchOutcome::Completed}}) {
+        SCOPED_TRACE(std::string(c.stop) + " at " + std::to_string(c.atPump));
+        dir.write("old.bin", before);
+        dir.write("new.bin", after);
+        ScriptedPatchHost h;
+        const std::string stop = c.stop;
+        const std::string afterPath = dir.file("new.bin");
+        h.onPump = [&](ScriptedPatchHost& host, int pump) {
+            if (pump != c.atPump)
+                return false;
+            if (stop == "cancel") {
+                host.busy = false;
+            } else if (stop == "read failure") {
+                EXPECT_EQ(::truncate(afterPath.c_str(), 2048 * (pump + 1) + 10), 0);
+            }
+            return stop == "quit";
+        };
+        EXPECT_EQ(makePatch(h, request()), c.outcome);
+        const std::string patch = dir.read("fix.pat");
+        const std::string rule = "*===============================\r\n";
+        const std::size_t headerEnd = patch.find(rule);
+        ASSERT_NE(headerEnd, std::string::npos);
+        const std::string lines = patch.substr(headerEnd + rule.size());
+        if (stop == "read failure") {
+            // Blocks are read in larger chunks, so the failure comes at the
+            // next chunk: every block before it is in the file, whole.
+            ASSERT_EQ(h.texts(), std::vector<std::string>{"ファイルの読み取りに失敗しました"});
+            int whole = -1;
+            for (int k = c.atPump; k < kBlocks && whole < 0; ++k)
+                if (lines == linesUpTo(k))
+                    whole = k;
+            EXPECT_GE(whole, c.atPump);
+        } else {
+            EXPECT_EQ(lines, linesUpTo(c.atPump == 0 ? kBlocks : c.atPump));
+        }
+    }
 }
 
 TEST_F(PatchMaker, MissingFilesAreReportedWithTheirPath)

@@ -4,12 +4,17 @@
 #include "platform/qt/qt_clipboard.h"
 
 #include "fakes/memory_clipboard.h"
+#include "platform/memory_info.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace kx {
@@ -19,10 +24,26 @@ struct SystemClipboard {
     SystemClipboard() { QGuiApplication::clipboard()->clear(); }
     ~SystemClipboard() { QGuiApplication::clipboard()->clear(); }
     QtClipboard clipboard;
+
+    static std::optional<std::string> text()
+    {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        if (!data || !data->hasText())
+            return std::nullopt;
+        return data->text().toStdString();
+    }
+    // The memory the system reports is what the Qt clipboard goes by.
+    void limitMemory(std::size_t) {}
 };
 
 struct FakeClipboard {
     test::MemoryClipboard clipboard;
+
+    std::optional<std::string> text() const
+    {
+        return clipboard.text ? std::optional<std::string>(std::string(*clipboard.text)) : std::nullopt;
+    }
+    void limitMemory(std::size_t bytes) { clipboard.memoryAvailable = bytes; }
 };
 
 template <class Board>
@@ -69,6 +90,32 @@ TYPED_TEST(ClipboardContract, TextReplacesThePrivateBlock)
     EXPECT_FALSE(this->clipboard().privateBlock());
     ASSERT_TRUE(this->clipboard().setPrivateBlock({4}));
     EXPECT_EQ(this->clipboard().privateBlock(), std::vector<std::uint8_t>{4});
+}
+
+TYPED_TEST(ClipboardContract, PlacedTextReadsBackAsWrittenAndReplacesThePrivateBlock)
+{
+    Clipboard& c = this->clipboard();
+    ASSERT_TRUE(c.setPrivateBlock({1, 0, 0, 0, 0x41, 0}));
+    const std::string text = "/* [/tmp/ファイル] */\r\n\t0x41,";
+    char* room = c.prepareText(text.size() + 10);
+    ASSERT_NE(room, nullptr);
+    std::memcpy(room, text.data(), text.size());
+    EXPECT_TRUE(c.placeText(text.size())); // only the bytes written
+    EXPECT_EQ(this->b.text(), text);
+    EXPECT_FALSE(c.hasPrivateBlock());
+    EXPECT_TRUE(c.setText("二度目"));
+    EXPECT_EQ(this->b.text(), "二度目");
+}
+
+TYPED_TEST(ClipboardContract, TextLargerThanTheAvailableMemoryIsRefusedAndChangesNothing)
+{
+    Clipboard& c = this->clipboard();
+    const auto available = availableMemory();
+    ASSERT_TRUE(available);
+    this->b.limitMemory(std::size_t(*available));
+    ASSERT_TRUE(c.setText("before"));
+    EXPECT_EQ(c.prepareText(std::size_t(*available) + (std::size_t(1) << 30)), nullptr);
+    EXPECT_EQ(this->b.text(), "before");
 }
 
 } // namespace

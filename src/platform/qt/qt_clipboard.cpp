@@ -1,10 +1,16 @@
 #include "platform/qt/qt_clipboard.h"
 
+#include "platform/memory_info.h"
+
 #include <QByteArray>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QString>
+
+#include <algorithm>
+#include <limits>
+#include <new>
 
 namespace kx {
 namespace {
@@ -47,12 +53,38 @@ bool QtClipboard::setPrivateBlock(const std::vector<std::uint8_t>& block)
     return true;
 }
 
-bool QtClipboard::setText(const std::string& utf8)
+char* QtClipboard::prepareText(std::size_t capacity)
 {
+    pending_ = QByteArray();
+    const auto available = availableMemory();
+    if ((available && capacity > *available) || capacity >= std::size_t(std::numeric_limits<qsizetype>::max()))
+        return nullptr;
+    try {
+        pending_ = QByteArray(qsizetype(capacity), Qt::Uninitialized);
+    } catch (const std::bad_alloc&) {
+        pending_ = QByteArray();
+        return nullptr;
+    }
+    return pending_.data();
+}
+
+bool QtClipboard::placeText(std::size_t length)
+{
+    QByteArray text = std::move(pending_);
+    pending_ = QByteArray();
     QClipboard* clipboard = systemClipboard();
     if (!clipboard)
         return false;
-    clipboard->setText(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    if (std::size_t(text.size()) > length) {
+        // Room that was not needed goes back (a large array shrinks in place).
+        text.truncate(qsizetype(length));
+        text.squeeze();
+    }
+    auto* data = new QMimeData;
+    // "text/plain" is what other programs are offered as UTF-8 text; the
+    // array is shared, not copied.
+    data->setData(QStringLiteral("text/plain"), text);
+    clipboard->setMimeData(data); // the clipboard owns it from here
     return true;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // The clipboard through Qt: the private block travels under a MIME type of
-// our own, text as plain UTF-8 text.
+// our own, text as plain UTF-8 text. A text is made in the byte array the
+// clipboard keeps, never copied or widened to UTF-16 on the way.
 
 #include "platform/clipboard.h"
+
+#include <QByteArray>
 
 namespace kx {
 
@@ -13,7 +16,11 @@ public:
     bool hasPrivateBlock() override;
     std::optional<std::vector<std::uint8_t>> privateBlock() override;
     bool setPrivateBlock(const std::vector<std::uint8_t>& block) override;
-    bool setText(const std::string& utf8) override;
+    char* prepareText(std::size_t capacity) override;
+    bool placeText(std::size_t length) override;
+
+private:
+    QByteArray pending_;
 };
 
 } // namespace kx
