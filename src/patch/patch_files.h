@@ -1,7 +1,7 @@
 #pragma once
-// File work of the patch engines: descriptors closed on every path out,
-// folders made level by level, backup copies, and byte access to a target
-// through one window of its content.
+// File work of the patch engines: backup copies, sizes and times, and byte
+// access to a target through one window of its content. Descriptors and
+// folders are the platform's (platform/files.h).
 
 #include "patch/patch_format.h"
 #include "platform/files.h"
@@ -16,16 +16,10 @@ namespace kx {
 
 using files::UniqueFd;
 
-// Opens an existing regular file with the given open flags; a folder, FIFO
-// or device counts as a file that cannot be opened.
-inline UniqueFd openExistingFile(const std::string& path, int flags) { return files::openRegularFile(path, flags); }
-
 // The size of an open file, or nothing when it cannot be read.
 std::optional<std::uint64_t> fileSize(int fd);
 
 LocalTime toLocalTime(const timespec& t);
-
-inline bool EnsureFolderPath(const std::string& path) { return files::ensureFolderPath(path); }
 
 // Copies the file `from` below `fromFolder` to `to` below `toFolder`, neither
 // through a link, replacing an existing copy, with its permission bits and
