@@ -14,7 +14,9 @@ ask() {
     local keys="$1"; shift
     local command buffer="" char pid
     command=$(printf '%q ' "$@")
-    coproc TERMINAL { script -qfec "$command" /dev/null; }
+    # script runs the command through $SHELL: bash reads the %q quoting, and
+    # exec leaves no shell between the terminal's Ctrl+C and the tool.
+    coproc TERMINAL { SHELL=/bin/bash script -qfec "exec $command" /dev/null; }
     pid=$TERMINAL_PID
     exec {from}<&"${TERMINAL[0]}" {to}>&"${TERMINAL[1]}"
     until [[ "$buffer" == *'[Y/n] ' || "$buffer" == *'[y/N] ' ]]; do
