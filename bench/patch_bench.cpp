@@ -116,7 +116,7 @@ int main()
         xxd.reserve(14'000'000);
         for (const Entry& e : entries) {
             char line[kMaxPatchLineLength];
-            patch.append(line, FormatPatchLine(line, e.at, e.before, e.after));
+            patch.append(line, formatPatchLine(line, e.at, e.before, e.after));
             char text[32];
             xxd.append(text, std::size_t(std::snprintf(text, sizeof text, "%08x: %02x\n", unsigned(e.at), unsigned(e.before))));
         }

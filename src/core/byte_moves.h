@@ -25,10 +25,10 @@ inline bool ensureCapacity(Document& doc, std::int64_t needed, std::int64_t targ
     return doc.resizeStorage(std::int32_t(target));
 }
 
-// Typing grows the storage by 1024 bytes at a time.
+// Typing grows the storage by one step at a time.
 inline bool growForTyping(Document& doc, std::int64_t newLength)
 {
-    return ensureCapacity(doc, newLength, std::int64_t(doc.capacity()) + 1024);
+    return ensureCapacity(doc, newLength, std::int64_t(doc.capacity()) + kStorageStep);
 }
 
 // Undo, redo and paste grow it by what they insert.

@@ -9,6 +9,9 @@
 
 namespace kx {
 
+// The storage's first size, and the step by which typing grows it.
+inline constexpr std::int32_t kStorageStep = 1024;
+
 struct Document {
     ByteBlock storage;             // capacity() >= length
     std::int32_t length = 0;       // signed 32-bit, as every size of the document
@@ -19,7 +22,7 @@ struct Document {
     std::string initialDir;        // where the file dialogs start
     SectionMap sectionMap;
 
-    Document() { storage.resize(1024); }
+    Document() { storage.resize(kStorageStep); }
 
     std::uint8_t* bytes() { return storage.data(); }
     const std::uint8_t* bytes() const { return storage.data(); }

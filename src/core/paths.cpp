@@ -42,9 +42,8 @@ std::string expandLongPath(const std::string& path)
     if (path.empty())
         return path;
     const std::string full = path[0] == '/' ? path : currentFolder() + "/" + path;
-    const std::size_t slash = full.find_last_of('/');
-    std::string folder = slash == 0 ? std::string("/") : full.substr(0, slash);
-    std::string name = full.substr(slash + 1);
+    std::string folder = folderOfPath(full);
+    std::string name(lastName(full));
     if (name.empty() || name == "." || name == "..") {
         // The path names a folder: resolve it whole.
         folder = full;
@@ -68,21 +67,5 @@ bool isPatchFileName(const std::string& path)
     return e[0] == '.' && (e[1] | 0x20) == 'p' && (e[2] | 0x20) == 'a' && (e[3] | 0x20) == 't';
 }
 
-std::string folderOfPath(const std::string& path)
-{
-    const std::size_t cut = path.find_last_of('/');
-    if (cut == std::string::npos)
-        return std::string();
-    if (cut == 0)
-        // The root plays the drive root: a file in "/" lives in "/".
-        return path.size() > 1 ? std::string("/") : std::string();
-    return path.substr(0, cut);
-}
-
-std::string fileNamePart(const std::string& path)
-{
-    const std::size_t cut = path.find_last_of('/');
-    return cut == std::string::npos ? std::string() : path.substr(cut + 1);
-}
 
 } // namespace kx

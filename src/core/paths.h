@@ -1,8 +1,10 @@
 #pragma once
-// Path helpers. Paths are native byte strings with "/" as the only
+// Path helpers (the folder and name parts come from platform/path_parts.h). Paths are native byte strings with "/" as the only
 // separator: a "\" is an ordinary character in a Linux file name (patch
 // target names, which read it as a separator, have their own rules).
 // Walking a path by bytes is safe in UTF-8.
+
+#include "platform/path_parts.h"
 
 #include <string>
 
@@ -17,13 +19,5 @@ std::string expandLongPath(const std::string& path);
 
 // True when the name is longer than 4 characters and ends in ".pat" in any case.
 bool isPatchFileName(const std::string& path);
-
-// The folder of a path: cut at the last "/"; "/" stays for a file in the
-// root (it plays the drive root); a path without a separator gives an empty
-// string.
-std::string folderOfPath(const std::string& path);
-
-// The name after the last "/"; a path without one gives an empty name.
-std::string fileNamePart(const std::string& path);
 
 } // namespace kx

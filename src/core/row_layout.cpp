@@ -20,18 +20,19 @@ int stepLength(std::uint8_t first, std::uint8_t next)
 void decodeShiftJis(const Document& doc, std::int32_t a, bool& continued, RowText& row, TrailMap& trail)
 {
     char* cell = row.cells.data() + kCharCell0;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kBytesPerRow; ++i) {
         auto b = std::uint8_t(cell[i]);
         if (b < 0x20 || b == 0x7F)
             cell[i] = '.';
     }
-    // One walk decides both whether a character starts at cell 15 and the
-    // trail map; the overflow cell is still a space while walking.
+    // One walk decides both whether a character starts at the last cell and
+    // the trail map; the overflow cell is still a space while walking.
+    constexpr int last = kBytesPerRow - 1;
     trail.fill(0);
-    bool startsAt15 = false;
-    for (int i = 0; i < 16;) {
-        if (i == 15) {
-            startsAt15 = true;
+    bool startsAtLast = false;
+    for (int i = 0; i < kBytesPerRow;) {
+        if (i == last) {
+            startsAtLast = true;
             break;
         }
         int n = stepLength(std::uint8_t(cell[i]), std::uint8_t(cell[i + 1]));
@@ -39,21 +40,21 @@ void decodeShiftJis(const Document& doc, std::int32_t a, bool& continued, RowTex
             trail[std::size_t(i + 1)] = 1;
         i += n;
     }
-    if (startsAt15 && std::int64_t(a) + 16 < doc.length && cp932::isLeadByte(std::uint8_t(cell[15]))) {
-        row.cells[kOverflowCell] = char(doc.bytes()[a + 16]);
+    if (startsAtLast && std::int64_t(a) + kBytesPerRow < doc.length && cp932::isLeadByte(std::uint8_t(cell[last]))) {
+        row.cells[kOverflowCell] = char(doc.bytes()[a + kBytesPerRow]);
         continued = true;
     }
 }
 
 void decodeUnicode(const Document& doc, std::int32_t a, RowText& row, TrailMap& trail)
 {
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < kBytesPerRow; ++i)
         trail[std::size_t(i)] = std::uint8_t(i & 1);
     if (a == doc.length)
         return;
-    const int n = int(std::min<std::int64_t>(16, std::int64_t(doc.length) - a));
+    const int n = int(std::min<std::int64_t>(kBytesPerRow, std::int64_t(doc.length) - a));
     const std::uint8_t* p = doc.bytes() + a;
-    char converted[16];
+    char converted[kBytesPerRow];
     int used = 0;
     const int units = (n + 1) / 2;
     for (int u = 0; u < units; ++u) {
@@ -61,14 +62,14 @@ void decodeUnicode(const Document& doc, std::int32_t a, RowText& row, TrailMap& 
         std::uint8_t hi = 2 * u + 1 < n ? p[2 * u + 1] : 0;
         char16_t unit = char16_t(lo | (hi << 8));
         std::string_view c = unit == 0 ? std::string_view("\0", 1) : cp932::unitToCp932(unit);
-        if (used + int(c.size()) > 16)
+        if (used + int(c.size()) > kBytesPerRow)
             break;
         std::memcpy(converted + used, c.data(), c.size());
         used += int(c.size());
     }
     char* cell = row.cells.data() + kCharCell0;
     int out = 0;
-    for (int i = 0; i < used && out < 16;) {
+    for (int i = 0; i < used && out < kBytesPerRow;) {
         auto b = std::uint8_t(converted[i]);
         std::uint8_t next = i + 1 < used ? std::uint8_t(converted[i + 1]) : 0;
         if (stepLength(b, next) == 2) {
@@ -107,16 +108,16 @@ RowText headerText(const CaretAddress& address)
 {
     RowText row;
     std::memcpy(row.cells.data(), kHeaderTemplate, kLineCells);
-    std::memcpy(row.cells.data() + 1, address.text.data(), 8);
+    std::memcpy(row.cells.data() + 1, address.text.data(), address.text.size());
     return row;
 }
 
 bool startCarry(const Document& doc, std::int32_t a, std::int32_t charCodeMode)
 {
-    if (charCodeMode != CharCodeShiftJis || a < 16)
+    if (charCodeMode != CharCodeShiftJis || a < kBytesPerRow)
         return false;
     auto byteAt = [&](std::int64_t i) -> std::uint8_t { return i < doc.length ? doc.bytes()[i] : 0; };
-    std::int64_t p = std::int64_t(a) - 16;
+    std::int64_t p = std::int64_t(a) - kBytesPerRow;
     while (p < a)
         p += stepLength(byteAt(p), byteAt(p + 1));
     return p > a;
@@ -133,10 +134,10 @@ void buildRow(const Document& doc, std::int32_t a, bool& continued, std::int32_t
     writeHex8(row.cells.data() + 1, std::uint32_t(a));
     const std::uint8_t* bytes = doc.bytes();
     const std::int64_t avail = std::int64_t(doc.length) - a;
-    for (int i = 0; i < 16 && i < avail; ++i) {
+    for (int i = 0; i < kBytesPerRow && i < avail; ++i) {
         std::uint8_t b = bytes[a + i];
-        writeHex2(row.cells.data() + kHexCell0 + 3 * i, b);
-        row.cells[std::size_t(kCharCell0 + i)] = (i == 0 && continued) ? ' ' : char(b);
+        writeHex2(row.cells.data() + hexCellColumn(i), b);
+        row.cells[std::size_t(charCellColumn(i))] = (i == 0 && continued) ? ' ' : char(b);
     }
     continued = false;
     switch (charCodeMode) {
@@ -147,10 +148,10 @@ void buildRow(const Document& doc, std::int32_t a, bool& continued, std::int32_t
         decodeUnicode(doc, a, row, trail);
         break;
     default:
-        for (int i = 0; i < 16; ++i) {
-            auto b = std::uint8_t(row.cells[std::size_t(kCharCell0 + i)]);
-            if (b < 0x20 || b >= 0x7F)
-                row.cells[std::size_t(kCharCell0 + i)] = '.';
+        for (int i = 0; i < kBytesPerRow; ++i) {
+            char& cell = row.cells[std::size_t(charCellColumn(i))];
+            if (std::uint8_t(cell) < 0x20 || std::uint8_t(cell) >= 0x7F)
+                cell = '.';
         }
         trail.fill(0);
         break;

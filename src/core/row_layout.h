@@ -14,7 +14,8 @@ inline constexpr int kBytesPerRow = 16;
 inline constexpr int kOffsetCells = 10;  // columns 0-9: the row's offset between blanks
 inline constexpr int kHexCell0 = 11;     // first column of hexadecimal cell 0
 inline constexpr int kHexCellWidth = 3;  // two digits and a blank
-inline constexpr int kCharCell0 = 60;    // character cell 0; the blank before it is 59
+inline constexpr int kPaneGapCell = 59;  // the blank between the hexadecimal cells and the characters
+inline constexpr int kCharCell0 = 60;    // character cell 0
 inline constexpr int kOverflowCell = 76; // the second half of a character begun in cell 15
 inline constexpr int kLastCell = 77;     // the blank that ends the line
 inline constexpr int kLineCells = 78;
@@ -25,7 +26,7 @@ constexpr int charCellColumn(int i) { return kCharCell0 + i; }
 constexpr std::int32_t rowOf(std::int32_t offset) { return offset / kBytesPerRow; }
 constexpr std::int32_t columnOf(std::int32_t offset) { return offset % kBytesPerRow; }
 // After the last hexadecimal cell comes the blank before the characters.
-static_assert(hexCellColumn(kBytesPerRow) == kCharCell0 - 1);
+static_assert(hexCellColumn(kBytesPerRow) == kPaneGapCell && kPaneGapCell + 1 == kCharCell0);
 static_assert(charCellColumn(kBytesPerRow) == kOverflowCell);
 
 // The header template; columns 1-8 take the caret address.
@@ -38,7 +39,7 @@ struct RowText {
 };
 
 // Flag i: character cell i holds the second half of a character begun in i - 1.
-using TrailMap = std::array<std::uint8_t, 16>;
+using TrailMap = std::array<std::uint8_t, kBytesPerRow>;
 
 enum class AddressKind { FileOffset, MemoryAddress };
 

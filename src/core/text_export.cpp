@@ -15,6 +15,25 @@
 namespace kx {
 namespace {
 
+// A dump line is the row without its first column (columns 1 ... 76:
+// offset, hexadecimal cells, characters and the overflow cell), then CR LF;
+// the blank after the offset digits holds ":".
+constexpr int kDumpShift = 1;
+constexpr int kDumpCells = kOverflowCell;             // 76
+constexpr int kDumpLine = kDumpCells + 2;             // 78
+constexpr int kDumpColon = kOffsetCells - 1 - kDumpShift; // 8
+constexpr int kDumpHex = kHexCell0 - kDumpShift;      // 10
+constexpr int kDumpGap = kPaneGapCell - kDumpShift;   // 58
+constexpr int kDumpChars = kCharCell0 - kDumpShift;   // 59
+constexpr int kDumpOverflow = kOverflowCell - kDumpShift; // 75
+// The character cells of a row with the overflow cell.
+constexpr int kCharCells = kBytesPerRow + 1;
+static_assert(kDumpChars + kCharCells == kDumpCells);
+// The C array writes 16 values a line: a tab, " 0xAB," each, CR LF.
+constexpr std::int32_t kArrayValuesPerLine = 16;
+constexpr int kArrayCell = 6;
+constexpr int kArrayLine = kArrayValuesPerLine * kArrayCell + 2;
+
 // ---- digits ----------------------------------------------------------------
 
 // The two upper-case digits of every byte value, so that each byte costs one
@@ -144,30 +163,30 @@ struct StartTable {
 };
 constexpr StartTable kStarts;
 
-// The 17 cells of a dump row (none 0) to UTF-8, walked as the view walks
+// The character cells of a dump row (none 0) to UTF-8, walked as the view walks
 // them. Every cell is one eight-byte copy of what it gives (nothing when it
 // is the second half of a step), so the loop has no branch on the bytes;
 // out needs seven bytes to spare after the text.
 std::size_t convertRowCells(const StepTables& t, const std::uint8_t* cell, char* out)
 {
     unsigned leads = 0;
-    for (int i = 0; i < 17; ++i)
+    for (int i = 0; i < kCharCells; ++i)
         leads |= unsigned(cp932::isLeadByte(cell[i])) << i;
     const std::uint16_t low = kStarts.next[1][leads & 0xFF];
     const std::uint16_t high = kStarts.next[low >> 8][(leads >> 8) & 0xFF];
     unsigned starts = (low & 0xFF) | unsigned(high & 0xFF) << 8 | unsigned(high >> 8) << 16;
     // Everything is looked up before the first byte is written, so that no
     // write can make the compiler read a cell or the table again.
-    std::uint64_t used[17];
-    for (int i = 0; i < 17; ++i) {
+    std::uint64_t used[kCharCells];
+    for (int i = 0; i < kCharCells; ++i) {
         const std::uint64_t start = starts >> i & 1;
-        const std::uint32_t two = i < 16 ? leads >> i & 1 : 0;
-        const std::uint32_t next = i < 16 ? cell[i + 1] : 0;
+        const std::uint32_t two = i < kBytesPerRow ? leads >> i & 1 : 0;
+        const std::uint32_t next = i < kBytesPerRow ? cell[i + 1] : 0;
         const std::uint32_t at = two ? t.leadRow[cell[i]] + next : cell[i];
         used[i] = t.step[at] & (0 - start);
     }
     std::size_t length = 0;
-    for (int i = 0; i < 17; ++i) {
+    for (int i = 0; i < kCharCells; ++i) {
         std::memcpy(out + length, &used[i], 8);
         length += used[i] >> 56;
     }
@@ -223,34 +242,34 @@ std::size_t convertCells(const Utf8Tables& t, const std::uint8_t* cell, std::siz
 
 constexpr char kDumpColumns[] =
     "[offset]: +0 +1 +2 +3 +4 +5 +6 +7 +8 +9 +A +B +C +D +E +F  0123456789ABCDEF \r\n";
-static_assert(sizeof kDumpColumns - 1 == 78);
+static_assert(sizeof kDumpColumns - 1 == kDumpLine);
 
 // The dump list's head: "[path]\r\n", the column line and the separator.
 std::string dumpHead(const Document& doc)
 {
-    std::string head = "[" + doc.path + "]\r\n" + kDumpColumns + std::string(76, '-') + "\r\n";
+    std::string head = "[" + doc.path + "]\r\n" + kDumpColumns + std::string(kDumpCells, '-') + "\r\n";
     return head;
 }
 
-// Walks the dump list's rows for [s, e), handing each 78-character line
-// (CR LF included) to `line`.
+// Walks the dump list's rows for [s, e), handing each line (CR LF
+// included) to `line`.
 template <typename Line>
 void forEachDumpRow(const Document& doc, std::int32_t s, std::int32_t e, std::int32_t charCodeMode, Line&& line)
 {
-    const std::int32_t firstRow = s / 16;
-    const std::int64_t rows = std::int64_t(e - 1) / 16 - firstRow + 1;
-    bool continued = startCarry(doc, firstRow * 16, charCodeMode);
+    const std::int32_t firstRow = rowOf(s);
+    const std::int64_t rows = std::int64_t(rowOf(e - 1)) - firstRow + 1;
+    bool continued = startCarry(doc, firstRow * kBytesPerRow, charCodeMode);
     RowText row;
     TrailMap trail{};
-    char text[78];
+    char text[kDumpLine];
     for (std::int64_t r = 0; r < rows; ++r) {
-        buildRow(doc, std::int32_t((firstRow + r) * 16), continued, charCodeMode, row, trail);
-        std::memcpy(text, row.cells.data() + 1, 76);
-        text[8] = ':';
-        if (std::uint8_t(text[75]) < 0x20)
-            text[75] = ' ';
-        text[76] = '\r';
-        text[77] = '\n';
+        buildRow(doc, std::int32_t((firstRow + r) * kBytesPerRow), continued, charCodeMode, row, trail);
+        std::memcpy(text, row.cells.data() + kDumpShift, kDumpCells);
+        text[kDumpColon] = ':';
+        if (std::uint8_t(text[kDumpOverflow]) < 0x20)
+            text[kDumpOverflow] = ' ';
+        text[kDumpCells] = '\r';
+        text[kDumpCells + 1] = '\n';
         line(text);
     }
 }
@@ -286,28 +305,28 @@ struct CellTables {
 constexpr CellTables kCells;
 
 // One dump row as buildRow lays it out, written straight from the bytes:
-// columns 0-58 to `line`, the 16 character cells and the overflow cell to
-// `cells`. For ASCII and Shift-JIS; the row must hold data.
+// the hexadecimal half of the line (up to the gap) to `line`, the character
+// cells and the overflow cell to `cells`. For ASCII and Shift-JIS; the row must hold data.
 void fastDumpRow(const Document& doc, std::int32_t a, bool& continued, bool shiftJis, char* line,
                  std::uint8_t* cells)
 {
     const std::uint8_t* bytes = doc.bytes() + a;
-    const int n = int(std::min<std::int64_t>(16, std::int64_t(doc.length) - a));
+    const int n = int(std::min<std::int64_t>(kBytesPerRow, std::int64_t(doc.length) - a));
     writeHex8(line, std::uint32_t(a));
-    line[8] = ':';
-    line[9] = ' ';
+    line[kDumpColon] = ':';
+    line[kDumpColon + 1] = ' ';
     const char* show = shiftJis ? kCells.shiftJis : kCells.ascii;
-    char* hex = line + 10;
-    // Each copy spills one byte into the next cell, or into column 58.
+    char* hex = line + kDumpHex;
+    // Each copy spills one byte into the next cell, or into the gap.
     for (int i = 0; i < n; ++i) {
         std::memcpy(hex + 3 * i, kSequenceCells.cell[bytes[i]], 4);
         cells[i] = std::uint8_t(show[bytes[i]]);
     }
-    for (int i = n; i < 16; ++i) {
+    for (int i = n; i < kBytesPerRow; ++i) {
         std::memcpy(hex + 3 * i, "   ", 3);
         cells[i] = ' ';
     }
-    line[58] = ' ';
+    line[kDumpGap] = ' ';
     if (continued)
         cells[0] = ' ';
     continued = false;
@@ -315,17 +334,18 @@ void fastDumpRow(const Document& doc, std::int32_t a, bool& continued, bool shif
     if (shiftJis) {
         // No cell is 0 here, so a lead byte always begins a two-cell step.
         unsigned leads = 0;
-        for (int i = 0; i < 16; ++i)
+        for (int i = 0; i < kBytesPerRow; ++i)
             leads |= unsigned(cp932::isLeadByte(cells[i])) << i;
         const std::uint16_t low = kStarts.next[1][leads & 0xFF];
         const std::uint16_t high = kStarts.next[low >> 8][leads >> 8];
-        const bool startsAt15 = high >> 7 & 1;
-        if (startsAt15 && std::int64_t(a) + 16 < doc.length && (leads >> 15 & 1)) {
-            overflow = bytes[16];
+        constexpr int last = kBytesPerRow - 1;
+        const bool startsAtLast = high >> (last - 8) & 1;
+        if (startsAtLast && std::int64_t(a) + kBytesPerRow < doc.length && (leads >> last & 1)) {
+            overflow = bytes[kBytesPerRow];
             continued = true;
         }
     }
-    cells[16] = overflow < 0x20 ? ' ' : overflow;
+    cells[kBytesPerRow] = overflow < 0x20 ? ' ' : overflow;
 }
 
 // The C array's head up to and including the line that opens the array.
@@ -340,7 +360,8 @@ std::string sourceArrayHead(const Document& doc, std::int32_t s, std::int32_t e)
 // The C array's body and end, without the terminating 0.
 std::size_t sourceArrayBodyLength(std::int32_t n)
 {
-    return 6 * std::size_t(n) + 2 * std::size_t(n / 16) + 6 - (n % 16 == 0 ? 2 : 0);
+    return kArrayCell * std::size_t(n) + 2 * std::size_t(n / kArrayValuesPerLine) + 6 -
+           (n % kArrayValuesPerLine == 0 ? 2 : 0);
 }
 
 // " 0xAB," for every byte, padded to eight bytes for one copy each.
@@ -362,16 +383,16 @@ constexpr ArrayCells kArrayCells;
 char* writeSourceArrayBody(char* p, const std::uint8_t* bytes, std::int32_t n)
 {
     std::int32_t i = 0;
-    for (; i + 16 <= n; i += 16, p += 98) {
-        for (int k = 0; k < 16; ++k)
-            std::memcpy(p + 6 * k, kArrayCells.cell[bytes[i + k]], 8);
+    for (; i + kArrayValuesPerLine <= n; i += kArrayValuesPerLine, p += kArrayLine) {
+        for (int k = 0; k < kArrayValuesPerLine; ++k)
+            std::memcpy(p + kArrayCell * k, kArrayCells.cell[bytes[i + k]], 8);
         p[0] = '\t';
-        p[96] = '\r';
-        p[97] = '\n';
+        p[kArrayLine - 2] = '\r';
+        p[kArrayLine - 1] = '\n';
     }
     if (i < n) {
         char* line = p;
-        for (; i < n; ++i, p += 6)
+        for (; i < n; ++i, p += kArrayCell)
             std::memcpy(p, kArrayCells.cell[bytes[i]], 8);
         line[0] = '\t';
         *p++ = '\r';
@@ -424,12 +445,12 @@ TextBlock dumpListText(const Document& doc, std::int32_t s, std::int32_t e, std:
     TextBlock t;
     if (e <= s)
         return t;
-    const std::int64_t rows = std::int64_t(e - 1) / 16 - s / 16 + 1;
-    t.bytes.reserve(std::size_t(78 * rows) + doc.path.size() + 161);
+    const std::int64_t rows = std::int64_t(rowOf(e - 1)) - rowOf(s) + 1;
+    t.bytes.reserve(std::size_t(kDumpLine * rows) + doc.path.size() + 161);
     t.bytes = dumpHead(doc);
     t.pathOffset = 1;
     t.pathLength = doc.path.size();
-    forEachDumpRow(doc, s, e, charCodeMode, [&](const char* line) { t.bytes.append(line, 78); });
+    forEachDumpRow(doc, s, e, charCodeMode, [&](const char* line) { t.bytes.append(line, kDumpLine); });
     t.bytes += '\0';
     return t;
 }
@@ -486,11 +507,11 @@ std::size_t clipboardTextCapacity(const Document& doc, std::int32_t s, std::int3
     case TextForm::SourceArray:
         return sourceArrayHead(doc, s, e).size() + sourceArrayBodyLength(n);
     case TextForm::DumpList: {
-        const std::size_t rows = std::size_t((e - 1) / 16 - s / 16 + 1);
-        // ASCII mode is exact; otherwise each of the 17 character cells may
-        // take up to three bytes.
-        const std::size_t cells = charCodeMode == CharCodeAscii ? 17 : 3 * 17;
-        return dumpHead(doc).size() + rows * (59 + cells + 2) + (charCodeMode == CharCodeAscii ? 0 : 7);
+        const std::size_t rows = std::size_t(rowOf(e - 1) - rowOf(s) + 1);
+        // ASCII mode is exact; otherwise each character cell may take up to
+        // three bytes.
+        const std::size_t cells = charCodeMode == CharCodeAscii ? kCharCells : 3 * kCharCells;
+        return dumpHead(doc).size() + rows * (kDumpChars + cells + 2) + (charCodeMode == CharCodeAscii ? 0 : 7);
     }
     }
     return 0;
@@ -518,9 +539,9 @@ std::size_t writeClipboardText(char* out, const Document& doc, std::int32_t s, s
         char* p = out + head.size();
         if (charCodeMode == CharCodeUnicode) {
             forEachDumpRow(doc, s, e, charCodeMode, [&](const char* line) {
-                std::memcpy(p, line, 59);
-                p += 59;
-                p += convertCells(tables, reinterpret_cast<const std::uint8_t*>(line) + 59, 17, p);
+                std::memcpy(p, line, kDumpChars);
+                p += kDumpChars;
+                p += convertCells(tables, reinterpret_cast<const std::uint8_t*>(line) + kDumpChars, kCharCells, p);
                 p[0] = '\r';
                 p[1] = '\n';
                 p += 2;
@@ -529,19 +550,19 @@ std::size_t writeClipboardText(char* out, const Document& doc, std::int32_t s, s
         }
         const bool shiftJis = charCodeMode == CharCodeShiftJis;
         const StepTables& steps = stepTables();
-        const std::int32_t firstRow = s / 16, lastRow = (e - 1) / 16;
-        bool continued = startCarry(doc, firstRow * 16, charCodeMode);
-        std::uint8_t cells[17];
+        const std::int32_t firstRow = rowOf(s), lastRow = rowOf(e - 1);
+        bool continued = startCarry(doc, firstRow * kBytesPerRow, charCodeMode);
+        std::uint8_t cells[kCharCells];
         for (std::int32_t r = firstRow; r <= lastRow; ++r) {
-            fastDumpRow(doc, r * 16, continued, shiftJis, p, cells);
-            p += 59;
+            fastDumpRow(doc, r * kBytesPerRow, continued, shiftJis, p, cells);
+            p += kDumpChars;
             // The capacity leaves every row room for three bytes per cell,
             // and the last one seven more for the copies' spill.
             if (shiftJis) {
                 p += convertRowCells(steps, cells, p);
             } else {
-                std::memcpy(p, cells, 17);
-                p += 17;
+                std::memcpy(p, cells, kCharCells);
+                p += kCharCells;
             }
             p[0] = '\r';
             p[1] = '\n';

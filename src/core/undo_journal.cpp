@@ -11,6 +11,12 @@ namespace kx {
 namespace {
 
 constexpr std::int64_t kMaxBlock = std::numeric_limits<std::int32_t>::max();
+// Where a head's fields stand: kind, pos, the first field, the second.
+constexpr std::size_t kPosAt = 1;
+constexpr std::size_t kFirstFieldAt = 5;
+constexpr std::size_t kSecondFieldAt = 9;
+constexpr std::int32_t kIndexEntry = 4; // one little-endian int32 a record
+static_assert(kSecondFieldAt + 4 == kLongRecordHead && kSecondFieldAt == kShortRecordHead);
 
 // Room for `needed` bytes: the next 1024-byte step, or half as much again
 // when that is more, so that a long run of edits costs a number of
@@ -33,14 +39,14 @@ std::uint8_t* reserveRecord(JournalStack& stack, std::int64_t size)
 {
     if (!ensureBlock(stack.records, std::int64_t(stack.recordsUsed) + size))
         return nullptr;
-    if (!ensureBlock(stack.index, std::int64_t(stack.count) * 4 + 4))
+    if (!ensureBlock(stack.index, (std::int64_t(stack.count) + 1) * kIndexEntry))
         return nullptr;
     return stack.records.data() + stack.recordsUsed;
 }
 
 void commitRecord(JournalStack& stack, std::int32_t size)
 {
-    writeLe32(stack.index.data() + std::size_t(stack.count) * 4, std::uint32_t(stack.recordsUsed));
+    writeLe32(stack.index.data() + std::size_t(stack.count) * kIndexEntry, std::uint32_t(stack.recordsUsed));
     stack.recordsUsed += size;
     stack.count += 1;
 }
@@ -77,25 +83,25 @@ bool pushRecord(JournalStack& stack, const std::uint8_t* head, std::int32_t head
 JournalRecord topRecord(const JournalStack& stack, bool onRedo)
 {
     JournalRecord r;
-    const std::uint32_t offset = readLe32(stack.index.data() + std::size_t(stack.count - 1) * 4);
+    const std::uint32_t offset = readLe32(stack.index.data() + std::size_t(stack.count - 1) * kIndexEntry);
     const std::uint8_t* p = stack.records.data() + offset;
     r.kind = p[0];
-    r.pos = std::int32_t(readLe32(p + 1));
-    r.a = std::int32_t(readLe32(p + 5));
+    r.pos = std::int32_t(readLe32(p + kPosAt));
+    r.a = std::int32_t(readLe32(p + kFirstFieldAt));
     switch (r.kind) {
     case RecordInsertion:
     case RecordDeletion: {
         const bool hasBytes = (r.kind == RecordInsertion) == onRedo;
         r.storedCount = hasBytes ? r.a : 0;
-        r.stored = p + 9;
-        r.size = 9 + r.storedCount;
+        r.stored = p + kShortRecordHead;
+        r.size = kShortRecordHead + r.storedCount;
         break;
     }
     default:
-        r.b = std::int32_t(readLe32(p + 9));
+        r.b = std::int32_t(readLe32(p + kSecondFieldAt));
         r.storedCount = r.b;
-        r.stored = p + 13;
-        r.size = 13 + r.storedCount;
+        r.stored = p + kLongRecordHead;
+        r.size = kLongRecordHead + r.storedCount;
         break;
     }
     return r;
@@ -112,20 +118,19 @@ bool pushDocumentRecord(JournalStack& stack, const Document& doc, std::uint8_t k
 {
     if (n < 0)
         return false;
-    const std::int32_t head = f2 ? 13 : 9;
+    const std::int32_t head = f2 ? kLongRecordHead : kShortRecordHead;
     std::uint8_t* rec = reserveRecord(stack, std::int64_t(head) + n);
     if (!rec)
         return false;
     rec[0] = kind;
-    writeLe32(rec + 1, std::uint32_t(pos));
-    writeLe32(rec + 5, std::uint32_t(f1));
+    writeLe32(rec + kPosAt, std::uint32_t(pos));
+    writeLe32(rec + kFirstFieldAt, std::uint32_t(f1));
     if (f2)
-        writeLe32(rec + 9, std::uint32_t(*f2));
+        writeLe32(rec + kSecondFieldAt, std::uint32_t(*f2));
     copyDocumentBytes(rec + head, doc, from, n);
     commitRecord(stack, head + n);
     return true;
 }
-
 
 void resetJournal(UndoJournal& journal)
 {
@@ -136,7 +141,7 @@ void resetJournal(UndoJournal& journal)
         stack->records.resize(kJournalBlockSize);
         stack->index.resize(kJournalBlockSize);
     }
-    journal.replaying = 0;
+    journal.replaying = ReplayingNone;
 }
 
 } // namespace kx

@@ -19,6 +19,10 @@ struct Document;
 
 enum RecordKind : std::uint8_t { RecordInsertion = 1, RecordOverwrite = 2, RecordReplacement = 3, RecordDeletion = 4 };
 
+// A record's head: the kind byte and pos, then one field or two.
+inline constexpr std::int32_t kShortRecordHead = 9;
+inline constexpr std::int32_t kLongRecordHead = 13;
+
 inline constexpr std::int32_t kJournalBlockSize = 1024;
 
 struct JournalStack {
@@ -42,10 +46,13 @@ struct JournalStack {
     }
 };
 
+// What the edit operations are doing when they change the bytes.
+enum Replaying : std::int32_t { ReplayingNone = 0, ReplayingUndo = 1, ReplayingRedo = 2 };
+
 struct UndoJournal {
     JournalStack undo;
     JournalStack redo;
-    std::int32_t replaying = 0; // 0 editing, 1 applying an undo, 2 applying a redo
+    Replaying replaying = ReplayingNone;
 };
 
 // One record as read back from a stack. The meaning of a and b follows the

@@ -129,6 +129,88 @@ bool updatePasteCommand(Editor& ed, bool apply)
     return available;
 }
 
+namespace {
+
+// One reading of the private block: the count and the bytes recorded, grown
+// for and pasted are then those of the same block. Nothing when there is
+// none or it cannot be held.
+std::optional<std::vector<std::uint8_t>> readPastedBytes(Editor& ed)
+{
+    try {
+        if (auto block = ed.clipboard->privateBlock())
+            return privateBlockData(*block);
+    } catch (const std::bad_alloc&) {
+    }
+    return std::nullopt;
+}
+
+// Where and how a paste of n bytes goes.
+struct PastePlan {
+    std::int32_t n = 0;
+    bool replacing = false; // over the selection
+    bool inserting = false; // over the selection or in insert mode
+    std::int32_t at = 0;    // where the bytes land
+};
+
+PastePlan planPaste(const ViewState& v, std::int32_t n)
+{
+    PastePlan plan;
+    plan.n = n;
+    plan.replacing = v.hasSelection();
+    plan.inserting = plan.replacing || v.insertMode;
+    plan.at = plan.replacing ? v.selectionStart : v.caretOffset();
+    return plan;
+}
+
+// The storage is made first, so that a failure leaves everything as it was.
+bool makePasteRoom(Editor& ed, const PastePlan& plan)
+{
+    Document& doc = ed.doc;
+    const ViewState& v = ed.view;
+    if (plan.inserting) {
+        const std::int64_t lengthAfterRemoval =
+            plan.replacing ? std::int64_t(doc.length) - (v.selectionEnd - v.selectionStart) : doc.length;
+        return growBy(doc, lengthAfterRemoval + plan.n, plan.n);
+    }
+    return ensureCapacity(doc, std::int64_t(plan.at) + plan.n, std::int64_t(plan.at) + plan.n);
+}
+
+// One undo step for the paste (none while an undo or redo replays it).
+bool recordPaste(Editor& ed, const PastePlan& plan)
+{
+    if (ed.journal.replaying != ReplayingNone)
+        return true;
+    const ViewState& v = ed.view;
+    if (plan.replacing)
+        return recordReplacement(ed, plan.n, v.selectionEnd - v.selectionStart);
+    if (v.insertMode)
+        return recordInsertion(ed, plan.n);
+    return recordOverwrite(ed, std::min(plan.n, ed.doc.length - plan.at));
+}
+
+// Removes the selection being replaced, then inserts or overwrites.
+void placePastedBytes(Editor& ed, const PastePlan& plan, const std::uint8_t* bytes)
+{
+    Document& doc = ed.doc;
+    ViewState& v = ed.view;
+    if (plan.replacing) {
+        removeRange(doc, v.selectionStart, v.selectionEnd - v.selectionStart);
+        v.setCaretOffset(plan.at);
+        v.collapseSelectionToCaret();
+    }
+    if (plan.inserting) {
+        insertBytes(doc, plan.at, bytes, plan.n);
+    } else {
+        if (std::int64_t(plan.at) + plan.n > doc.length)
+            doc.length = plan.at + plan.n;
+        if (plan.n > 0)
+            std::memcpy(doc.bytes() + plan.at, bytes, std::size_t(plan.n));
+    }
+    v.setCaretOffset(plan.at + plan.n);
+}
+
+} // namespace
+
 void pasteClipboard(Editor& ed)
 {
     Document& doc = ed.doc;
@@ -139,61 +221,19 @@ void pasteClipboard(Editor& ed)
     if (p0 < 0 || p0 > doc.length || v.selectionStart < 0 || v.selectionStart > v.selectionEnd ||
         v.selectionEnd > doc.length)
         return;
-    // One reading: the count and the bytes recorded, grown for and pasted
-    // are those of the same block.
-    std::optional<std::vector<std::uint8_t>> data;
-    try {
-        if (auto block = ed.clipboard->privateBlock())
-            data = privateBlockData(*block);
-    } catch (const std::bad_alloc&) {
-        return;
-    }
+    const std::optional<std::vector<std::uint8_t>> data = readPastedBytes(ed);
     if (!data)
         return;
-    const std::int32_t n = std::int32_t(data->size());
-    const bool replacing = v.hasSelection();
-    const std::int32_t s = v.selectionStart, e = v.selectionEnd;
-
-    // The storage is made first, so that a failure leaves everything as it was.
-    const std::int32_t p = replacing ? s : p0;
-    const bool inserting = replacing || v.insertMode;
-    const std::int64_t lengthAfterRemoval = replacing ? std::int64_t(doc.length) - (e - s) : doc.length;
-    if (inserting) {
-        if (!growBy(doc, lengthAfterRemoval + n, n))
-            return;
-    } else if (!ensureCapacity(doc, std::int64_t(p) + n, std::int64_t(p) + n)) {
+    const PastePlan plan = planPaste(v, std::int32_t(data->size()));
+    if (!makePasteRoom(ed, plan))
         return;
-    }
-
     v.nibble = 0;
-    if (ed.journal.replaying == 0) {
-        bool recorded;
-        if (replacing)
-            recorded = recordReplacement(ed, n, e - s);
-        else if (v.insertMode)
-            recorded = recordInsertion(ed, n);
-        else
-            recorded = recordOverwrite(ed, std::min(n, doc.length - p0));
-        if (!recorded)
-            return;
-    }
-    if (replacing) {
-        removeRange(doc, s, e - s);
-        v.setCaretOffset(s);
-        v.collapseSelectionToCaret();
-    }
-    if (inserting) {
-        insertBytes(doc, p, data->data(), n);
-    } else {
-        if (std::int64_t(p) + n > doc.length)
-            doc.length = p + n;
-        if (n > 0)
-            std::memcpy(doc.bytes() + p, data->data(), std::size_t(n));
-    }
-    v.setCaretOffset(p + n);
-    finishEdit(ed, replacing ? repaint::FromSelection : repaint::FromPreviousCaret);
-    ed.shell.updateStatusSize();
-    if (ed.journal.replaying == 0)
+    if (!recordPaste(ed, plan))
+        return;
+    placePastedBytes(ed, plan, data->data());
+    finishEdit(ed, plan.replacing ? repaint::FromSelection : repaint::FromPreviousCaret);
+    ed.events().lengthChanged();
+    if (ed.journal.replaying == ReplayingNone)
         adjustModified(ed, +1);
 }
 

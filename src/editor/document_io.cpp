@@ -168,7 +168,7 @@ void resetDocumentState(Editor& ed)
     v.topRow = 0;
     updateScrollBars(ed);
     v.caretRow = v.caretColumn = 0;
-    v.pane = 0;
+    v.pane = PaneHex;
     v.nibble = 0;
     // The new document starts with nothing selected, whatever keys are held.
     v.extendSelection = v.dragExtends = false;
@@ -178,10 +178,10 @@ void resetDocumentState(Editor& ed)
     if (!doc.path.empty())
         ed.shell.addRecentFile(doc.path);
     ed.shell.setCommandEnabled(cmd::Reload, !doc.path.empty());
-    ed.shell.updateStatusSize();
+    ed.events().lengthChanged();
     emptyJournal(ed);
     doc.modifiedBalance = 0;
-    updateUndoRedoCommands(ed);
+    ed.events().undoStateChanged();
     ed.shell.redrawSearchEdit();
 }
 

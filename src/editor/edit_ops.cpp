@@ -1,6 +1,7 @@
 #include "editor/edit_ops.h"
 
 #include "core/byte_moves.h"
+#include "core/little_endian.h"
 #include "editor/document_io.h"
 #include "editor/editor.h"
 #include "editor/journal_records.h"
@@ -23,7 +24,7 @@ void finishEdit(Editor& ed, int ownKind)
 
 namespace {
 
-bool replaying(const Editor& ed) { return ed.journal.replaying != 0; }
+bool replaying(const Editor& ed) { return ed.journal.replaying != ReplayingNone; }
 
 bool caretInFile(const Editor& ed)
 {
@@ -206,19 +207,19 @@ void replayTop(Editor& ed, bool isUndo)
     if (!validRecord(ed, r))
         return;
     const ViewState saved = ed.view;
-    ed.journal.replaying = isUndo ? 1 : 2;
+    ed.journal.replaying = isUndo ? ReplayingUndo : ReplayingRedo;
     int ownKind = repaint::FromPreviousCaret;
     const bool applied = isUndo ? applyUndo(ed, r, ownKind) : applyRedo(ed, r, ownKind);
-    ed.journal.replaying = 0;
+    ed.journal.replaying = ReplayingNone;
     if (!applied) {
         ed.view = saved;
         return;
     }
     popRecord(stack, r);
-    updateUndoRedoCommands(ed);
+    ed.events().undoStateChanged();
     adjustModified(ed, isUndo ? -1 : +1);
     finishEdit(ed, ownKind);
-    ed.shell.updateStatusSize();
+    ed.events().lengthChanged();
 }
 
 } // namespace
@@ -238,7 +239,7 @@ void typeHexDigit(Editor& ed, int d)
         replaceRange(doc, s, e - s, &zero, 1);
         v.setCaretOffset(s);
         v.collapseSelectionToCaret();
-        ed.shell.updateStatusSize();
+        ed.events().lengthChanged();
     } else {
         const std::int32_t p = v.caretOffset();
         // A byte is made for the first digit in insert mode, and for any
@@ -252,7 +253,7 @@ void typeHexDigit(Editor& ed, int d)
         if (makesByte) {
             insertGap(doc, p, 1);
             doc.bytes()[p] = 0;
-            ed.shell.updateStatusSize();
+            ed.events().lengthChanged();
         }
     }
     if (!replaying(ed))
@@ -287,14 +288,14 @@ void typeBytes(Editor& ed, const std::uint8_t* out, std::int32_t n)
         std::memmove(doc.bytes() + s + n, doc.bytes() + e, std::size_t(length - e));
         doc.length = std::int32_t(newLength);
         v.setCaretOffset(s);
-        ed.shell.updateStatusSize();
+        ed.events().lengthChanged();
     } else if (v.insertMode || p == length) {
         if (!growForTyping(doc, std::int64_t(length) + n))
             return;
         if (!(v.insertMode ? recordInsertion(ed, n) : recordOverwrite(ed, n)))
             return;
         insertGap(doc, p, n);
-        ed.shell.updateStatusSize();
+        ed.events().lengthChanged();
     } else {
         // Overwriting near the end with more bytes than are left: the file
         // grows by the bytes the character needs (undo restores the length
@@ -306,7 +307,7 @@ void typeBytes(Editor& ed, const std::uint8_t* out, std::int32_t n)
             return;
         if (reach > length) {
             doc.length = std::int32_t(reach);
-            ed.shell.updateStatusSize();
+            ed.events().lengthChanged();
         }
     }
     if (!replaying(ed))
@@ -316,41 +317,61 @@ void typeBytes(Editor& ed, const std::uint8_t* out, std::int32_t n)
     finishEdit(ed, v.insertMode ? repaint::TypedInsert : repaint::TypedOverwrite);
 }
 
+// A lead byte waits for the byte that completes its character; true when c
+// was kept so. Any other byte takes the waiting lead (0 when none) into `lead`.
+bool holdLeadByte(ViewState& v, std::uint8_t c, std::uint8_t& lead)
+{
+    if (v.pendingLeadByte == 0 && cp932::isLeadByte(c)) {
+        v.pendingLeadByte = c;
+        return true;
+    }
+    lead = std::uint8_t(v.pendingLeadByte);
+    v.pendingLeadByte = 0;
+    return false;
+}
+
+// The UTF-16 unit of the typed CP932 character, "." when it has none.
+char16_t unicodeUnitOf(std::uint8_t lead, std::uint8_t c)
+{
+    std::string text;
+    if (lead != 0)
+        text.push_back(char(lead));
+    text.push_back(char(c));
+    const std::u16string units = cp932::toUtf16(text);
+    return units.empty() ? u'.' : units[0];
+}
+
+// The bytes a typed character writes: itself, its two CP932 bytes, or its
+// unit in the Unicode mode. Answers how many.
+std::int32_t encodeTyped(std::int32_t charCodeMode, std::uint8_t lead, std::uint8_t c, std::uint8_t (&out)[2])
+{
+    if (charCodeMode == CharCodeUnicode) {
+        writeLe16(out, unicodeUnitOf(lead, c));
+        return 2;
+    }
+    if (lead != 0) {
+        out[0] = lead;
+        out[1] = c;
+        return 2;
+    }
+    out[0] = c;
+    return 1;
+}
+
 } // namespace
 
 void typeCharacter(Editor& ed, unsigned ch)
 {
-    Document& doc = ed.doc;
-    ViewState& v = ed.view;
-    if (doc.editProhibited)
+    if (ed.doc.editProhibited)
         return;
     const std::uint8_t c = std::uint8_t(ch);
-    if (v.pendingLeadByte == 0 && cp932::isLeadByte(c)) {
-        v.pendingLeadByte = c;
+    std::uint8_t lead = 0;
+    if (holdLeadByte(ed.view, c, lead))
         return;
-    }
-    const std::uint8_t lead = std::uint8_t(v.pendingLeadByte);
-    v.pendingLeadByte = 0;
     if (!caretInFile(ed) || !selectionInFile(ed))
         return;
-
-    const bool unicode = v.charCodeMode == CharCodeUnicode;
-    const std::int32_t n = (unicode || lead != 0) ? 2 : 1;
-    std::uint8_t out[2] = {c, 0};
-    if (unicode) {
-        std::string text;
-        if (lead != 0)
-            text.push_back(char(lead));
-        text.push_back(char(c));
-        const std::u16string units = cp932::toUtf16(text);
-        const char16_t unit = units.empty() ? u'.' : units[0];
-        out[0] = std::uint8_t(unit & 0xFF);
-        out[1] = std::uint8_t(unit >> 8);
-    } else if (lead != 0) {
-        out[0] = lead;
-        out[1] = c;
-    }
-
+    std::uint8_t out[2] = {};
+    const std::int32_t n = encodeTyped(ed.view.charCodeMode, lead, c, out);
     typeBytes(ed, out, n);
 }
 
@@ -364,10 +385,8 @@ void typeUnicodeUnits(Editor& ed, std::u16string_view units)
     if (!caretInFile(ed) || !selectionInFile(ed))
         return;
     std::uint8_t out[4];
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        out[2 * i] = std::uint8_t(units[i] & 0xFF);
-        out[2 * i + 1] = std::uint8_t(units[i] >> 8);
-    }
+    for (std::size_t i = 0; i < units.size(); ++i)
+        writeLe16(out + 2 * i, units[i]);
     typeBytes(ed, out, std::int32_t(2 * units.size()));
 }
 
@@ -389,7 +408,7 @@ void deleteAtCaret(Editor& ed, bool backspace)
     removeRange(doc, at, n);
     v.setCaretOffset(at);
     finishEdit(ed, selection ? repaint::DeletedSelection : backspace ? repaint::BackspaceKey : repaint::DeleteKey);
-    ed.shell.updateStatusSize();
+    ed.events().lengthChanged();
     if (!replaying(ed))
         adjustModified(ed, +1);
 }
@@ -406,10 +425,7 @@ void selectAll(Editor& ed)
     v.topRow = 0;
     if (ed.surface)
         ed.surface->setVerticalPosition(0);
-    const bool extend = v.extendSelection;
-    v.extendSelection = true;
-    updateSelection(ed);
-    v.extendSelection = extend;
+    updateSelectionAs(ed, true);
     refreshView(ed, repaint::Whole);
 }
 

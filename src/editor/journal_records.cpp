@@ -1,6 +1,5 @@
 #include "editor/journal_records.h"
 
-#include "core/little_endian.h"
 #include "editor/editor.h"
 
 namespace kx {
@@ -22,7 +21,7 @@ void forgetSavedStateOnRedoSide(Editor& ed)
 // must keep the rest of the redo stack.
 void afterUndoPush(Editor& ed)
 {
-    if (ed.journal.replaying != 2) {
+    if (ed.journal.replaying != ReplayingRedo) {
         forgetSavedStateOnRedoSide(ed);
         ed.journal.redo.clear();
     }
@@ -33,11 +32,9 @@ void afterUndoPush(Editor& ed)
 
 bool recordInsertion(Editor& ed, std::int32_t n)
 {
-    std::uint8_t head[9];
-    head[0] = RecordInsertion;
-    writeLe32(head + 1, std::uint32_t(ed.view.caretOffset()));
-    writeLe32(head + 5, std::uint32_t(n));
-    if (!pushRecord(ed.journal.undo, head, 9, nullptr, 0))
+    // The inserted bytes are not there yet: the head alone.
+    const std::int32_t pos = ed.view.caretOffset();
+    if (!pushDocumentRecord(ed.journal.undo, ed.doc, RecordInsertion, pos, n, nullptr, pos, 0))
         return false;
     afterUndoPush(ed);
     return true;
@@ -95,11 +92,7 @@ bool pushRedoReplacement(Editor& ed, std::int32_t pos, std::int32_t removeCount,
 
 bool pushRedoDeletion(Editor& ed, std::int32_t pos, std::int32_t count)
 {
-    std::uint8_t head[9];
-    head[0] = RecordDeletion;
-    writeLe32(head + 1, std::uint32_t(pos));
-    writeLe32(head + 5, std::uint32_t(count));
-    if (!pushRecord(ed.journal.redo, head, 9, nullptr, 0))
+    if (!pushDocumentRecord(ed.journal.redo, ed.doc, RecordDeletion, pos, count, nullptr, pos, 0))
         return false;
     ed.events().undoStateChanged();
     return true;

@@ -18,12 +18,9 @@
 namespace kx {
 namespace {
 
-void anchorAtCaret(ViewState& v)
-{
-    const std::int32_t p = v.caretOffset();
-    v.selectionAnchor = v.selectionStart = v.selectionEnd = p;
-    v.previousSelectionStart = v.previousSelectionEnd = p;
-}
+// Page Up/Down and the scroll bars' page steps move by 16 rows; with Ctrl the keys move by 256.
+constexpr std::int32_t kPageRows = 16;
+constexpr std::int32_t kLongPageRows = 256;
 
 void showCaretIfHidden(Editor& ed)
 {
@@ -44,8 +41,8 @@ void setVerticalPosition(Editor& ed)
 std::int32_t hexCellAt(const Editor& ed, std::int32_t x, std::int32_t x0)
 {
     std::int32_t n = 0;
-    for (int i = 1; i < 16; ++i)
-        if (ed.metrics.columnX[std::size_t(kHexCell0 + 3 * i)] - x0 <= x)
+    for (int i = 1; i < kBytesPerRow; ++i)
+        if (ed.metrics.columnX[std::size_t(hexCellColumn(i))] - x0 <= x)
             ++n;
     return n;
 }
@@ -53,8 +50,8 @@ std::int32_t hexCellAt(const Editor& ed, std::int32_t x, std::int32_t x0)
 std::int32_t charCellAt(const Editor& ed, std::int32_t x, std::int32_t x0)
 {
     std::int32_t n = 0;
-    for (int i = 1; i < 16; ++i)
-        if (ed.metrics.columnX[std::size_t(kCharCell0 + i)] - x0 <= x)
+    for (int i = 1; i < kBytesPerRow; ++i)
+        if (ed.metrics.columnX[std::size_t(charCellColumn(i))] - x0 <= x)
             ++n;
     return n;
 }
@@ -100,7 +97,7 @@ void viewKeyDown(Editor& ed, ViewKey key, bool ctrl, bool shift)
     ViewState& v = ed.view;
     v.extendSelection = shift;
     if (shift && !v.hasSelection())
-        anchorAtCaret(v);
+        v.collapseSelectionToCaret();
 
     if (isMovingKey(key))
         v.nibble = 0;
@@ -109,8 +106,8 @@ void viewKeyDown(Editor& ed, ViewKey key, bool ctrl, bool shift)
     case ViewKey::Right: v.caretColumn += 1; break;
     case ViewKey::Up: v.caretRow -= 1; break;
     case ViewKey::Down: v.caretRow += 1; break;
-    case ViewKey::PageUp: v.caretRow -= ctrl ? 256 : 16; break;
-    case ViewKey::PageDown: v.caretRow += ctrl ? 256 : 16; break;
+    case ViewKey::PageUp: v.caretRow -= ctrl ? kLongPageRows : kPageRows; break;
+    case ViewKey::PageDown: v.caretRow += ctrl ? kLongPageRows : kPageRows; break;
     case ViewKey::Home:
         v.caretColumn = 0;
         if (ctrl)
@@ -118,15 +115,14 @@ void viewKeyDown(Editor& ed, ViewKey key, bool ctrl, bool shift)
         break;
     case ViewKey::End:
         if (ctrl) {
-            v.caretRow = ed.doc.length / 16;
-            v.caretColumn = ed.doc.length % 16;
+            v.setCaretOffset(ed.doc.length);
         } else {
-            v.caretColumn = 15;
+            v.caretColumn = kBytesPerRow - 1;
         }
         break;
     case ViewKey::Tab:
         v.nibble = 0;
-        v.pane = v.pane == 0 ? 1 : 0;
+        v.pane = v.pane == PaneHex ? PaneCharacter : PaneHex;
         if (v.caretVisible && ed.surface)
             ed.surface->placeCaret();
         return;
@@ -164,7 +160,7 @@ void viewCharacter(Editor& ed, unsigned code)
 {
     if (ed.doc.editProhibited || code == 8 || code == 9)
         return;
-    if (ed.view.pane == 0) {
+    if (ed.view.pane == PaneHex) {
         const int d = hexDigitValue(code);
         if (d >= 0)
             typeHexDigit(ed, d);
@@ -185,7 +181,7 @@ void typeOneCharacter(Editor& ed, std::u16string_view units)
         return;
     const std::optional<std::string_view> bytes =
         units.size() == 1 ? cp932::encodeUnit(units[0]) : std::optional<std::string_view>();
-    if (ed.view.pane == 0) {
+    if (ed.view.pane == PaneHex) {
         // Only a single-byte character can be a digit; both bytes of a
         // two-byte character are ignored, as any other non-digit is.
         if (bytes && bytes->size() == 1)
@@ -225,24 +221,24 @@ PressResult viewLeftButtonDown(Editor& ed, std::int32_t x, std::int32_t y, bool 
     const auto& cx = ed.metrics.columnX;
     const std::int32_t x0 = leftEdge(ed);
     const std::int32_t r = y / ed.metrics.lineHeight;
-    if (x >= cx[77] - x0 || (r == 0 && x < cx[10] - x0))
+    if (x >= cx[kLastCell] - x0 || (r == 0 && x < cx[kOffsetCells] - x0))
         return PressResult::Ignored;
 
     v.extendSelection = shift;
     if (shift && !v.hasSelection())
-        anchorAtCaret(v);
+        v.collapseSelectionToCaret();
     v.nibble = 0;
 
-    if (x < cx[10] - x0) {
-        v.hitKind = 1;
-    } else if (x < cx[59] - x0) {
-        v.pane = 0;
+    if (x < cx[kOffsetCells] - x0) {
+        v.hitKind = HitOffsets;
+    } else if (x < cx[kPaneGapCell] - x0) {
+        v.pane = PaneHex;
         v.caretColumn = hexCellAt(ed, x, x0);
-        v.hitKind = r == 0 ? 2 : 4;
+        v.hitKind = r == 0 ? HitHexHeader : HitHexRows;
     } else {
-        v.pane = 1;
+        v.pane = PaneCharacter;
         v.caretColumn = charCellAt(ed, x, x0);
-        v.hitKind = r == 0 ? 3 : 5;
+        v.hitKind = r == 0 ? HitCharHeader : HitCharRows;
     }
 
     const std::int32_t visible = visibleRows(ed);
@@ -263,10 +259,10 @@ PressResult viewLeftButtonDown(Editor& ed, std::int32_t x, std::int32_t y, bool 
         setVerticalPosition(ed); // the thumb follows the row the press scrolled
     refreshView(ed, scrolled ? repaint::WholeKeepCaret : k);
     v.mouseSelecting = true;
-    if (v.hitKind == 4 || v.hitKind == 5) {
+    if (v.hitKind == HitHexRows || v.hitKind == HitCharRows) {
         v.dragExtends = true;
         if (!v.hasSelection())
-            anchorAtCaret(v);
+            v.collapseSelectionToCaret();
     }
     return PressResult::Capture;
 }
@@ -306,7 +302,7 @@ bool viewDragStep(Editor& ed, std::int32_t x, std::int32_t y, bool buttonDown, b
     if (automatic && y >= h && r < b / h)
         return false;
 
-    if (v.hitKind != 2 && v.hitKind != 3 && visible >= 2) {
+    if (v.hitKind != HitHexHeader && v.hitKind != HitCharHeader && visible >= 2) {
         if (y < h) {
             v.topRow = std::max(t0 + (y - 2 * h) / h, 0);
             v.caretRow = v.topRow;
@@ -319,9 +315,9 @@ bool viewDragStep(Editor& ed, std::int32_t x, std::int32_t y, bool buttonDown, b
         }
     }
     const std::int32_t x0 = leftEdge(ed);
-    if (v.hitKind == 2 || v.hitKind == 4)
+    if (v.hitKind == HitHexHeader || v.hitKind == HitHexRows)
         v.caretColumn = hexCellAt(ed, x, x0);
-    else if (v.hitKind == 3 || v.hitKind == 5)
+    else if (v.hitKind == HitCharHeader || v.hitKind == HitCharRows)
         v.caretColumn = charCellAt(ed, x, x0);
 
     const int n = normalizeCaret(ed);
@@ -344,14 +340,14 @@ bool viewDragStep(Editor& ed, std::int32_t x, std::int32_t y, bool buttonDown, b
 
 namespace {
 
-// Both bars step by one line or by 16, or jump to the thumb's position.
+// Both bars step by one line or by a page, or jump to the thumb's position.
 std::int32_t scrolledPosition(std::int32_t position, ScrollAction action, std::int32_t trackPosition)
 {
     switch (action) {
     case ScrollAction::LineBack: return position - 1;
     case ScrollAction::LineForward: return position + 1;
-    case ScrollAction::PageBack: return position - 16;
-    case ScrollAction::PageForward: return position + 16;
+    case ScrollAction::PageBack: return position - kPageRows;
+    case ScrollAction::PageForward: return position + kPageRows;
     case ScrollAction::Track: return trackPosition;
     case ScrollAction::Other: break;
     }
@@ -459,6 +455,16 @@ std::array<ContextMenuEntry, kContextMenuEntries> contextMenuEntries(
         item(cmd::Delete, "削除(&D)", !mainMenuEnabled(cmd::Delete)),
         separator,
         item(cmd::SelectAll, "全て選択(&A)", false),
+    }};
+}
+
+std::array<ContextMenuEntry, kCopyAsTextEntries> copyAsTextEntries()
+{
+    return {{
+        {cmd::CopyString, "文字列(&S)"},
+        {cmd::CopyHexSequence, "バイナリ羅列(&B)"},
+        {cmd::CopyDumpList, "ダンプリスト(&D)"},
+        {cmd::CopySourceArray, "&C言語配列"},
     }};
 }
 

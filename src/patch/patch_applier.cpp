@@ -4,10 +4,12 @@
 #include "patch/entry_order.h"
 #include "patch/patch_files.h"
 #include "patch/patch_parser.h"
+#include "patch/patch_progress.h"
 #include "patch/same_path.h"
 #include "patch/target_name.h"
 #include "platform/ascii.h"
 #include "platform/files.h"
+#include "platform/path_parts.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -37,47 +39,25 @@ std::string samePathKey(std::string path)
     return path;
 }
 
-// Shows the title of a phase when its whole percentage changes.
-class Progress {
-public:
-    Progress(PatchHost& host, const char* format) : host_(host), format_(format) {}
-    void show(std::uint64_t done, std::uint64_t total)
-    {
-        const int percent = total == 0 ? 0 : int(done * 100 / total);
-        if (percent == last_)
-            return;
-        last_ = percent;
-        char title[160];
-        std::snprintf(title, sizeof title, format_, percent);
-        host_.setTitle(title);
-    }
-
-private:
-    PatchHost& host_;
-    const char* format_;
-    int last_ = -1;
-};
-
 class Run {
 public:
     Run(PatchHost& host, const ApplyRequest& request) : host_(host), request_(request) {}
     PatchOutcome go();
 
 private:
+    // Shows the error; false, for steps that answer whether to go on.
     bool error(const std::string& text)
     {
         host_.messageBox(text, MbOk | MbIconError);
         return false;
     }
-    // Hands over one message; false when the run must stop.
-    bool keepGoing()
+    // Shows the error and ends the run as failed.
+    PatchOutcome fail(const std::string& text)
     {
-        if (host_.pumpOneMessage()) {
-            host_.repostQuit();
-            return false;
-        }
-        return host_.busy;
+        error(text);
+        return PatchOutcome::Failed;
     }
+    bool keepGoing() { return kx::keepGoing(host_); }
     // A target below the target folder, never through a link, regular files only.
     UniqueFd openTarget(std::size_t t, int flags) const
     {
@@ -114,8 +94,7 @@ PatchOutcome Run::read()
     // total 0: not known (a pipe), so no percentage is shown.
     auto fed = [&](PatchError e, std::uint64_t done, std::uint64_t total) {
         if (e != PatchError::None) {
-            error(patchErrorMessage(e, field));
-            return PatchOutcome::Failed;
+            return fail(patchErrorMessage(e, field));
         }
         if (total != 0)
             progress.show(std::min(done, total), total);
@@ -147,7 +126,7 @@ PatchOutcome Run::read()
                 continue;
             }
             if (n < 0)
-                return error(readFailed), PatchOutcome::Failed;
+                return fail(readFailed);
             const bool last = n == 0;
             done += last ? 1 : std::uint64_t(n);
             PatchOutcome o = fed(last ? parser.feed(&kEnd, 1) : parser.feed(block, std::size_t(n)), done, total);
@@ -157,19 +136,19 @@ PatchOutcome Run::read()
                 break;
         }
     } else {
-        UniqueFd fd = openExistingFile(field, O_RDONLY);
+        UniqueFd fd = files::openRegularFile(field, O_RDONLY);
         if (!fd.valid())
-            return error(field + "\r\nパッチファイルが開けません。"), PatchOutcome::Failed;
+            return fail(field + "\r\nパッチファイルが開けません。");
         auto size = fileSize(fd.get());
         if (!size)
-            return error(field + "\r\nパッチファイルのサイズが取得できません。"), PatchOutcome::Failed;
+            return fail(field + "\r\nパッチファイルのサイズが取得できません。");
         if (*size == 0)
-            return error(field + "\r\nパッチファイルのサイズが0です。"), PatchOutcome::Failed;
+            return fail(field + "\r\nパッチファイルのサイズが0です。");
         std::uint8_t block[kPatchBlock];
         for (std::uint64_t done = 0; done < *size;) {
             const std::size_t n = std::size_t(std::min<std::uint64_t>(*size - done, kPatchBlock));
             if (!files::readFully(fd.get(), block, n))
-                return error(readFailed), PatchOutcome::Failed;
+                return fail(readFailed);
             done += n;
             PatchOutcome o = fed(parser.feed(block, n), done, *size);
             if (o != PatchOutcome::Completed)
@@ -177,7 +156,7 @@ PatchOutcome Run::read()
         }
     }
     if (PatchError e = parser.end(); e != PatchError::None)
-        return error(patchErrorMessage(e, field)), PatchOutcome::Failed;
+        return fail(patchErrorMessage(e, field));
     set_ = std::move(parser.result());
 
     // Names come from outside: none may lead out of the target folder (or the
@@ -186,7 +165,7 @@ PatchOutcome Run::read()
         const std::string sub = targetNameAsPath(t.name);
         std::optional<std::string> beneath = beneathSubPath(sub);
         if (!beneath)
-            return error(targetFolder_ + sub + kCannotOpen), PatchOutcome::Failed;
+            return fail(targetFolder_ + sub + kCannotOpen);
         subPaths_.push_back(std::move(*beneath));
     }
     return PatchOutcome::Completed;
@@ -201,15 +180,15 @@ PatchOutcome Run::compare()
         const std::string path = targetFolder_ + subPaths_[t];
         UniqueFd fd = openTarget(t, O_RDONLY);
         if (!fd.valid())
-            return error(path + kCannotOpen), PatchOutcome::Failed;
+            return fail(path + kCannotOpen);
         auto size = fileSize(fd.get());
         if (!size)
-            return error("書き換え対象ファイルのサイズが取得できません。"), PatchOutcome::Failed;
+            return fail("書き換え対象ファイルのサイズが取得できません。");
         TargetWindow window(fd.get(), *size);
         // The findings do not depend on the order, so the file is read front to back.
         const auto order = entriesByAddress(set_.entries, set_.targets[t]);
         if (!order)
-            return error(patchErrorMessage(PatchError::NoMemory, request_.patchPath)), PatchOutcome::Failed;
+            return fail(patchErrorMessage(PatchError::NoMemory, request_.patchPath));
         for (const std::uint32_t index : *order) {
             const PatchEntry& e = set_.entries[index];
             if (e.address >= *size) {
@@ -217,7 +196,7 @@ PatchOutcome Run::compare()
             } else {
                 std::uint8_t b = 0;
                 if (!window.readByte(e.address, b))
-                    return error(path + "\r\n書き換え対象ファイルの読み込みに失敗しました。"), PatchOutcome::Failed;
+                    return fail(path + "\r\n書き換え対象ファイルの読み込みに失敗しました。");
                 if (b != e.before)
                     mismatch_ = true;
                 if (b == e.after)
@@ -313,7 +292,7 @@ bool Run::backUp()
         }
     } else if (backupBeneathTarget_) {
         dir = makeFoldersBeneath(targetDir_.get(), backupSub_);
-    } else if (EnsureFolderPath(folder)) {
+    } else if (files::ensureFolderPath(folder)) {
         dir = openFolder(folder);
     }
     if (!dir.valid())
@@ -321,9 +300,8 @@ bool Run::backUp()
     for (std::size_t t = 0; t < set_.targets.size(); ++t) {
         const std::string& sub = subPaths_[t];
         // A name with folders is copied into the same folders of the backup.
-        const std::size_t slash = sub.rfind('/');
-        const UniqueFd into = makeFoldersBeneath(dir.get(), slash == std::string::npos ? "" : sub.substr(0, slash));
-        if (!into.valid() || !copyForBackup(targetDir_.get(), sub, into.get(), sub.substr(slash + 1)))
+        const UniqueFd into = makeFoldersBeneath(dir.get(), folderOfPath(sub));
+        if (!into.valid() || !copyForBackup(targetDir_.get(), sub, into.get(), std::string(lastName(sub))))
             return error(targetFolder_ + sub + kCannotBackUp);
     }
     return true;
@@ -340,35 +318,35 @@ PatchOutcome Run::write()
         UniqueFd fd = openTarget(t, O_RDWR);
         struct stat st {};
         if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || isReadOnlyMode(st.st_mode))
-            return error(path + "\r\n書き換え対象ファイルが開けません"), PatchOutcome::Failed;
+            return fail(path + "\r\n書き換え対象ファイルが開けません");
         const timespec lastWrite = st.st_mtim;
         TargetWindow window(fd.get(), std::uint64_t(st.st_size));
         // Front to back; entries for one address in patch order, so the
         // bytes end as the patch order leaves them.
         const auto order = entriesByAddress(set_.entries, set_.targets[t]);
         if (!order)
-            return error(patchErrorMessage(PatchError::NoMemory, request_.patchPath)), PatchOutcome::Failed;
+            return fail(patchErrorMessage(PatchError::NoMemory, request_.patchPath));
         for (const std::uint32_t index : *order) {
             const PatchEntry& e = set_.entries[index];
             if (!window.writeByte(e.address, e.after))
-                return error(writeFailed), PatchOutcome::Failed;
+                return fail(writeFailed);
             progress.show(++written, all);
             if (!keepGoing()) {
                 // What was written so far stays written.
                 if (!window.flush())
-                    return error(writeFailed), PatchOutcome::Failed;
+                    return fail(writeFailed);
                 return PatchOutcome::Cancelled;
             }
         }
         if (!window.flush())
-            return error(writeFailed), PatchOutcome::Failed;
+            return fail(writeFailed);
         if (request_.keepTimeStamp) {
             const timespec times[2] = {{0, UTIME_OMIT}, lastWrite};
             if (::futimens(fd.get(), times) != 0)
-                return error(writeFailed), PatchOutcome::Failed;
+                return fail(writeFailed);
         }
         if (!fd.close())
-            return error(writeFailed), PatchOutcome::Failed;
+            return fail(writeFailed);
     }
     return PatchOutcome::Completed;
 }
@@ -378,8 +356,7 @@ PatchOutcome Run::go()
     targetFolder_ = patchFolderForm(request_.targetFolder);
     backupFolder_ = patchFolderForm(request_.backupFolder);
     if (request_.backup && SamePath(targetFolder_, backupFolder_)) {
-        error(kFoldersOverlap);
-        return PatchOutcome::Failed;
+        return fail(kFoldersOverlap);
     }
     // The folders the user named may be links; nothing below them may.
     targetDir_ = openFolder(targetFolder_);

@@ -11,50 +11,6 @@
 
 namespace kx {
 
-UniqueFd& UniqueFd::operator=(UniqueFd&& o) noexcept
-{
-    if (this != &o) {
-        reset();
-        fd_ = o.release();
-    }
-    return *this;
-}
-
-void UniqueFd::reset()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
-}
-
-bool UniqueFd::close()
-{
-    if (fd_ < 0)
-        return true;
-    int r = ::close(fd_);
-    fd_ = -1;
-    return r == 0;
-}
-
-UniqueFd openExistingFile(const std::string& path, int flags)
-{
-    if (path.empty())
-        return UniqueFd();
-    // Without blocking, so that a FIFO cannot hang the open; then only a
-    // regular file is kept (a folder opens for reading on Linux, a FIFO or
-    // device would never end or never hold a patch's bytes).
-    UniqueFd fd(::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.valid())
-        return fd;
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        fd.reset();
-        return fd;
-    }
-    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
 std::optional<std::uint64_t> fileSize(int fd)
 {
     struct stat st {};
@@ -70,24 +26,6 @@ LocalTime toLocalTime(const timespec& t)
     if (!::localtime_r(&secs, &tm))
         return LocalTime{};
     return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
-}
-
-bool EnsureFolderPath(const std::string& path)
-{
-    if (path.empty())
-        return false;
-    auto handle = [](const std::string& prefix) {
-        if (auto a = files::attributes(prefix))
-            return a->isDirectory;
-        return ::mkdir(prefix.c_str(), 0777) == 0 || (errno == EEXIST && files::attributes(prefix) &&
-                                                       files::attributes(prefix)->isDirectory);
-    };
-    // The root's own "/" belongs to the first level, as a drive's "\" does.
-    for (std::size_t i = 1; i < path.size(); ++i) {
-        if (path[i] == '/' && path[i - 1] != '/' && !handle(path.substr(0, i)))
-            return false;
-    }
-    return handle(path);
 }
 
 bool copyForBackup(int fromFolder, const std::string& from, int toFolder, const std::string& to)
@@ -106,9 +44,7 @@ bool copyForBackup(int fromFolder, const std::string& from, int toFolder, const 
         return false;
     std::vector<std::uint8_t> buffer(1 << 20);
     for (;;) {
-        ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = files::readSome(in.get(), buffer.data(), buffer.size());
         if (n < 0)
             return false;
         if (n == 0)
@@ -139,16 +75,9 @@ bool TargetWindow::load(std::uint64_t address)
     start_ = address & ~std::uint64_t(kWindowSize - 1);
     const std::uint64_t left = size_ - start_;
     const std::size_t want = left < kWindowSize ? std::size_t(left) : kWindowSize;
-    std::size_t got = 0;
-    while (got < want) {
-        ssize_t n = ::pread(fd_, buffer_.data() + got, want - got, off_t(start_ + got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            length_ = 0;
-            return false;
-        }
-        got += std::size_t(n);
+    if (!files::readFullyAt(fd_, buffer_.data(), want, off_t(start_))) {
+        length_ = 0;
+        return false;
     }
     length_ = want;
     dirtyLow_ = dirtyHigh_ = 0;
@@ -169,11 +98,7 @@ bool TargetWindow::writeByte(std::uint64_t address, std::uint8_t value)
         // Growth goes straight to the file, after what the window holds.
         if (!flush())
             return false;
-        ssize_t n;
-        do
-            n = ::pwrite(fd_, &value, 1, off_t(address));
-        while (n < 0 && errno == EINTR);
-        if (n != 1)
+        if (!files::writeFullyAt(fd_, &value, 1, off_t(address)))
             return false;
         size_ = address + 1;
         return true;
@@ -194,15 +119,9 @@ bool TargetWindow::writeByte(std::uint64_t address, std::uint8_t value)
 
 bool TargetWindow::flush()
 {
-    std::size_t at = dirtyLow_;
-    while (at < dirtyHigh_) {
-        ssize_t n = ::pwrite(fd_, buffer_.data() + at, dirtyHigh_ - at, off_t(start_ + at));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        at += std::size_t(n);
-    }
+    if (dirtyHigh_ > dirtyLow_ &&
+        !files::writeFullyAt(fd_, buffer_.data() + dirtyLow_, dirtyHigh_ - dirtyLow_, off_t(start_ + dirtyLow_)))
+        return false;
     dirtyLow_ = dirtyHigh_ = 0;
     return true;
 }

@@ -1,9 +1,10 @@
 #pragma once
-// File work of the patch engines: descriptors closed on every path out,
-// folders made level by level, backup copies, and byte access to a target
-// through one window of its content.
+// File work of the patch engines: backup copies, sizes and times, and byte
+// access to a target through one window of its content. Descriptors and
+// folders are the platform's (platform/files.h).
 
 #include "patch/patch_format.h"
+#include "platform/files.h"
 
 #include <cstdint>
 #include <ctime>
@@ -13,45 +14,12 @@
 
 namespace kx {
 
-class UniqueFd {
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    UniqueFd(UniqueFd&& o) noexcept : fd_(o.release()) {}
-    UniqueFd& operator=(UniqueFd&& o) noexcept;
-    ~UniqueFd() { reset(); }
-
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    int release()
-    {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-    void reset();
-    // Closes and answers whether the close reported no error.
-    bool close();
-
-private:
-    int fd_ = -1;
-};
-
-// Opens an existing regular file with the given open flags; a folder, FIFO
-// or device counts as a file that cannot be opened.
-UniqueFd openExistingFile(const std::string& path, int flags);
+using files::UniqueFd;
 
 // The size of an open file, or nothing when it cannot be read.
 std::optional<std::uint64_t> fileSize(int fd);
 
 LocalTime toLocalTime(const timespec& t);
-
-// Makes every folder along `path` exist, from the first below the root down
-// to the last. A level that exists as something other than a folder, or
-// cannot be made, fails.
-bool EnsureFolderPath(const std::string& path);
 
 // Copies the file `from` below `fromFolder` to `to` below `toFolder`, neither
 // through a link, replacing an existing copy, with its permission bits and

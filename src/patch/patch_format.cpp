@@ -4,7 +4,7 @@
 
 namespace kx {
 
-std::string FormatPatchHeader(std::string_view name, std::uint32_t size, const LocalTime& t)
+std::string formatPatchHeader(std::string_view name, std::uint32_t size, const LocalTime& t)
 {
     std::string text = "*== TARGET_FILE ================\r\nFILENAME ";
     text.append(name);

@@ -41,14 +41,14 @@ struct LocalTime {
 
 // The five header lines naming one target. The size is printed unsigned:
 // files of 2 GiB and more would otherwise show a negative size.
-std::string FormatPatchHeader(std::string_view name, std::uint32_t size, const LocalTime& lastWrite);
+std::string formatPatchHeader(std::string_view name, std::uint32_t size, const LocalTime& lastWrite);
 
 // Writes one entry line "AAAAAAAA: BB CC\r\n" at `out` (room for
 // kMaxPatchLineLength bytes) and answers its length. Digits are converted
 // directly because this runs once per differing byte. An address from
 // 0xF0000000 up gets a leading "0": a line starting with "F" reads as a
 // FILENAME line, so the bare eight digits would not read back.
-inline std::size_t FormatPatchLine(char* out, std::uint32_t address, std::uint8_t before, std::uint8_t after)
+inline std::size_t formatPatchLine(char* out, std::uint32_t address, std::uint8_t before, std::uint8_t after)
 {
     std::size_t lead = 0;
     if (address >= 0xF0000000u)

@@ -4,8 +4,10 @@
 #include "patch/patch_files.h"
 #include "core/hex_text.h"
 #include "patch/patch_format.h"
+#include "patch/patch_progress.h"
 #include "patch/same_path.h"
 #include "platform/files.h"
+#include "platform/path_parts.h"
 
 #include <bit>
 #include <cerrno>
@@ -70,17 +72,10 @@ private:
     std::size_t end_ = 0;
 };
 
-// The text after the last separator, or the whole path without one.
-std::string namePart(const std::string& path)
-{
-    std::size_t cut = path.find_last_of("/\\");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
 // Opens a before or after file, reporting a failure itself.
 bool openInput(PatchHost& host, const std::string& path, UniqueFd& fd, std::uint32_t& size, timespec* modified)
 {
-    fd = openExistingFile(path, O_RDONLY);
+    fd = files::openRegularFile(path, O_RDONLY);
     if (!fd.valid()) {
         host.messageBox(path + "\r\nこのファイルは存在しません。", MbOk | MbIconError);
         return false;
@@ -131,13 +126,13 @@ class BlockLines {
 public:
     explicit BlockLines(std::uint32_t offset) : offset_(offset)
     {
-        FormatPatchLine(template_, offset, 0, 0);
+        formatPatchLine(template_, offset, 0, 0);
     }
     char* add(char* p, std::uint32_t at, std::uint8_t before, std::uint8_t after)
     {
         const std::uint32_t address = offset_ + at;
         if (address >= 0xF0000000u || (offset_ & (kBlock - 1)) != 0)
-            return p + FormatPatchLine(p, address, before, after);
+            return p + formatPatchLine(p, address, before, after);
         std::memcpy(p, template_, kPatchLineLength);
         p[5] = kHexDigits[(address >> 8) & 0xF];
         p[6] = kHexDigits[(address >> 4) & 0xF];
@@ -189,184 +184,239 @@ std::size_t diffBlock(char* out, std::uint32_t offset, const std::uint8_t* befor
     return std::size_t(p - out);
 }
 
-} // namespace
+// One run of the creation engine, step by step.
+class Maker {
+public:
+    Maker(PatchHost& host, const MakeRequest& request)
+        : host_(host), request_(request), create_(request.mode == MakeMode::Create)
+    {}
+    PatchOutcome go();
 
-PatchOutcome makePatch(PatchHost& host, const MakeRequest& request)
+private:
+    // Shows the message and ends the run as failed.
+    PatchOutcome fail(const std::string& text, unsigned icon)
+    {
+        host_.messageBox(text, MbOk | icon);
+        return PatchOutcome::Failed;
+    }
+    bool namesDistinct() const;
+    PatchOutcome openInputs();
+    PatchOutcome checkSizes();
+    PatchOutcome startPatchFile(const std::string& header);
+    PatchOutcome runBlocks();
+    bool nextBlock(std::size_t& common, const std::uint8_t*& before, std::size_t& length,
+                   const std::uint8_t*& after);
+    void showPreview(const char* text, std::size_t length, std::uint32_t lines);
+    bool writePending();
+    PatchOutcome stopWith(PatchOutcome o);
+    PatchOutcome closeFiles(PatchOutcome o);
+    void reportDone() const;
+
+    PatchHost& host_;
+    const MakeRequest& request_;
+    const bool create_;
+    UniqueFd beforeFd_, afterFd_, patchFd_;
+    std::uint32_t beforeSize_ = 0, afterSize_ = 0;
+    timespec modified_ {};
+    std::unique_ptr<ChunkReader> beforeReader_, afterReader_;
+    std::unique_ptr<char[]> gathered_;
+    std::size_t pending_ = 0; // bytes of whole blocks gathered but not yet written
+    bool preview_ = true;     // the preview still takes lines
+    std::uint32_t total_ = 0;
+    std::uint32_t offset_ = 0;
+};
+
+// No two of the names may be one file.
+bool Maker::namesDistinct() const
 {
-    const bool create = request.mode == MakeMode::Create;
-    const AfterContent& after = request.after;
-    if ((!after.fromDocument && SamePath(after.path, request.beforePath)) ||
-        (!after.fromDocument && create && SamePath(after.path, request.patchPath)) ||
-        (create && SamePath(request.beforePath, request.patchPath))) {
-        host.messageBox(kDuplicate, MbOk | MbIconWarning);
-        return PatchOutcome::Failed;
-    }
+    const AfterContent& after = request_.after;
+    return !((!after.fromDocument && SamePath(after.path, request_.beforePath)) ||
+             (!after.fromDocument && create_ && SamePath(after.path, request_.patchPath)) ||
+             (create_ && SamePath(request_.beforePath, request_.patchPath)));
+}
 
-    UniqueFd beforeFd, afterFd;
-    std::uint32_t beforeSize = 0, afterSize = 0;
-    timespec modified {};
-    if (!openInput(host, request.beforePath, beforeFd, beforeSize, &modified))
+PatchOutcome Maker::openInputs()
+{
+    if (!openInput(host_, request_.beforePath, beforeFd_, beforeSize_, &modified_))
         return PatchOutcome::Failed;
-    if (after.fromDocument) {
-        afterSize = after.length;
-    } else if (!openInput(host, after.path, afterFd, afterSize, nullptr)) {
+    if (request_.after.fromDocument)
+        afterSize_ = request_.after.length;
+    else if (!openInput(host_, request_.after.path, afterFd_, afterSize_, nullptr))
         return PatchOutcome::Failed;
-    }
+    return PatchOutcome::Completed;
+}
 
-    if (afterSize < beforeSize) {
-        host.messageBox("パッチ後のファイルサイズがパッチ前のファイルサイズより小さいので\r\nパッチファイルを作成できません。",
-                        MbOk | MbIconWarning);
-        return PatchOutcome::Failed;
-    }
-    if (afterSize != beforeSize &&
-        host.messageBox("パッチ前のファイルサイズとパッチ後のファイルサイズが違いますが、\r\nこのまま続けますか？",
-                        MbOkCancel | MbIconQuestion) != Answer::Ok)
+PatchOutcome Maker::checkSizes()
+{
+    if (afterSize_ < beforeSize_)
+        return fail("パッチ後のファイルサイズがパッチ前のファイルサイズより小さいので\r\nパッチファイルを作成できません。",
+                    MbIconWarning);
+    if (afterSize_ != beforeSize_ &&
+        host_.messageBox("パッチ前のファイルサイズとパッチ後のファイルサイズが違いますが、\r\nこのまま続けますか？",
+                         MbOkCancel | MbIconQuestion) != Answer::Ok)
         return PatchOutcome::Declined;
+    return PatchOutcome::Completed;
+}
 
-    const std::string header = FormatPatchHeader(namePart(request.beforePath), beforeSize, toLocalTime(modified));
+// Creates the patch file and writes its header (create mode only).
+PatchOutcome Maker::startPatchFile(const std::string& header)
+{
+    if (!create_)
+        return PatchOutcome::Completed;
+    // The same file under another spelling would be truncated below.
+    if (sameFile(request_.patchPath, beforeFd_.get()) || sameFile(request_.patchPath, afterFd_.get()))
+        return fail(kDuplicate, MbIconWarning);
+    patchFd_ = createPatchFile(request_.patchPath);
+    if (!patchFd_.valid())
+        return fail(request_.patchPath + "\r\nこのファイルが作成できません。", MbIconError);
+    if (!files::writeFully(patchFd_.get(), reinterpret_cast<const std::uint8_t*>(header.data()), header.size()))
+        return fail(kWriteFailed, MbIconError);
+    return PatchOutcome::Completed;
+}
 
-    UniqueFd patchFd;
-    if (create) {
-        // The same file under another spelling would be truncated below.
-        if (sameFile(request.patchPath, beforeFd.get()) || sameFile(request.patchPath, afterFd.get())) {
-            host.messageBox(kDuplicate, MbOk | MbIconWarning);
-            return PatchOutcome::Failed;
-        }
-        patchFd = createPatchFile(request.patchPath);
-        if (!patchFd.valid()) {
-            host.messageBox(request.patchPath + "\r\nこのファイルが作成できません。", MbOk | MbIconError);
-            return PatchOutcome::Failed;
-        }
-        if (!files::writeFully(patchFd.get(), reinterpret_cast<const std::uint8_t*>(header.data()), header.size())) {
-            host.messageBox(kWriteFailed, MbOk | MbIconError);
-            return PatchOutcome::Failed;
-        }
+// The next block: `common` bytes that both files have, `length` bytes of
+// the after content. False when a read fails.
+bool Maker::nextBlock(std::size_t& common, const std::uint8_t*& before, std::size_t& length,
+                      const std::uint8_t*& after)
+{
+    before = nullptr;
+    common = 0;
+    if (offset_ < beforeSize_) {
+        common = std::min<std::size_t>(beforeSize_ - offset_, kBlock);
+        before = beforeReader_->next(common);
     }
+    length = std::min<std::size_t>(afterSize_ - offset_, kBlock);
+    after = request_.after.fromDocument ? request_.after.bytes + offset_ : afterReader_->next(length);
+    return (common == 0 || before) && (length == 0 || after);
+}
 
-    host.enterBusyForm();
-    host.replacePreview(header);
-    host.busy = true;
-    bool preview = true;
-    std::uint32_t total = 0;
-    int lastPercent = -1;
-    std::uint32_t offset = 0;
-    PatchOutcome outcome = PatchOutcome::Completed;
-    const char* titleFormat = create ? "パッチファイル作成 - 作成中(%d%%終了)" : "パッチファイル作成 - プレビュー中(%d%%終了)";
-
-    ChunkReader beforeReader(beforeFd.get(), beforeSize);
-    ChunkReader afterReader(afterFd.get(), afterSize);
-    std::unique_ptr<char[]> gathered(new (std::nothrow) char[kGather + kBlockText]);
-    std::size_t pending = 0; // bytes of whole blocks gathered but not yet written
-    if (!gathered) {
-        host.messageBox("メモリを確保できません。", MbOk | MbIconError);
-        outcome = PatchOutcome::Failed;
+// The preview shows the first lines only.
+void Maker::showPreview(const char* text, std::size_t length, std::uint32_t lines)
+{
+    if (!preview_ || lines == 0)
+        return;
+    std::size_t shown = length;
+    if (std::uint64_t(total_) + lines >= kPreviewLines) {
+        // Lines are 17 bytes, 18 only from 0xF0000000 on: count line ends.
+        const std::uint32_t keep = kPreviewLines - total_;
+        shown = 0;
+        for (std::uint32_t k = 0; k < keep; ++k)
+            shown = std::size_t(static_cast<const char*>(std::memchr(text + shown, '\n', length - shown)) - text) + 1;
+        preview_ = false;
     }
-    auto writePending = [&] {
-        const bool ok = !create || pending == 0 ||
-                        files::writeFully(patchFd.get(), reinterpret_cast<const std::uint8_t*>(gathered.get()), pending);
-        pending = 0;
-        return ok;
-    };
-    // Every stop first writes out the whole blocks finished so far.
-    auto stopWith = [&](PatchOutcome o) {
-        if (!writePending()) {
-            host.messageBox(kWriteFailed, MbOk | MbIconError);
-            return PatchOutcome::Failed;
-        }
-        return o;
-    };
+    if (shown > 0)
+        host_.appendPreview(std::string_view(text, shown));
+}
 
-    while (outcome == PatchOutcome::Completed) {
-        const std::uint8_t* beforeBytes = nullptr;
-        std::size_t common = 0;
-        if (offset < beforeSize) {
-            common = std::min<std::size_t>(beforeSize - offset, kBlock);
-            beforeBytes = beforeReader.next(common);
-        }
-        const std::size_t length = std::min<std::size_t>(afterSize - offset, kBlock);
-        const std::uint8_t* afterBytes = after.fromDocument ? after.bytes + offset : afterReader.next(length);
-        if ((common > 0 && !beforeBytes) || (length > 0 && !afterBytes)) {
+bool Maker::writePending()
+{
+    const bool ok = !create_ || pending_ == 0 ||
+                    files::writeFully(patchFd_.get(), reinterpret_cast<const std::uint8_t*>(gathered_.get()), pending_);
+    pending_ = 0;
+    return ok;
+}
+
+// Every stop first writes out the whole blocks finished so far.
+PatchOutcome Maker::stopWith(PatchOutcome o)
+{
+    if (!writePending())
+        return fail(kWriteFailed, MbIconError);
+    return o;
+}
+
+// Block by block: the lines of its differences, written, previewed and
+// counted, then the progress and one message for the host.
+PatchOutcome Maker::runBlocks()
+{
+    Progress progress(host_, create_ ? "パッチファイル作成 - 作成中(%d%%終了)" : "パッチファイル作成 - プレビュー中(%d%%終了)");
+    beforeReader_ = std::make_unique<ChunkReader>(beforeFd_.get(), beforeSize_);
+    afterReader_ = std::make_unique<ChunkReader>(afterFd_.get(), afterSize_);
+    gathered_.reset(new (std::nothrow) char[kGather + kBlockText]);
+    if (!gathered_)
+        return fail("メモリを確保できません。", MbIconError);
+    for (;;) {
+        std::size_t common = 0, length = 0;
+        const std::uint8_t *beforeBytes = nullptr, *afterBytes = nullptr;
+        if (!nextBlock(common, beforeBytes, length, afterBytes)) {
             // The blocks read before stay in the file; the read failure is what is reported.
             writePending();
-            host.messageBox(kReadFailed, MbOk | MbIconError);
-            outcome = PatchOutcome::Failed;
-            break;
+            return fail(kReadFailed, MbIconError);
         }
-
         std::uint32_t blockLines = 0;
-        char* const blockText = gathered.get() + (create ? pending : 0);
-        const std::size_t textLength = diffBlock(blockText, offset, beforeBytes, afterBytes, common, length, blockLines);
-        if (create) {
-            pending += textLength;
-            if (pending > kGather && !writePending()) {
-                host.messageBox(kWriteFailed, MbOk | MbIconError);
-                outcome = PatchOutcome::Failed;
-                break;
-            }
+        char* const blockText = gathered_.get() + (create_ ? pending_ : 0);
+        const std::size_t textLength = diffBlock(blockText, offset_, beforeBytes, afterBytes, common, length, blockLines);
+        if (create_) {
+            pending_ += textLength;
+            if (pending_ > kGather && !writePending())
+                return fail(kWriteFailed, MbIconError);
         }
-        if (preview && blockLines > 0) {
-            std::size_t shown = textLength;
-            if (std::uint64_t(total) + blockLines >= kPreviewLines) {
-                // Lines are 17 bytes, 18 only from 0xF0000000 on: count line ends.
-                std::uint32_t keep = kPreviewLines - total;
-                shown = 0;
-                for (std::uint32_t k = 0; k < keep; ++k)
-                    shown = std::size_t(static_cast<const char*>(std::memchr(blockText + shown, '\n',
-                                                                             textLength - shown)) - blockText) + 1;
-                preview = false;
-            }
-            if (shown > 0)
-                host.appendPreview(std::string_view(blockText, shown));
-        }
-        total += blockLines;
-        offset += std::uint32_t(length);
-
-        const int percent = afterSize == 0 ? 0 : int(std::uint64_t(offset) * 100 / afterSize);
-        if (percent != lastPercent) {
-            char title[128];
-            std::snprintf(title, sizeof title, titleFormat, percent);
-            host.setTitle(title);
-            lastPercent = percent;
-        }
-        if (host.pumpOneMessage()) {
-            host.repostQuit();
-            outcome = stopWith(PatchOutcome::Cancelled);
-            break;
-        }
-        if (!host.busy) {
-            outcome = stopWith(PatchOutcome::Cancelled);
-            break;
-        }
-        if (offset >= afterSize) {
-            outcome = stopWith(PatchOutcome::Completed);
-            break;
-        }
+        showPreview(blockText, textLength, blockLines);
+        total_ += blockLines;
+        offset_ += std::uint32_t(length);
+        progress.show(offset_, afterSize_);
+        if (!keepGoing(host_))
+            return stopWith(PatchOutcome::Cancelled);
+        if (offset_ >= afterSize_)
+            return stopWith(PatchOutcome::Completed);
     }
-
-    beforeFd.reset();
-    afterFd.reset();
-    if (outcome == PatchOutcome::Completed && create && !patchFd.close()) {
-        host.messageBox(kWriteFailed, MbOk | MbIconError);
-        outcome = PatchOutcome::Failed;
-    }
-    patchFd.reset();
-    if (outcome == PatchOutcome::Completed) {
-        char text[64];
-        if (create) {
-            std::snprintf(text, sizeof text, "\r\nパッチ数: %u", unsigned(total));
-            host.messageBox("パッチファイル作成が完了しました。\r\n\r\n" + request.patchPath + text,
-                            MbOk | MbIconInformation | kMbSetForeground);
-        } else {
-            std::snprintf(text, sizeof text, "%u", unsigned(total));
-            host.messageBox(std::string("プレビューが完了しました。\r\n(プレビューウィンドウに表示されるパッチは1500個までです。)\r\n\r\nパッチ数: ") +
-                                text,
-                            MbOk | MbIconInformation | kMbSetForeground);
-        }
-    }
-    host.busy = false;
-    host.leaveBusyForm();
-    host.setTitle("パッチファイル作成");
-    return outcome;
 }
+
+// The inputs are closed, and the patch file, whose close may be the first
+// to report a write failure.
+PatchOutcome Maker::closeFiles(PatchOutcome o)
+{
+    beforeFd_.reset();
+    afterFd_.reset();
+    if (o == PatchOutcome::Completed && create_ && !patchFd_.close())
+        o = fail(kWriteFailed, MbIconError);
+    patchFd_.reset();
+    return o;
+}
+
+void Maker::reportDone() const
+{
+    char text[64];
+    if (create_) {
+        std::snprintf(text, sizeof text, "\r\nパッチ数: %u", unsigned(total_));
+        host_.messageBox("パッチファイル作成が完了しました。\r\n\r\n" + request_.patchPath + text,
+                         MbOk | MbIconInformation | kMbSetForeground);
+    } else {
+        std::snprintf(text, sizeof text, "%u", unsigned(total_));
+        host_.messageBox(std::string("プレビューが完了しました。\r\n(プレビューウィンドウに表示されるパッチは1500個までです。)\r\n\r\nパッチ数: ") +
+                             text,
+                         MbOk | MbIconInformation | kMbSetForeground);
+    }
+}
+
+PatchOutcome Maker::go()
+{
+    if (!namesDistinct())
+        return fail(kDuplicate, MbIconWarning);
+    PatchOutcome o = openInputs();
+    if (o == PatchOutcome::Completed)
+        o = checkSizes();
+    if (o != PatchOutcome::Completed)
+        return o;
+    const std::string header =
+        formatPatchHeader(lastName(request_.beforePath, "/\\"), beforeSize_, toLocalTime(modified_));
+    o = startPatchFile(header);
+    if (o != PatchOutcome::Completed)
+        return o;
+
+    host_.enterBusyForm();
+    host_.replacePreview(header);
+    host_.busy = true;
+    o = closeFiles(runBlocks());
+    if (o == PatchOutcome::Completed)
+        reportDone();
+    host_.busy = false;
+    host_.leaveBusyForm();
+    host_.setTitle("パッチファイル作成");
+    return o;
+}
+
+} // namespace
+
+PatchOutcome makePatch(PatchHost& host, const MakeRequest& request) { return Maker(host, request).go(); }
 
 } // namespace kx

@@ -7,8 +7,11 @@
 namespace kx {
 namespace {
 
-
 constexpr char kKeyword[] = "FILENAME";
+constexpr int kKeywordLength = sizeof kKeyword - 1;
+// A digit more would not fit: addresses are 32 bits, values 8.
+constexpr std::uint32_t kAddressDigitLimit = 0x10000000u;
+constexpr std::uint32_t kValueDigitLimit = 0x10u;
 
 } // namespace
 
@@ -96,6 +99,117 @@ PatchError PatchParser::endLine()
     return e;
 }
 
+PatchError PatchParser::atLineStart(std::uint8_t c)
+{
+    const int digit = hexDigitValue(c);
+    if (c == ' ') {
+    } else if (c == 'F' || c == 'f') {
+        keyword_ = 1;
+        state_ = State::Keyword;
+    } else if (digit >= 0) {
+        address_ = std::uint32_t(digit);
+        state_ = State::Address;
+    } else if (c == '*') {
+        comment_ = true;
+    } else {
+        return PatchError::Format;
+    }
+    return PatchError::None;
+}
+
+PatchError PatchParser::inKeyword(std::uint8_t c)
+{
+    if (c != std::uint8_t(kKeyword[keyword_]))
+        return PatchError::Format;
+    if (++keyword_ == kKeywordLength)
+        state_ = State::KeywordEnd;
+    return PatchError::None;
+}
+
+PatchError PatchParser::afterKeyword(std::uint8_t c)
+{
+    if (c == ' ')
+        return PatchError::None;
+    const PatchError e = openTarget();
+    if (e == PatchError::None) {
+        set_.targets.back().name.push_back(char(c));
+        state_ = State::Name;
+    }
+    return e;
+}
+
+PatchError PatchParser::inName(std::uint8_t c)
+{
+    std::string& name = set_.targets.back().name;
+    if (name.size() >= kMaxPatchNameLength)
+        return PatchError::NameTooLong;
+    name.push_back(char(c));
+    return PatchError::None;
+}
+
+PatchError PatchParser::inAddress(std::uint8_t c)
+{
+    const int digit = hexDigitValue(c);
+    if (c == ' ' || c == ':') {
+        state_ = State::AddressEnd;
+    } else if (digit >= 0) {
+        if (address_ >= kAddressDigitLimit)
+            return PatchError::AddressTooLarge;
+        address_ = address_ * 16 + std::uint32_t(digit);
+    } else {
+        return PatchError::Format;
+    }
+    return PatchError::None;
+}
+
+// A value: before its first digit the state is the one before `digits`,
+// within them `digits`, after the blank that ends them `end`. A comment may
+// follow the after value's digits directly.
+PatchError PatchParser::inValue(std::uint8_t c, std::uint32_t& value, State digits, State end, PatchError tooLarge)
+{
+    const int digit = hexDigitValue(c);
+    if (c == ' ') {
+        if (state_ == digits)
+            state_ = end;
+    } else if (digit >= 0) {
+        if (value >= kValueDigitLimit)
+            return tooLarge;
+        value = value * 16 + std::uint32_t(digit);
+        state_ = digits;
+    } else if (c == '*' && state_ == State::After) {
+        comment_ = true;
+    } else {
+        return PatchError::Format;
+    }
+    return PatchError::None;
+}
+
+PatchError PatchParser::afterAfter(std::uint8_t c)
+{
+    if (c == '*')
+        comment_ = true;
+    else if (c != ' ')
+        return PatchError::Format; // a third value, or anything else
+    return PatchError::None;
+}
+
+PatchError PatchParser::takeByte(std::uint8_t c)
+{
+    switch (state_) {
+    case State::LineStart: return atLineStart(c);
+    case State::Keyword: return inKeyword(c);
+    case State::KeywordEnd: return afterKeyword(c);
+    case State::Name: return inName(c);
+    case State::Address: return inAddress(c);
+    case State::AddressEnd:
+    case State::Before: return inValue(c, before_, State::Before, State::BeforeEnd, PatchError::BeforeTooLarge);
+    case State::BeforeEnd:
+    case State::After: return inValue(c, after_, State::After, State::AfterEnd, PatchError::AfterTooLarge);
+    case State::AfterEnd: return afterAfter(c);
+    }
+    return PatchError::Format;
+}
+
 PatchError PatchParser::feed(const std::uint8_t* data, std::size_t size)
 {
     if (error_ != PatchError::None)
@@ -103,108 +217,10 @@ PatchError PatchParser::feed(const std::uint8_t* data, std::size_t size)
     for (std::size_t i = 0; i < size; ++i) {
         const std::uint8_t c = data[i];
         PatchError e = PatchError::None;
-        if (c == '\r' || c == '\n' || c == 0) {
+        if (c == '\r' || c == '\n' || c == 0)
             e = endLine();
-        } else if (comment_) {
-            continue;
-        } else {
-            const int digit = hexDigitValue(c);
-            switch (state_) {
-            case State::Keyword:
-                if (c == std::uint8_t(kKeyword[keyword_])) {
-                    if (++keyword_ == 8)
-                        state_ = State::KeywordEnd;
-                } else {
-                    e = PatchError::Format;
-                }
-                break;
-            case State::KeywordEnd:
-                if (c != ' ') {
-                    e = openTarget();
-                    if (e == PatchError::None) {
-                        set_.targets.back().name.push_back(char(c));
-                        state_ = State::Name;
-                    }
-                }
-                break;
-            case State::Name: {
-                std::string& name = set_.targets.back().name;
-                if (name.size() >= kMaxPatchNameLength)
-                    e = PatchError::NameTooLong;
-                else
-                    name.push_back(char(c));
-                break;
-            }
-            case State::LineStart:
-                if (c == ' ') {
-                } else if (c == 'F' || c == 'f') {
-                    keyword_ = 1;
-                    state_ = State::Keyword;
-                } else if (digit >= 0) {
-                    address_ = std::uint32_t(digit);
-                    state_ = State::Address;
-                } else if (c == '*') {
-                    comment_ = true;
-                } else {
-                    e = PatchError::Format;
-                }
-                break;
-            case State::Address:
-                if (c == ' ' || c == ':') {
-                    state_ = State::AddressEnd;
-                } else if (digit >= 0) {
-                    if (address_ >= 0x10000000u)
-                        e = PatchError::AddressTooLarge;
-                    else
-                        address_ = address_ * 16 + std::uint32_t(digit);
-                } else {
-                    e = PatchError::Format;
-                }
-                break;
-            case State::AddressEnd:
-            case State::Before:
-                if (c == ' ') {
-                    if (state_ == State::Before)
-                        state_ = State::BeforeEnd;
-                } else if (digit >= 0) {
-                    if (before_ >= 0x10) {
-                        e = PatchError::BeforeTooLarge;
-                    } else {
-                        before_ = before_ * 16 + std::uint32_t(digit);
-                        state_ = State::Before;
-                    }
-                } else {
-                    e = PatchError::Format;
-                }
-                break;
-            case State::BeforeEnd:
-            case State::After:
-                if (c == ' ') {
-                    if (state_ == State::After)
-                        state_ = State::AfterEnd;
-                } else if (digit >= 0) {
-                    if (after_ >= 0x10) {
-                        e = PatchError::AfterTooLarge;
-                    } else {
-                        after_ = after_ * 16 + std::uint32_t(digit);
-                        state_ = State::After;
-                    }
-                } else if (c == '*' && state_ == State::After) {
-                    comment_ = true;
-                } else {
-                    e = PatchError::Format;
-                }
-                break;
-            case State::AfterEnd:
-                if (c == ' ') {
-                } else if (c == '*') {
-                    comment_ = true;
-                } else {
-                    e = PatchError::Format; // a third value, or anything else
-                }
-                break;
-            }
-        }
+        else if (!comment_)
+            e = takeByte(c);
         if (e != PatchError::None) {
             error_ = e;
             return e;

@@ -48,6 +48,15 @@ private:
 
     PatchError endLine();
     PatchError openTarget();
+    // One byte of a line (not a line end, not in a comment), by state.
+    PatchError takeByte(std::uint8_t c);
+    PatchError atLineStart(std::uint8_t c);
+    PatchError inKeyword(std::uint8_t c);
+    PatchError afterKeyword(std::uint8_t c);
+    PatchError inName(std::uint8_t c);
+    PatchError inAddress(std::uint8_t c);
+    PatchError inValue(std::uint8_t c, std::uint32_t& value, State digits, State end, PatchError tooLarge);
+    PatchError afterAfter(std::uint8_t c);
 
     PatchSet set_;
     State state_ = State::LineStart;

@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/path_parts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -28,21 +29,14 @@ bool stagePasses(SaveStage stage)
 
 bool hasWriteBit(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
 
+// The folder a system call works in: "." for a bare name, "/" for the root.
 std::string folderOf(const std::string& path)
 {
-    auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
+    const std::string folder = folderOfPath(path);
+    return !folder.empty() ? folder : path.starts_with('/') ? std::string("/") : std::string(".");
 }
 
-std::string baseOf(const std::string& path)
-{
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string baseOf(const std::string& path) { return std::string(lastName(path)); }
 
 // A name for a file of ours beside `base`: `lead` + base + `tag` +
 // "-XXXXXX" for mkostemp. A long base is cut (at a character boundary, so
@@ -68,51 +62,57 @@ void syncFolder(const std::string& folder)
 
 } // namespace
 
-bool makeFolders(const std::string& folder)
+bool ensureFolderPath(const std::string& path, mode_t mode)
 {
-    if (folder.empty())
+    if (path.empty())
         return false;
-    for (std::size_t i = 1; i <= folder.size(); ++i) {
-        if (i < folder.size() && folder[i] != '/')
-            continue;
-        if (::mkdir(folder.substr(0, i).c_str(), 0700) != 0 && errno != EEXIST)
+    auto level = [mode](const std::string& prefix) {
+        struct stat st {};
+        if (::stat(prefix.c_str(), &st) == 0)
+            return S_ISDIR(st.st_mode);
+        return (::mkdir(prefix.c_str(), mode) == 0 || errno == EEXIST) && ::stat(prefix.c_str(), &st) == 0 &&
+               S_ISDIR(st.st_mode);
+    };
+    // The root's own "/" belongs to the first level, as a drive's "\" does.
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        if (path[i] == '/' && path[i - 1] != '/' && !level(path.substr(0, i)))
             return false;
     }
-    struct stat st {};
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return level(path);
 }
 
 namespace {
 
-bool readAt(int fd, std::uint8_t* into, std::size_t size, off_t at)
+// Repeats one read or write step (given how much is through) until all
+// `size` bytes are: short and interrupted steps go on, an end or an error
+// fails.
+template <typename Step>
+bool transferAll(std::size_t size, Step step)
 {
-    while (size > 0) {
-        ssize_t n = ::pread(fd, into, size, at);
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = step(done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
-        into += n;
-        at += n;
-        size -= std::size_t(n);
+        done += std::size_t(n);
     }
     return true;
 }
 
-bool writeAt(int fd, const std::uint8_t* from, std::size_t size, off_t at)
+} // namespace
+
+bool readFullyAt(int fd, std::uint8_t* into, std::size_t size, off_t at)
 {
-    while (size > 0) {
-        ssize_t n = ::pwrite(fd, from, size, at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        from += n;
-        at += n;
-        size -= std::size_t(n);
-    }
-    return true;
+    return transferAll(size, [&](std::size_t done) { return ::pread(fd, into + done, size - done, at + off_t(done)); });
 }
+
+bool writeFullyAt(int fd, const std::uint8_t* from, std::size_t size, off_t at)
+{
+    return transferAll(size, [&](std::size_t done) { return ::pwrite(fd, from + done, size - done, at + off_t(done)); });
+}
+
+namespace {
 
 // Copies the first `size` bytes of one file over the start of another.
 bool copyBytes(int from, int to, off_t size)
@@ -120,7 +120,7 @@ bool copyBytes(int from, int to, off_t size)
     std::vector<std::uint8_t> buffer(std::size_t(std::min<off_t>(size, off_t(1) << 20)));
     for (off_t at = 0; at < size;) {
         const std::size_t n = std::size_t(std::min<off_t>(size - at, off_t(buffer.size())));
-        if (!readAt(from, buffer.data(), n, at) || !writeAt(to, buffer.data(), n, at))
+        if (!readFullyAt(from, buffer.data(), n, at) || !writeFullyAt(to, buffer.data(), n, at))
             return false;
         at += off_t(n);
     }
@@ -140,7 +140,7 @@ public:
             places.push_back(cache + "/" + decoratedName("", base, ".kestrix-old"));
         for (std::size_t i = 0; i < places.size(); ++i) {
             std::string name = places[i];
-            if (i > 0 && !makeFolders(cache))
+            if (i > 0 && !ensureFolderPath(cache, 0700))
                 break;
             UniqueFd fd(::mkostemp(name.data(), O_CLOEXEC));
             if (!fd)
@@ -200,7 +200,7 @@ bool writeInPlace(const std::string& path, const std::uint8_t* data, std::size_t
     bool ok = true;
     for (std::size_t done = 0; ok && done < size;) {
         const std::size_t n = std::min(kInPlaceBlock, size - done);
-        ok = writeAt(fd.get(), data + done, n, off_t(done)) && stagePasses(SaveStage::NewBytesPartlyWritten);
+        ok = writeFullyAt(fd.get(), data + done, n, off_t(done)) && stagePasses(SaveStage::NewBytesPartlyWritten);
         done += n;
     }
     ok = ok && ::ftruncate(fd.get(), off_t(size)) == 0 && ::fsync(fd.get()) == 0;
@@ -254,30 +254,21 @@ UniqueFd openRegularFile(const std::string& path, int flags, struct stat* st)
 
 bool readFully(int fd, std::uint8_t* into, std::size_t size)
 {
-    while (size > 0) {
-        ssize_t n = ::read(fd, into, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        into += n;
-        size -= std::size_t(n);
-    }
-    return true;
+    return transferAll(size, [&](std::size_t done) { return ::read(fd, into + done, size - done); });
+}
+
+ssize_t readSome(int fd, std::uint8_t* into, std::size_t size)
+{
+    ssize_t n;
+    do
+        n = ::read(fd, into, size);
+    while (n < 0 && errno == EINTR);
+    return n;
 }
 
 bool writeFully(int fd, const std::uint8_t* from, std::size_t size)
 {
-    while (size > 0) {
-        ssize_t n = ::write(fd, from, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        from += n;
-        size -= std::size_t(n);
-    }
-    return true;
+    return transferAll(size, [&](std::size_t done) { return ::write(fd, from + done, size - done); });
 }
 
 std::optional<Attributes> attributes(const std::string& path)
@@ -303,9 +294,9 @@ bool isReadOnly(const std::string& path)
     return a && !a->isDirectory && a->readOnly;
 }
 
-std::string keptCopyFolder()
+std::string userBaseFolder(const char* variable, const char* belowHome)
 {
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    const char* xdg = std::getenv(variable);
     std::string base;
     if (xdg && xdg[0] == '/') {
         base = xdg;
@@ -317,11 +308,17 @@ std::string keptCopyFolder()
         }
         if (!home || home[0] != '/')
             return std::string();
-        base = std::string(home) + "/.cache";
+        base = std::string(home) + "/" + belowHome;
     }
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();
-    return base + "/Kestrix";
+    return base;
+}
+
+std::string keptCopyFolder()
+{
+    const std::string base = userBaseFolder("XDG_CACHE_HOME", ".cache");
+    return base.empty() ? base : base + "/Kestrix";
 }
 
 void setSaveHookForTesting(std::function<bool(SaveStage)> hook) { saveHook() = std::move(hook); }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 namespace kx::files {
 
@@ -59,10 +60,18 @@ UniqueFd openRegularFile(const std::string& path, int flags, struct stat* st = n
 bool readFully(int fd, std::uint8_t* into, std::size_t size);
 // Writes all `size` bytes, retrying short and interrupted writes.
 bool writeFully(int fd, const std::uint8_t* from, std::size_t size);
+// The same at a file position, leaving the descriptor's own position alone.
+bool readFullyAt(int fd, std::uint8_t* into, std::size_t size, off_t at);
+bool writeFullyAt(int fd, const std::uint8_t* from, std::size_t size, off_t at);
+// One read of up to `size` bytes, retried while interrupted: the count, 0 at
+// the end, -1 on an error.
+ssize_t readSome(int fd, std::uint8_t* into, std::size_t size);
 
-// Makes every missing folder along `folder` (mode 0700); true when it then
-// exists as a folder.
-bool makeFolders(const std::string& folder);
+// Makes every folder along `path` exist (new ones with `mode` less the
+// umask), from the first below the root down to the last. A level that
+// exists as something other than a folder, or cannot be made, fails, as does
+// an empty path.
+bool ensureFolderPath(const std::string& path, mode_t mode = 0777);
 
 struct Attributes {
     bool isDirectory = false;
@@ -101,6 +110,12 @@ bool isReadOnly(const std::string& path);
 // the old file as it was.
 bool writeWholeFile(const std::string& path, const std::uint8_t* data, std::size_t size,
                     unsigned newFileMode = 0666);
+
+// A user's base folder of the desktop's layout: the absolute value of the
+// environment variable (XDG_CONFIG_HOME, XDG_CACHE_HOME...), else the home
+// folder (HOME, or the password entry) with `belowHome` ("" when neither is
+// known). No final "/".
+std::string userBaseFolder(const char* variable, const char* belowHome);
 
 // Where the copy of a file saved in place is kept when its own folder takes
 // no new file: $XDG_CACHE_HOME/Kestrix, or ~/.cache/Kestrix.

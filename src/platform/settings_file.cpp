@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -264,23 +263,8 @@ std::string formatSettingsText(const SettingsValueList& values)
 
 std::string defaultSettingsFolder()
 {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    std::string base;
-    if (xdg && xdg[0] == '/') {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || home[0] != '/') {
-            const passwd* pw = ::getpwuid(::getuid());
-            home = pw ? pw->pw_dir : nullptr;
-        }
-        if (!home || home[0] != '/')
-            return std::string();
-        base = std::string(home) + "/.config";
-    }
-    while (base.size() > 1 && base.back() == '/')
-        base.pop_back();
-    return base + "/Tarnwick";
+    const std::string base = files::userBaseFolder("XDG_CONFIG_HOME", ".config");
+    return base.empty() ? base : base + "/Tarnwick";
 }
 
 SettingsFile::SettingsFile(std::string folder, std::string fileName)
@@ -297,7 +281,7 @@ std::unique_ptr<SettingsKey> SettingsFile::openKey()
 
 std::unique_ptr<SettingsKey> SettingsFile::createKey()
 {
-    if (!files::makeFolders(folder_))
+    if (!files::ensureFolderPath(folder_, 0700))
         return nullptr;
     std::string text;
     switch (readSmallFile(path_, text)) {

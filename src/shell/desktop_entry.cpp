@@ -4,12 +4,7 @@
 #include "platform/files.h"
 #include "platform/prompts.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <pwd.h>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kx {
 
@@ -25,22 +20,6 @@ constexpr const char* kMimeTypes =
     "application/octet-stream;application/x-executable;application/x-sharedlib;"
     "application/x-object;application/x-dosexec;application/vnd.microsoft.portable-executable;";
 
-bool makeFolders(const std::string& path)
-{
-    std::string partial;
-    std::size_t at = 0;
-    while (at != std::string::npos) {
-        at = path.find('/', at + 1);
-        partial = path.substr(0, at);
-        if (partial.empty())
-            continue;
-        if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST)
-            return false;
-    }
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 bool writeText(const std::string& path, std::string_view text)
 {
     return files::writeWholeFile(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), 0644);
@@ -48,20 +27,7 @@ bool writeText(const std::string& path, std::string_view text)
 
 } // namespace
 
-std::string defaultDataHome()
-{
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/')
-        return xdg;
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] != '/') {
-        const passwd* pw = ::getpwuid(::getuid());
-        home = pw ? pw->pw_dir : nullptr;
-    }
-    if (!home || home[0] != '/')
-        return std::string();
-    return std::string(home) + "/.local/share";
-}
+std::string defaultDataHome() { return files::userBaseFolder("XDG_DATA_HOME", ".local/share"); }
 
 std::string execArgument(const std::string& argument)
 {
@@ -117,11 +83,11 @@ bool writeDesktopEntry(const std::string& dataHome, const std::string& executabl
 {
     for (const auto& [size, png] : icons) {
         std::string folder = dataHome + "/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
-        if (!makeFolders(folder) || !writeText(folder + "/" + kIconName + ".png", png))
+        if (!files::ensureFolderPath(folder, 0755) || !writeText(folder + "/" + kIconName + ".png", png))
             return false;
     }
     std::string applications = dataHome + "/applications";
-    if (!makeFolders(applications))
+    if (!files::ensureFolderPath(applications, 0755))
         return false;
     return writeText(applications + "/" + kDesktopEntryName, desktopEntryText(executable));
 }

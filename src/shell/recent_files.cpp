@@ -109,7 +109,7 @@ MenuModel standardFileMenu()
         {cmd::Save, "上書き保存(&S)\tCtrl+S"},
         {cmd::SaveAs, "名前を付けて保存(&A)..."},
         {0, ""},
-        {40037, "パッチファイル作成(&M)..."},
+        {cmd::PatchCreate, "パッチファイル作成(&M)..."},
         {cmd::PatchApply, "パッチファイル実行(&E)..."},
         {0, ""},
         {cmd::Exit, "終了(&X)"},

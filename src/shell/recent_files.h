@@ -3,6 +3,8 @@
 // menu. The menu is kept as a model, item by item as the window shows it,
 // so that the window only has to draw what the model says.
 
+#include "shell/command_ids.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -39,7 +41,7 @@ private:
 MenuModel standardFileMenu();
 
 inline constexpr int kRecentSlots = 4;
-inline constexpr int kFirstRecentCommand = 40042;
+inline constexpr int kFirstRecentCommand = cmd::RecentFile1;
 inline constexpr int kFirstRecentPosition = 9;
 
 struct RecentFiles {

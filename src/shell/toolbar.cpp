@@ -1,5 +1,7 @@
 #include "shell/toolbar.h"
 
+#include "shell/command_ids.h"
+
 namespace kx {
 
 namespace {
@@ -12,17 +14,17 @@ struct ButtonSpec {
 };
 
 constexpr std::array<ButtonSpec, kToolbarButtonCount> kSpecs{{
-    {40004, "開く (Ctrl+O)", 24, true},
-    {40005, "上書き保存 (Ctrl+S)", 24, true},
-    {40006, "やり直し (Ctrl+Z)", 24, false},
-    {40007, "やり直しのやり直し (Ctrl+Y)", 24, false},
-    {40008, "切り取り (Ctrl+X)", 24, false},
-    {40009, "コピー (Ctrl+C)", 24, false},
-    {40010, "貼り付け (Ctrl+V)", 24, false},
-    {40011, "検索方法の設定", 68, true},
-    {40012, "次を検索 (F3)", 24, false},
-    {40013, "前を検索 (Shift+F3)", 24, false},
-    {40014, "文字コードの設定", 39, true},
+    {cmd::Open, "開く (Ctrl+O)", 24, true},
+    {cmd::Save, "上書き保存 (Ctrl+S)", 24, true},
+    {cmd::Undo, "やり直し (Ctrl+Z)", 24, false},
+    {cmd::Redo, "やり直しのやり直し (Ctrl+Y)", 24, false},
+    {cmd::Cut, "切り取り (Ctrl+X)", 24, false},
+    {cmd::Copy, "コピー (Ctrl+C)", 24, false},
+    {cmd::Paste, "貼り付け (Ctrl+V)", 24, false},
+    {cmd::SearchMethod, "検索方法の設定", 68, true},
+    {cmd::FindNext, "次を検索 (F3)", 24, false},
+    {cmd::FindPrevious, "前を検索 (Shift+F3)", 24, false},
+    {cmd::CharCode, "文字コードの設定", 39, true},
 }};
 
 constexpr int kTop = 4;

@@ -46,7 +46,7 @@ int normalizeCaret(ViewContext& ed)
                 v.caretColumn = 0;
             } else {
                 v.caretRow -= 1;
-                v.caretColumn = 15;
+                v.caretColumn = kBytesPerRow - 1;
             }
         }
         if (v.caretRow < 0) {

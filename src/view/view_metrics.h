@@ -10,9 +10,13 @@
 
 namespace kx {
 
+// The stand-in cell.
+inline constexpr std::int32_t kPlainCellWidth = 8;
+inline constexpr std::int32_t kPlainLineHeight = 16;
+
 struct ViewMetrics {
     std::array<std::int32_t, kLineCells + 1> columnX{}; // columnX[j]: x of column j
-    std::int32_t lineHeight = 16;
+    std::int32_t lineHeight = kPlainLineHeight;
     std::int32_t fitWidth = 0;
     // Set once a font has been made and measured; nothing is painted before.
     bool fontReady = false;
@@ -20,7 +24,7 @@ struct ViewMetrics {
     ViewMetrics()
     {
         for (int j = 0; j <= kLineCells; ++j)
-            columnX[std::size_t(j)] = 8 * j;
+            columnX[std::size_t(j)] = kPlainCellWidth * j;
     }
 };
 

@@ -165,7 +165,7 @@ void paintView(const ViewContext& ed, Canvas& canvas)
     const std::int32_t n = screenRows(ed);
     for (std::int32_t k = 1; k < n; ++k) {
         const std::int32_t fileRow = v.topRow + k - 1;
-        const std::int64_t a = std::int64_t(fileRow) * 16;
+        const std::int64_t a = std::int64_t(fileRow) * kBytesPerRow;
         if (a > ed.doc.length) {
             // Every row below is blank too; its text needs no building.
             row.cells.fill(' ');
@@ -186,7 +186,7 @@ void paintRange(const ViewContext& ed, Canvas& canvas, RangeMode mode, std::int3
     Painter painter(ed, canvas);
     const RowText header = headerText(caretAddressText(ed));
     if (v.caretColumn != v.previousCaretColumn) {
-        painter.caretLabels(header, std::clamp(v.previousCaretColumn, 0, 15), colour::Grey);
+        painter.caretLabels(header, std::clamp(v.previousCaretColumn, 0, kBytesPerRow - 1), colour::Grey);
         painter.caretLabels(header, v.caretColumn, colour::Maroon);
     }
     const std::int32_t n = screenRows(ed);
@@ -204,12 +204,12 @@ void paintRange(const ViewContext& ed, Canvas& canvas, RangeMode mode, std::int3
     bool continued = startCarry(ed.doc, rowStart(v.topRow), v.charCodeMode);
     TrailMap trail = presetTrail(v.charCodeMode);
     RowText row;
-    const std::int32_t firstRow = from / 16, lastRow = to / 16;
+    const std::int32_t firstRow = rowOf(from), lastRow = rowOf(to);
     for (std::int32_t k = 1; k < n; ++k) {
         const std::int32_t fileRow = v.topRow + k - 1;
         if (mode == RangeMode::RowsBetween && fileRow > lastRow)
             break;
-        const std::int64_t a = std::int64_t(fileRow) * 16;
+        const std::int64_t a = std::int64_t(fileRow) * kBytesPerRow;
         const bool blank = a > ed.doc.length;
         if (blank)
             row.cells.fill(' ');
@@ -224,7 +224,7 @@ KindPaint paintForKind(const ViewContext& ed, int kind)
 {
     const ViewState& v = ed.view;
     const std::int32_t p = v.caretOffset();
-    const std::int32_t q = v.previousCaretRow * 16 + v.previousCaretColumn;
+    const std::int32_t q = v.previousCaretRow * kBytesPerRow + v.previousCaretColumn;
     auto rowsFrom = [](std::int32_t from) {
         return KindPaint{KindPaint::Range, RangeMode::RowsFrom, std::max(from, 0), 0};
     };
@@ -274,8 +274,8 @@ PixelPoint caretPosition(const ViewContext& ed)
 {
     const ViewState& v = ed.view;
     const auto& x = ed.metrics.columnX;
-    const int column = std::clamp(v.caretColumn, 0, 15);
-    const int j = v.pane == 1 ? kCharCell0 + column : kHexCell0 + 3 * column + (v.nibble == 1 ? 1 : 0);
+    const int column = std::clamp(v.caretColumn, 0, kBytesPerRow - 1);
+    const int j = v.pane == PaneCharacter ? charCellColumn(column) : hexCellColumn(column) + (v.nibble == 1 ? 1 : 0);
     return {x[std::size_t(j)] - x[std::size_t(std::clamp(v.firstColumn, 0, kLineCells))],
             (v.caretRow - v.topRow + 1) * ed.metrics.lineHeight};
 }

@@ -9,6 +9,19 @@
 
 namespace kx {
 
+// The pane the caret types into.
+enum Pane : std::int32_t { PaneHex = 0, PaneCharacter = 1 };
+
+// Where the last left press landed; a drag moves the caret as that place allows.
+enum HitKind : std::int32_t {
+    HitNone = 0,
+    HitOffsets = 1,    // the offset column
+    HitHexHeader = 2,  // the header line above the hexadecimal cells
+    HitCharHeader = 3, // the header line above the characters
+    HitHexRows = 4,
+    HitCharRows = 5,
+};
+
 struct ViewState {
     // Edit position. The caret offset is caretRow * 16 + caretColumn, 0 ... length.
     std::int32_t caretRow = 0;
@@ -25,13 +38,13 @@ struct ViewState {
     // View-only fields.
     std::int32_t topRow = 0;
     std::int32_t firstColumn = 0;
-    std::int32_t pane = 0; // 0 hexadecimal, 1 character
+    std::int32_t pane = PaneHex; // a Pane
     bool caretVisible = true;
     bool viewFocused = false;
     bool extendSelection = false;
     bool dragExtends = false;
     bool mouseSelecting = false;
-    std::int32_t hitKind = 0;
+    HitKind hitKind = HitNone;
     std::int32_t previousCaretRow = 0;
     std::int32_t previousCaretColumn = 0;
     std::int32_t previousSelectionStart = 0;
@@ -52,7 +65,8 @@ struct ViewState {
         caretColumn = columnOf(p);
     }
     bool hasSelection() const { return selectionStart != selectionEnd; }
-    // Every change of the bytes ends with the selection collapsed to the caret.
+    // The selection shrinks to the caret: every change of the bytes ends so,
+    // and a Shift selection starts so.
     void collapseSelectionToCaret()
     {
         std::int32_t p = caretOffset();

@@ -36,6 +36,20 @@ TEST(Paths, FileNamePartIsTheTextAfterTheLastSeparator)
     EXPECT_EQ(fileNamePart("/dir/"), "");
 }
 
+TEST(Paths, LastNameIsTheWholePathWithoutASeparatorAndReadsTheSeparatorsGiven)
+{
+    struct Case { const char* in; const char* separators; const char* out; } cases[] = {
+        {"/home/u/a.bin", "/", "a.bin"},
+        {"plain", "/", "plain"},
+        {"/dir/", "/", ""},
+        {"dir\\b.txt", "/", "dir\\b.txt"},
+        {"dir\\b.txt", "/\\", "b.txt"},
+        {"a/b\\c/d", "/\\", "d"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lastName(c.in, c.separators), c.out) << c.in;
+}
+
 TEST(Paths, PatchFileNamesEndInDotPatInAnyCase)
 {
     EXPECT_TRUE(isPatchFileName("x.pat"));

@@ -476,8 +476,8 @@ TEST(PatchFolderForm, EndsInOneSeparator)
 
 TEST(EnsureFolderPath, RootIsNoLevelAndEmptyFails)
 {
-    EXPECT_FALSE(EnsureFolderPath(""));
-    EXPECT_TRUE(EnsureFolderPath("/"));
+    EXPECT_FALSE(files::ensureFolderPath(""));
+    EXPECT_TRUE(files::ensureFolderPath("/"));
 }
 
 } // namespace

@@ -212,7 +212,7 @@ TEST_F(PatchMaker, EveryStopKeepsExactlyTheBlocksFinishedSoFar)
         for (std::size_t i = 0; i < std::size_t(blocks) * 2048; ++i)
             if (before[i] != after[i]) {
                 char line[kMaxPatchLineLength];
-                text.append(line, FormatPatchLine(line, std::uint32_t(i), std::uint8_t(before[i]), std::uint8_t(after[i])));
+                text.append(line, formatPatchLine(line, std::uint32_t(i), std::uint8_t(before[i]), std::uint8_t(after[i])));
             }
         return text;
     };

@@ -175,24 +175,24 @@ TEST(PatchParser, ErrorMessagesNameThePatchFieldWhereTheyBeginWithIt)
 TEST(PatchFormat, HeaderAndLinesAreWrittenExactly)
 {
     LocalTime t{2000, 3, 7, 9, 5, 0};
-    EXPECT_EQ(FormatPatchHeader("app.exe", 4096, t),
+    EXPECT_EQ(formatPatchHeader("app.exe", 4096, t),
               "*== TARGET_FILE ================\r\nFILENAME app.exe\r\n* FileSize: 4096 bytes\r\n"
               "* LastMod.: 2000/03/07 09:05:00\r\n*===============================\r\n");
-    EXPECT_NE(FormatPatchHeader("big", 0xFFFFFFFEu, t).find("* FileSize: 4294967294 bytes\r\n"), std::string::npos);
+    EXPECT_NE(formatPatchHeader("big", 0xFFFFFFFEu, t).find("* FileSize: 4294967294 bytes\r\n"), std::string::npos);
     char line[kMaxPatchLineLength];
-    EXPECT_EQ(std::string(line, FormatPatchLine(line, 0x0000A1F0, 0x3C, 0x41)), "0000A1F0: 3C 41\r\n");
-    EXPECT_EQ(std::string(line, FormatPatchLine(line, 0xEFFFFFFF, 0x00, 0xFF)), "EFFFFFFF: 00 FF\r\n");
+    EXPECT_EQ(std::string(line, formatPatchLine(line, 0x0000A1F0, 0x3C, 0x41)), "0000A1F0: 3C 41\r\n");
+    EXPECT_EQ(std::string(line, formatPatchLine(line, 0xEFFFFFFF, 0x00, 0xFF)), "EFFFFFFF: 00 FF\r\n");
     // From 0xF0000000 a leading zero keeps the line from reading as FILENAME.
-    EXPECT_EQ(std::string(line, FormatPatchLine(line, 0xFFFFFFFF, 0x00, 0xFF)), "0FFFFFFFF: 00 FF\r\n");
+    EXPECT_EQ(std::string(line, formatPatchLine(line, 0xFFFFFFFF, 0x00, 0xFF)), "0FFFFFFFF: 00 FF\r\n");
 }
 
 TEST(PatchFormat, WrittenTextReadsBack)
 {
-    std::string text = FormatPatchHeader("app.exe", 32, LocalTime{});
+    std::string text = formatPatchHeader("app.exe", 32, LocalTime{});
     const PatchEntry written[] = {{0x10, 0x00, 0x01}, {0xF0000000, 0xFE, 0x00}, {0xFFFFFFFF, 0x7F, 0x80}};
     for (const auto& e : written) {
         char line[kMaxPatchLineLength];
-        text.append(line, FormatPatchLine(line, e.address, e.before, e.after));
+        text.append(line, formatPatchLine(line, e.address, e.before, e.after));
     }
     PatchSet set;
     ASSERT_EQ(parseAll(text, &set), PatchError::None);

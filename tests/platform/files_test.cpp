@@ -114,6 +114,38 @@ TEST(OpenRegularFile, RefusesWhatIsNoRegularFileWithoutBlocking)
     EXPECT_EQ(::fcntl(fd.get(), F_GETFL) & O_NONBLOCK, 0);
 }
 
+TEST(EnsureFolderPath, MakesEveryLevelWithItsModeAndStopsAtAFile)
+{
+    TempDir dir;
+    const std::string deep = dir.file("a//b/c");
+    ASSERT_TRUE(files::ensureFolderPath(deep, 0700));
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.file("a/b").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(files::ensureFolderPath(deep)); // existing levels are fine
+    dir.write("file", "x");
+    EXPECT_FALSE(files::ensureFolderPath(dir.file("file")));
+    EXPECT_FALSE(files::ensureFolderPath(dir.file("file/below")));
+    EXPECT_FALSE(fs::exists(dir.file("file/below")));
+    EXPECT_FALSE(files::ensureFolderPath(""));
+}
+
+TEST(ReadAndWriteAt, WholeRangesAtAPositionAndTheEndIsAFailure)
+{
+    TempDir dir;
+    files::UniqueFd fd(::open(dir.write("f.bin", "0123456789").c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_TRUE(fd);
+    const std::uint8_t abc[] = {'a', 'b', 'c'};
+    ASSERT_TRUE(files::writeFullyAt(fd.get(), abc, 3, 4));
+    std::uint8_t got[6] = {};
+    ASSERT_TRUE(files::readFullyAt(fd.get(), got, 6, 2));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(got), 6), "23abc7");
+    EXPECT_FALSE(files::readFullyAt(fd.get(), got, 6, 7)); // only three bytes are left
+    EXPECT_EQ(files::readSome(fd.get(), got, 6), 6);      // the descriptor's own position did not move
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(got), 6), "0123ab");
+}
+
 // A small file system of its own, so that a save can run out of space.
 class FullDisk : public ::testing::Test {
 protected:

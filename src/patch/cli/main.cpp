@@ -59,19 +59,26 @@ int exitStatus(PatchOutcome o)
     return 2;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
-{
+// What the command line asks for, once the options are read.
+struct Arguments {
     std::vector<std::string> operands;
-    bool yes = false, optionsEnded = false;
+    bool yes = false;
     std::optional<std::string> backupFolder;
     bool backup = true, keepTime = true;
     bool backupGiven = false, noBackupGiven = false, keepGiven = false, noKeepGiven = false;
+
+    bool applyOptions() const { return backupGiven || noBackupGiven || keepGiven || noKeepGiven; }
+};
+
+// Reads the options into `args`; answers an exit status when the program is
+// to end here (help, version or a usage error).
+std::optional<int> readArguments(int argc, char** argv, Arguments& args)
+{
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (optionsEnded || a == "-" || a.empty() || a[0] != '-') {
-            operands.push_back(a);
+            args.operands.push_back(a);
         } else if (a == "--") {
             optionsEnded = true;
         } else if (a == "--help" || a == "-h") {
@@ -81,76 +88,91 @@ int main(int argc, char** argv)
             std::printf("kestrix-patch %s\n", KESTRIX_VERSION);
             return 0;
         } else if (a == "--yes" || a == "-y") {
-            yes = true;
+            args.yes = true;
         } else if (a == "--backup") {
             if (++i >= argc)
                 return usageError("--backup にはフォルダを指定してください。");
-            backupFolder = argv[i];
-            backupGiven = true;
+            args.backupFolder = argv[i];
+            args.backupGiven = true;
         } else if (a == "--no-backup") {
-            backup = false;
-            noBackupGiven = true;
+            args.backup = false;
+            args.noBackupGiven = true;
         } else if (a == "--keep-time") {
-            keepTime = true;
-            keepGiven = true;
+            args.keepTime = true;
+            args.keepGiven = true;
         } else if (a == "--no-keep-time") {
-            keepTime = false;
-            noKeepGiven = true;
+            args.keepTime = false;
+            args.noKeepGiven = true;
         } else {
             return usageError(("不明なオプションです: " + a).c_str());
         }
     }
-    if ((backupGiven && noBackupGiven) || (keepGiven && noKeepGiven))
+    if ((args.backupGiven && args.noBackupGiven) || (args.keepGiven && args.noKeepGiven))
         return usageError("矛盾するオプションが指定されています。");
-    if (operands.empty())
+    if (args.operands.empty())
         return usageError("コマンドを指定してください。");
+    return std::nullopt;
+}
 
-    const std::string command = operands[0];
-    const std::size_t count = operands.size() - 1;
-    const bool applyOptions = backupGiven || noBackupGiven || keepGiven || noKeepGiven;
-    PatchOutcome outcome;
+// make BEFORE AFTER PATCH, or preview BEFORE AFTER.
+int runMake(const Arguments& args, bool create)
+{
+    if (args.operands.size() - 1 != (create ? 3u : 2u))
+        return usageError("引数の数が正しくありません。");
+    if (args.applyOptions())
+        return usageError("このオプションは apply でのみ使えます。");
+    TerminalHost host(args.yes, !create);
+    MakeRequest r;
+    r.mode = create ? MakeMode::Create : MakeMode::Preview;
+    r.beforePath = args.operands[1];
+    r.after.path = args.operands[2];
+    if (create)
+        r.patchPath = args.operands[3];
+    return exitStatus(makePatch(host, r));
+}
 
-    if (command == "make" || command == "preview") {
-        const bool create = command == "make";
-        if (count != (create ? 3u : 2u))
-            return usageError("引数の数が正しくありません。");
-        if (applyOptions)
-            return usageError("このオプションは apply でのみ使えます。");
-        TerminalHost host(yes, !create);
-        MakeRequest r;
-        r.mode = create ? MakeMode::Create : MakeMode::Preview;
-        r.beforePath = operands[1];
-        r.after.path = operands[2];
-        if (create)
-            r.patchPath = operands[3];
-        outcome = makePatch(host, r);
-    } else if (command == "verify" || command == "apply") {
-        const bool execute = command == "apply";
-        if (count != 2)
-            return usageError("引数の数が正しくありません。");
-        if (!execute && applyOptions)
-            return usageError("このオプションは apply でのみ使えます。");
-        ApplyRequest r;
-        r.patchPath = operands[1];
-        r.targetFolder = operands[2];
-        r.mode = execute ? ApplyMode::Execute : ApplyMode::Verify;
-        r.backup = execute && backup;
-        r.keepTimeStamp = keepTime;
-        if (backupFolder) {
-            r.backupFolder = *backupFolder;
-            r.backupFolderNamed = true;
-        } else {
-            // The backup name the window links to the target folder, joined
-            // as the engine joins names, so that it is found inside it.
-            r.backupFolder = patchFolderForm(r.targetFolder) + "backup";
-        }
-        if (r.patchPath == "-")
-            r.directInputFd = STDIN_FILENO;
-        TerminalHost host(yes, false);
-        outcome = applyPatch(host, r);
+// verify PATCH TARGET-FOLDER, or apply with its backup and time options.
+int runApply(const Arguments& args, bool execute)
+{
+    if (args.operands.size() - 1 != 2)
+        return usageError("引数の数が正しくありません。");
+    if (!execute && args.applyOptions())
+        return usageError("このオプションは apply でのみ使えます。");
+    ApplyRequest r;
+    r.patchPath = args.operands[1];
+    r.targetFolder = args.operands[2];
+    r.mode = execute ? ApplyMode::Execute : ApplyMode::Verify;
+    r.backup = execute && args.backup;
+    r.keepTimeStamp = args.keepTime;
+    if (args.backupFolder) {
+        r.backupFolder = *args.backupFolder;
+        r.backupFolderNamed = true;
     } else {
-        return usageError(("不明なコマンドです: " + command).c_str());
+        // The backup name the window links to the target folder, joined
+        // as the engine joins names, so that it is found inside it.
+        r.backupFolder = patchFolderForm(r.targetFolder) + "backup";
     }
+    if (r.patchPath == "-")
+        r.directInputFd = STDIN_FILENO;
+    TerminalHost host(args.yes, false);
+    return exitStatus(applyPatch(host, r));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Arguments args;
+    if (const std::optional<int> ended = readArguments(argc, argv, args))
+        return *ended;
+    const std::string& command = args.operands[0];
+    int status;
+    if (command == "make" || command == "preview")
+        status = runMake(args, command == "make");
+    else if (command == "verify" || command == "apply")
+        status = runApply(args, command == "apply");
+    else
+        return usageError(("不明なコマンドです: " + command).c_str());
     std::fflush(stdout);
-    return exitStatus(outcome);
+    return status;
 }

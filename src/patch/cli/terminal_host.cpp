@@ -1,5 +1,7 @@
 #include "terminal_host.h"
 
+#include "platform/files.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -119,18 +121,18 @@ Answer TerminalHost::messageBox(const std::string& text, unsigned style)
     if (answerYes_)
         return yes;
     // Questions go to the terminal itself: standard input may carry the patch.
-    int tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC);
-    if (tty < 0)
+    const files::UniqueFd tty(::open("/dev/tty", O_RDWR | O_CLOEXEC));
+    if (!tty)
         return no;
     const bool defaultYes = (style & kDefaultMask) != MbDefButton2;
     const std::string prompt = defaultYes ? "[Y/n] " : "[y/N] ";
-    (void)!::write(tty, prompt.data(), prompt.size());
+    (void)files::writeFully(tty.get(), reinterpret_cast<const std::uint8_t*>(prompt.data()), prompt.size());
     // Only a line ended by Enter is an answer. Ctrl+C (the read is
     // interrupted) or a closed terminal (end of input) is Cancel/No.
     std::string line;
     bool answered = false;
     char c;
-    while (::read(tty, &c, 1) == 1) {
+    while (::read(tty.get(), &c, 1) == 1) {
         if (c == '\n') {
             answered = true;
             break;
@@ -138,8 +140,7 @@ Answer TerminalHost::messageBox(const std::string& text, unsigned style)
         line.push_back(c);
     }
     if (!answered)
-        (void)!::write(tty, "\n", 1); // the prompt line stays open otherwise
-    ::close(tty);
+        (void)files::writeFully(tty.get(), reinterpret_cast<const std::uint8_t*>("\n"), 1); // the prompt line stays open otherwise
     if (!answered)
         return no;
     if (line.empty())

@@ -25,6 +25,8 @@ namespace kx {
 namespace {
 
 const QEvent::Type kAutoScrollEvent = QEvent::Type(QEvent::User + kAutoScrollMessage);
+// A frame at 60 Hz, for a screen that does not tell its rate.
+constexpr int kFallbackFrameMs = 16;
 
 ViewKey viewKeyOf(int key)
 {
@@ -411,7 +413,7 @@ void KXEdit::waitForFrame()
     if (!frameClock_.isActive()) {
         if (!frameIntervalFixed_) {
             const qreal rate = screen() ? screen()->refreshRate() : 0;
-            frameClock_.setInterval(rate >= 1 ? std::max(1, qRound(1000.0 / rate)) : 16);
+            frameClock_.setInterval(rate >= 1 ? std::max(1, qRound(1000.0 / rate)) : kFallbackFrameMs);
         }
         frameClock_.start();
     }
@@ -467,10 +469,8 @@ void KXEdit::contextMenuEvent(QContextMenuEvent* event)
         } else if (e.popup) {
             QMenu* sub = copyAsTextMenu_;
             if (!sub) {
-                static const std::pair<int, const char*> forms[] = {
-                    {40021, "文字列(&S)"}, {40022, "バイナリ羅列(&B)"}, {40023, "ダンプリスト(&D)"}, {40024, "&C言語配列"}};
-                for (const auto& [command, text] : forms)
-                    localCopyAsText.addAction(QString::fromUtf8(text))->setData(command);
+                for (const ContextMenuEntry& form : copyAsTextEntries())
+                    localCopyAsText.addAction(QString::fromUtf8(form.text))->setData(form.command);
                 sub = &localCopyAsText;
             }
             popup = menu.addAction(QString::fromUtf8(e.text));
