@@ -124,9 +124,17 @@ int main()
         std::ofstream(patchPath, std::ios::binary) << patch;
         std::ofstream(xxdPath, std::ios::binary) << xxd;
         bench::warm(target);
+        // The sides take turns in either order; ours must always find the
+        // bytes it expects, so a round that follows our own first gets the
+        // target turned back, untimed.
+        bool patched = false;
+        const std::string restore = "xxd -r " + quoted(xxdPath) + " " + quoted(target);
         const bench::Ratio r = bench::interleaved(
             5,
             [&] {
+                if (patched)
+                    std::system(restore.c_str());
+                patched = true;
                 return bench::timeOnce([&] {
                     test::ScriptedPatchHost host;
                     ApplyRequest req;
@@ -138,7 +146,10 @@ int main()
                         std::fprintf(stderr, "%s: patch not applied\n", name.c_str());
                 });
             },
-            [&] { return bench::timeCommand("xxd -r " + quoted(xxdPath) + " " + quoted(target)); });
+            [&] {
+                patched = false;
+                return bench::timeCommand(restore);
+            });
         bench::figure(name, r, "<=0.5");
     };
     applyFigure("apply-1M-vs-xxd-r");
