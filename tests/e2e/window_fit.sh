@@ -33,15 +33,35 @@ settle_size() {
     echo "$now"
 }
 
+# Waits up to 10 s for the window to take the given size.
+wait_size() {
+    for _ in $(seq 1 100); do
+        [ "$(size)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to 10 s for the window to grow wider than the given width.
+wait_wider() {
+    local now
+    for _ in $(seq 1 100); do
+        now=$(size)
+        [ "${now%x*}" -gt "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 "$KESTRIX" "$work/a.bin" &
 pid=$!
 win=$(kx_wait_window "^Kestrix - ")
+wait_wider 500 || fail "the fit did not widen the window: $(size)"
 fitted=$(settle_size)
 fw=${fitted%x*}
-[ "$fw" -gt 500 ] || fail "the fit did not widen the window: $fitted"
 
 xdotool windowsize "$win" 900 600
-[ "$(settle_size)" = "${fw}x600" ] || fail "resized to $(size)"
+wait_size "${fw}x600" || fail "resized to $(size)"
 
 # A double click on the title bar maximizes, and another restores.
 title() {
@@ -51,10 +71,9 @@ title() {
     xdotool mousemove $((ax + 200)) $((ay - 8)) click --repeat 2 --delay 80 1
 }
 title
-maxed=$(settle_size)
-[ "${maxed%x*}" -gt 1000 ] || fail "maximized to $maxed"
+wait_wider 1000 || fail "maximized to $(size)"
 title
-[ "$(settle_size)" = "${fw}x600" ] || fail "restored to $(size)"
+wait_size "${fw}x600" || fail "restored to $(size)"
 kill "$pid"; wait "$pid" 2>/dev/null || true
 pid=
 
