@@ -11,6 +11,7 @@
 #include "shell/qt/hand_cursors.h"
 #include "shell/qt/search_box.h"
 #include "shell/qt/status_bar.h"
+#include "shell/qt/toolbar_strip.h"
 #include "view/qt/kx_edit.h"
 #include "editor/view_input.h"
 
@@ -510,6 +511,8 @@ TEST(MainWindowSearchBox, PlacedOnTheStripWithItsWidthRule)
         const int cx = s.w.centralWidget()->width();
         EXPECT_EQ(s.w.searchBox()->geometry(), QRect(279, 4, searchBoxWidth(cx), 21)) << width;
         EXPECT_EQ(s.w.strip()->geometry(), QRect(0, 0, cx, 27));
+        // The toolbar's right group starts 4 pixels after the box.
+        EXPECT_EQ(s.w.searchBox()->geometry().right() + 5, s.w.strip()->buttonGeometry(8).left()) << width;
     }
 }
 
