@@ -113,10 +113,20 @@ MainWindow::MainWindow(SettingsStore* settings, const StartupSettings* startup)
 
     buildMenuBar();
     // The two drop-down buttons open the pop-ups of the menu bar itself.
+    // Opened on their own, they report to no menu bar: each pop-up reports
+    // its choices itself, whichever way it was opened.
     if (QAction* a = action(cmd::SearchMethodString))
-        strip_->setDropdownMenu(kSearchMethodButton, qobject_cast<QMenu*>(a->parent()));
+        searchMethodMenu_ = qobject_cast<QMenu*>(a->parent());
     if (QAction* a = action(cmd::CharCodeAscii))
-        strip_->setDropdownMenu(kCharCodeButton, qobject_cast<QMenu*>(a->parent()));
+        charCodeMenu_ = qobject_cast<QMenu*>(a->parent());
+    for (QMenu* menu : {searchMethodMenu_, charCodeMenu_})
+        if (menu)
+            connect(menu, &QMenu::triggered, this, [this](QAction* a) {
+                const int command = a->data().toInt();
+                QTimer::singleShot(0, this, [this, command] { runCommand(command); });
+            });
+    strip_->setDropdownMenu(kSearchMethodButton, searchMethodMenu_);
+    strip_->setDropdownMenu(kCharCodeButton, charCodeMenu_);
     updateUndoRedoCommands(editor_);
 
     searchBox_ = new SearchBox(client);
@@ -231,6 +241,8 @@ void MainWindow::buildMenuBar()
     // Once for every choice made through the menu bar; the copy-as-text
     // pop-up shown in the view's context menu reports through the view.
     connect(bar, &QMenuBar::triggered, this, [this](QAction* a) {
+        if (a->parent() && (a->parent() == searchMethodMenu_ || a->parent() == charCodeMenu_))
+            return; // the pop-up reports it
         const int command = a->data().toInt();
         if (command)
             QTimer::singleShot(0, this, [this, command] { runCommand(command); });

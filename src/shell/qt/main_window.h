@@ -126,6 +126,9 @@ private:
     KXEdit* view_ = nullptr;
     StatusBar* status_ = nullptr;
     QMenu* fileMenu_ = nullptr;
+    // The pop-ups the toolbar's drop-down buttons open on their own.
+    QMenu* searchMethodMenu_ = nullptr;
+    QMenu* charCodeMenu_ = nullptr;
     QAction* copyAsText_ = nullptr;
     std::map<int, QAction*> actions_;
     std::map<int, bool> enabled_;
