@@ -205,6 +205,9 @@ method_picture() { region_sum $(($(button_left 7) + 4)) $((SY + 8)) 61 14; }
 before=$(method_picture)
 xdotool mousemove $(($(button_left 7) + 12)) "$button_y" click 1
 wait_popups 1 "the search-method menu did not open"
+# Left-aligned under the button, one pixel below it.
+read -r PX PY _ _ < <(kx_popup_geometry kestrix)
+[ "$PX,$PY" = "$(button_left 7),$((SY + 25))" ] || fail "the method menu at $PX,$PY"
 sleep 0.3 # the menu's first paint
 kx_screenshot "$shots/toolbar-dropdown-method.png" "$SX" "$SY" "$CW" 120
 xdotool key Down Down Down Return
@@ -224,10 +227,24 @@ xdotool key Escape
 wait_popups 0 "Escape did not close the menu"
 
 step character code drop-down
+# Near the screen's right edge the menu is right-aligned with the button.
+xdotool windowmove "$win" $((1280 - CW - 2)) 0
+for _ in $(seq 1 50); do
+    NX=$(xwininfo -id "$win" | sed -n 's/.*Absolute upper-left X: *//p')
+    [ "$NX" != "$CX" ] && break
+    sleep 0.1
+done
+[ "$NX" != "$CX" ] || fail "the window did not move"
+SY=$((SY + $(xwininfo -id "$win" | sed -n 's/.*Absolute upper-left Y: *//p') - CY))
+SX=$((SX + NX - CX))
+button_y=$((SY + 14))
 code_picture() { region_sum $(($(button_left 10) + 4)) $((SY + 8)) 33 14; }
 before=$(code_picture)
 xdotool mousemove $(($(button_left 10) + 12)) "$button_y" click 1
 wait_popups 1 "the character-code menu did not open"
+read -r PX PY PW _ < <(kx_popup_geometry kestrix)
+[ $((PX + PW)) -eq $(($(button_left 10) + 39)) ] || fail "the code menu ends at $((PX + PW)), not at the button's right edge"
+[ "$PY" -eq $((SY + 25)) ] || fail "the code menu at y $PY"
 sleep 0.3 # the menu's first paint
 kx_screenshot "$shots/toolbar-dropdown-charcode.png" $((SX + CW - 330)) "$SY" 330 110
 xdotool key Down Return

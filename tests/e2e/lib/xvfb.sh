@@ -76,6 +76,20 @@ kx_popup_count() {
     echo "$n"
 }
 
+# The outer rectangle "X Y W H" of the program's one pop-up shown now.
+kx_popup_geometry() {
+    local id info
+    for id in $(xdotool search --onlyvisible --classname "$1" 2>/dev/null); do
+        info=$(xwininfo -id "$id" 2>/dev/null) || continue
+        grep -q 'Override Redirect State: yes' <<<"$info" || continue
+        sed -n 's/.*Absolute upper-left X: *//p; s/.*Absolute upper-left Y: *//p; s/^ *Width: *//p; s/^ *Height: *//p' \
+            <<<"$info" | tr '\n' ' '
+        echo
+        return 0
+    done
+    return 1
+}
+
 # Waits up to 20 s for a visible window whose name matches the pattern and
 # prints its id.
 kx_wait_window() {
