@@ -99,12 +99,12 @@ strip_shot() { kx_screenshot "$shots/$1.png" "$SX" "$SY" "$CW" "${2:-27}"; }
 corner() { expect_pixel "$(button_left "$1")" $((SY + 4)) "$2" "$3"; }
 
 step untitled properties
-strip_shot toolbar-normal
+# An untitled document: every button that can be disabled is.
+strip_shot toolbar-disabled
 xdotool key alt+Return
 props=$(kx_wait_window '^プロパティ$')
 sleep 0.3 # its first paint
-eval "$(xdotool getwindowgeometry --shell "$props")"
-kx_screenshot "$shots/properties-untitled.png" $((X - 4)) $((Y - 28)) 430 165
+kx_window_shot "$props" "$shots/properties-untitled.png"
 xdotool key alt+F4
 wait_gone '^プロパティ$' "the untitled properties did not close"
 
@@ -148,8 +148,7 @@ for keys in "alt+e o" "alt+Return"; do
     props=$(kx_wait_window '^プロパティ$')
     if [ "$keys" = "alt+Return" ]; then
         sleep 0.3 # its first paint
-        eval "$(xdotool getwindowgeometry --shell "$props")"
-        kx_screenshot "$shots/properties-file.png" $((X - 4)) $((Y - 28)) 430 165
+        kx_window_shot "$props" "$shots/properties-file.png"
     fi
     xdotool key alt+F4
     wait_gone '^プロパティ$' "the properties opened by $keys did not close"
@@ -172,7 +171,6 @@ step disabled
 xdotool mousemove $(($(button_left 2) + 12)) "$button_y"
 sleep 0.3 # a raised frame would be drawn at once
 corner 2 "$LIGHT" "the disabled undo button was raised"
-strip_shot toolbar-disabled
 xdotool click 1
 sleep 0.3
 [ "$(title)" = "Kestrix - $work/one.bin" ] || fail "a disabled button did something: $(title)"
@@ -181,6 +179,14 @@ step press and release
 xdotool mousemove $((SX + 300)) $((SY + 150)) click 1
 xdotool key 6
 wait_title "Kestrix - $work/one.bin *"
+# Undo is enabled now: the strip differs from the untitled one.
+disabled_sum=$(md5sum <"$shots/toolbar-disabled.png")
+for _ in $(seq 1 50); do
+    strip_shot toolbar-normal
+    [ "$(md5sum <"$shots/toolbar-normal.png")" != "$disabled_sum" ] && break
+    sleep 0.1
+done
+[ "$(md5sum <"$shots/toolbar-normal.png")" != "$disabled_sum" ] || fail "the undo button was not enabled"
 xdotool mousemove $(($(button_left 2) + 12)) "$button_y" mousedown 1
 corner 2 "$DARK" "the pressed undo button is not sunken"
 strip_shot toolbar-pressed

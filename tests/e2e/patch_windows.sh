@@ -43,8 +43,7 @@ window_shot() {
     local id
     id=$(kx_wait_window "^$1\$")
     sleep 0.3 # its first paint
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    kx_screenshot "$shots/$2.png" $((X - 4)) $((Y - 28)) $((WIDTH + 8)) $((HEIGHT + 32))
+    kx_window_shot "$id" "$shots/$2.png"
 }
 
 # Two real programs; the patch turns the one into the other.

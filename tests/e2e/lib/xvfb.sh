@@ -76,6 +76,18 @@ kx_popup_count() {
     echo "$n"
 }
 
+# A picture of one window with its frame (as the window manager draws it).
+kx_window_shot() {
+    local info x y w h fl=0 fr=0 ft=0 fb=0
+    info=$(xwininfo -id "$1")
+    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+    w=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+    read -r fl fr ft fb < <(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //; s/,//gp') || true
+    kx_screenshot "$2" $((x - ${fl:-0})) $((y - ${ft:-0})) $((w + ${fl:-0} + ${fr:-0})) $((h + ${ft:-0} + ${fb:-0}))
+}
+
 # The outer rectangle "X Y W H" of the program's one pop-up shown now.
 kx_popup_geometry() {
     local id info
