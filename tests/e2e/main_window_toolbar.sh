@@ -195,7 +195,10 @@ corner 2 "$LIGHT" "the undo button stayed sunken after the mouse left it"
 xdotool mouseup 1
 sleep 0.5 # a release that ran the command would change the title at once
 [ "$(title)" = "Kestrix - $work/one.bin *" ] || fail "a release off the button undid"
+# (The toolbar reads the pointer when it takes the press, as a user leaves
+# it there for at least that long.)
 xdotool mousemove $(($(button_left 2) + 12)) "$button_y" mousedown 1
+corner 2 "$DARK" "the pressed undo button is not sunken"
 xdotool mousemove $((SX + 300)) $((SY + 150))
 corner 2 "$LIGHT" "the undo button stayed sunken after the mouse left it"
 xdotool mousemove $(($(button_left 2) + 12)) "$button_y"
