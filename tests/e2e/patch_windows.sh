@@ -70,7 +70,9 @@ xdotool key space
 kx_wait_active '書き換え前のファイル(パッチ前)' || fail "no file chooser"
 xdotool type --delay 5 "$work/prog"
 xdotool key Return
-kx_wait_active パッチファイル作成 || fail "the chooser did not close"
+# Keys reach the window only once the chooser has gone for the program too.
+kx_wait_gone '^書き換え前のファイル\(パッチ前\)$' || fail "the chooser did not close"
+kx_wait_active パッチファイル作成 || fail "the creation window did not get back the focus"
 # The open document is taken as the after content: the mouse unticks that.
 # Its after field turns white once it takes a name.
 make=$(kx_wait_window '^パッチファイル作成$')

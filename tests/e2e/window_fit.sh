@@ -22,10 +22,10 @@ head -c 4096 /dev/urandom >"$work/a.bin"
 kx_start_x
 kx_start_wm
 size() { xwininfo -id "$win" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}'; }
-# Waits up to 10 s for the window to reach a size (a busy machine may take
-# its time to resize).
+# Waits (up to $2 tenths of a second, 3 s by default) for the window to
+# reach a size: a busy machine may take its time to resize.
 wait_size() {
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 "${2:-30}"); do
         [ "$(size)" = "$1" ] && return 0
         sleep 0.1
     done
@@ -53,8 +53,13 @@ fitted=$(settle_size)
 fw=${fitted%x*}
 [ "$fw" -gt 500 ] || fail "the fit did not widen the window: $fitted"
 
-xdotool windowsize "$win" 900 600
-wait_size "${fw}x600" || fail "resized to $(size)"
+# Asked again when the program's own placing at start-up (the saved frame
+# once the decorations are known) overtook the first request.
+for _ in 1 2 3; do
+    xdotool windowsize "$win" 900 600
+    wait_size "${fw}x600" && break
+done
+[ "$(size)" = "${fw}x600" ] || fail "resized to $(size)"
 
 # A double click on the title bar maximizes, and another restores.
 title() {
@@ -70,7 +75,7 @@ for _ in $(seq 1 100); do
 done
 [ "$(size | cut -dx -f1)" -gt 1000 ] || fail "maximized to $(size)"
 title
-wait_size "${fw}x600" || fail "restored to $(size)"
+wait_size "${fw}x600" 100 || fail "restored to $(size)"
 kill "$pid"; wait "$pid" 2>/dev/null || true
 pid=
 
