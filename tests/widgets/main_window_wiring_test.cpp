@@ -7,6 +7,7 @@
 #include "fakes/temp_dir.h"
 #include "modal_script.h"
 #include "patch/qt/patch_window.h"
+#include "shell/qt/status_bar.h"
 #include "shell/qt/toolbar_strip.h"
 #include "view/qt/kx_edit.h"
 
@@ -85,6 +86,40 @@ TEST(MainWindowToolbar, ButtonsFollowTheEditCommands)
     settle();
     EXPECT_EQ(bar.button(2).state, 2);
     EXPECT_EQ(bar.button(3).state, 0);
+}
+
+TEST(MainWindowToolbar, StripSignalsReachTheCommandsAndTheStatusBar)
+{
+    Shown s;
+    ToolbarStrip* strip = s.w.strip();
+    emit strip->commandHelpRequested(40004);
+    EXPECT_EQ(s.w.statusBarWidget()->partText(0), QStringLiteral("ファイルを開く"));
+    emit strip->helpTextRequested(QStringLiteral(" "));
+    EXPECT_EQ(s.w.statusBarWidget()->partText(0), QStringLiteral(" "));
+    ASSERT_FALSE(s.w.editor().doc.editProhibited);
+    emit strip->commandChosen(40020);
+    settle();
+    EXPECT_TRUE(s.w.editor().doc.editProhibited);
+}
+
+TEST(MainWindowToolbar, DropdownPicturesFollowTheMenuCommands)
+{
+    Shown s;
+    ToolbarStrip* strip = s.w.strip();
+    auto picture = [&](int button) {
+        const QRect r = strip->buttonGeometry(button).adjusted(1, 1, -1, -1);
+        return strip->grab(r).toImage();
+    };
+    struct Case {
+        int button, command;
+    };
+    for (Case c : {Case{7, 40029}, Case{7, 40030}, Case{7, 40027}, Case{10, 40017}, Case{10, 40019}, Case{10, 40018}}) {
+        const QImage before = picture(c.button);
+        s.w.runCommand(c.command);
+        settle();
+        EXPECT_NE(picture(c.button), before) << c.command;
+        EXPECT_TRUE(s.w.commandChecked(c.command)) << c.command;
+    }
 }
 
 TEST(MainWindowDrops, FirstFileOpensAndNothingIsTakenWhileAPatchWindowIsOpen)
