@@ -180,6 +180,9 @@ MainWindow::~MainWindow()
     // not reach a window half taken down.
     disconnect(view_, nullptr, this, nullptr);
     disconnect(searchBox_, nullptr, this, nullptr);
+    disconnect(strip_, nullptr, this, nullptr);
+    // The sink's toolbar calls find no strip while the children go.
+    strip_ = nullptr;
     delete takeCentralWidget();
     view_ = nullptr;
     searchBox_ = nullptr;
@@ -310,11 +313,23 @@ void MainWindow::setCopyAsTextEnabled(bool enabled)
         copyAsText_->setEnabled(enabled);
 }
 
-void MainWindow::setToolbarButtonEnabled(int button, bool enabled) { strip_->setButtonEnabled(button, enabled); }
+void MainWindow::setToolbarButtonEnabled(int button, bool enabled)
+{
+    if (strip_)
+        strip_->setButtonEnabled(button, enabled);
+}
 
-void MainWindow::redrawSearchMethodButton() { strip_->setSearchMethod(editor_.searchMethod); }
+void MainWindow::redrawSearchMethodButton()
+{
+    if (strip_)
+        strip_->setSearchMethod(editor_.searchMethod);
+}
 
-void MainWindow::redrawCharCodeButton() { strip_->setCharCodeMode(editor_.view.charCodeMode); }
+void MainWindow::redrawCharCodeButton()
+{
+    if (strip_)
+        strip_->setCharCodeMode(editor_.view.charCodeMode);
+}
 
 void MainWindow::showMenuHelp(int command) { setStatusHelpText(menuHelpText(command)); }
 
