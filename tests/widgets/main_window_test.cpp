@@ -35,6 +35,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 
 namespace kx {
 namespace {
@@ -65,18 +66,21 @@ std::string fileBytes(const std::string& path)
 // Answers the next message box with a button; its text lands in *text.
 void answerNextBox(QMessageBox::StandardButton button, QString* text = nullptr)
 {
+    // The function holds itself only weakly; each pending timer holds it.
     auto attempt = std::make_shared<std::function<void()>>();
+    std::weak_ptr<std::function<void()>> self = attempt;
     *attempt = [=] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) {
-            QTimer::singleShot(10, *attempt);
+            if (auto again = self.lock())
+                QTimer::singleShot(10, [again] { (*again)(); });
             return;
         }
         if (text)
             *text = box->text();
         box->button(button)->click();
     };
-    QTimer::singleShot(0, *attempt);
+    QTimer::singleShot(0, [attempt] { (*attempt)(); });
 }
 
 struct Shown {
@@ -715,6 +719,7 @@ TEST(MainWindowStartup, AFileThatCannotBeReadIsReportedBeforeTheWindowShows)
     QTimer::singleShot(0, *attempt);
     const std::string missing = dir.path() + "/no such file.bin";
     w.loadFromCommandLine(missing);
+    *attempt = nullptr; // it held itself
     EXPECT_FALSE(shownDuringBox);
     EXPECT_EQ(text, QString::fromUtf8("ファイルオープンに失敗しました。"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Kestrix"));
