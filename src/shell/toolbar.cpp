@@ -1,6 +1,7 @@
 #include "shell/toolbar.h"
 
 #include "shell/command_ids.h"
+#include "shell/frame_layout.h"
 
 namespace kx {
 
@@ -110,9 +111,7 @@ Toolbar::Toolbar(ToolbarHost& host) : host_(host)
 
 void Toolbar::layout(int clientWidth)
 {
-    int start = clientWidth - 106;
-    if (start < kRightGroupMinLeft)
-        start = kRightGroupMinLeft;
+    const int start = rightGroupStart(clientWidth);
     for (int i = 8; i < kToolbarButtonCount; ++i) {
         ToolbarButton& b = buttons_[std::size_t(i)];
         b.rect.left = start + kRightOffsets[std::size_t(i - 8)];
@@ -122,9 +121,8 @@ void Toolbar::layout(int clientWidth)
 
 ToolbarRect Toolbar::searchBoxRect() const
 {
-    const ToolbarRect& seven = buttons_[kSearchMethodButton].rect;
-    const ToolbarRect& eight = buttons_[8].rect;
-    return {seven.right + 4, 4, eight.left - 4, 4 + 21};
+    // Right and bottom lie outside the box: its width is searchBoxWidth().
+    return {kSearchBoxLeft, kSearchBoxTop, buttons_[8].rect.left - 4, kSearchBoxTop + kSearchBoxHeight};
 }
 
 int Toolbar::buttonAtCursor() const

@@ -24,8 +24,6 @@ inline constexpr int kStripHeight = 27;
 inline constexpr int kHoverTimerMs = 200;
 inline constexpr int kSearchMethodButton = 7;
 inline constexpr int kCharCodeButton = 10;
-// The left edge of the right group is never left of this (button 7's right edge + 68).
-inline constexpr int kRightGroupMinLeft = 343;
 
 struct ToolbarButton {
     ToolbarRect rect;

@@ -19,7 +19,6 @@ mkdir -p "$(dirname "$conf")"
 shots="${KESTRIX_BUILD_DIR:-$work}/e2e-shots/main_window"
 rm -rf "$shots"
 mkdir -p "$shots"
-export KESTRIX_GRAB_DIR="$shots"
 printf '[Software\\Tarnwick\\Kestrix]\n"WindowPosLeft"=dword:00000000\n"WindowPosTop"=dword:00000000\n"WindowPosRight"=dword:000002bc\n"WindowPosBottom"=dword:000001e0\n' >"$conf"
 printf 'hello world hello' >"$work/data.bin"
 
@@ -90,35 +89,54 @@ for _ in $(seq 1 50); do
 done
 [ "$(cat "$work/data.bin")" = "Bello world " ] || fail "saved: $(xxd "$work/data.bin")"
 
-# Every menu, for the pictures; Escape closes each.
+# Every menu, for the pictures: each shot once the expected number of
+# menus is open; Escape closes each.
+menu_shot() {
+    local want=$1 name=$2
+    for _ in $(seq 1 50); do
+        [ "$(kx_popup_count kestrix)" -ge "$want" ] && break
+        sleep 0.1
+    done
+    [ "$(kx_popup_count kestrix)" -ge "$want" ] || fail "menu $name did not open"
+    sleep 0.3 # its first paint
+    kx_screenshot "$shots/menu-$name.png"
+}
+close_menus() {
+    keys Escape Escape Escape
+    for _ in $(seq 1 50); do
+        [ "$(kx_popup_count kestrix)" -eq 0 ] && return 0
+        sleep 0.1
+    done
+    fail "menus stayed open"
+}
 xdotool windowactivate --sync "$win"
-for m in alt+f alt+e alt+s alt+o; do
-    keys "$m"
-    sleep 0.5
-    keys Escape Escape
+for m in "alt+f ファイル(F)" "alt+e 編集(E)" "alt+s 検索(S)" "alt+o その他(O)" "alt+c 設定(C)"; do
+    keys "${m%% *}"
+    menu_shot 1 "${m#* }"
+    close_menus
 done
 keys alt+c
-sleep 0.5
+menu_shot 1 '設定(C)'
 keys c
-sleep 0.5
-keys Escape Escape Escape
+menu_shot 2 '文字コード(C)'
+close_menus
 keys alt+s
-sleep 0.5
+menu_shot 1 '検索(S)'
 keys Up
 keys Right
-sleep 0.5
-keys Escape Escape Escape
+menu_shot 2 '検索方法'
+close_menus
 keys alt+o
-sleep 0.5
+menu_shot 1 'その他(O)'
 keys v
-sleep 0.5
-keys Escape Escape Escape
+menu_shot 2 'バージョン情報(V)'
+close_menus
 keys ctrl+Home shift+Right
 keys alt+e
-sleep 0.5
+menu_shot 1 '編集(E)'
 keys e
-sleep 0.5
-keys Escape Escape Escape
+menu_shot 2 'テキスト形式でコピー(E)'
+close_menus
 
 # One more edit, then Alt+F X: the save question, answered No.
 keys ctrl+Home 4 3

@@ -51,9 +51,9 @@ sleep 0.5
 keys Tab shift+Down shift+Right shift+Right shift+Right
 sleep 0.3
 shot="${KESTRIX_BUILD_DIR:-$work}/view_sjis.png"
-"$KESTRIX_BUILD_DIR/tests/e2e/tools/kx_screen_grab" "$shot"
+kx_screenshot "$shot"
 kill "$pid"; wait "$pid" 2>/dev/null || true
-colours=$("$KESTRIX_BUILD_DIR/tests/e2e/tools/kx_screen_grab" --colours "$shot")
+colours=$(kx_colours "$shot")
 for c in '#808080' '#800000' '#000080' '#FFFFFF'; do
     if ! grep -qi "$c" <<<"$colours"; then
         echo "colour $c missing from the view" >&2

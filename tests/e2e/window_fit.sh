@@ -22,6 +22,15 @@ head -c 4096 /dev/urandom >"$work/a.bin"
 kx_start_x
 kx_start_wm
 size() { xwininfo -id "$win" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}'; }
+# Waits (up to $2 tenths of a second, 3 s by default) for the window to
+# reach a size: a busy machine may take its time to resize.
+wait_size() {
+    for _ in $(seq 1 "${2:-30}"); do
+        [ "$(size)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
 settle_size() {
     local last="" now
     for _ in $(seq 1 30); do
@@ -33,35 +42,24 @@ settle_size() {
     echo "$now"
 }
 
-# Waits up to 10 s for the window to take the given size.
-wait_size() {
-    for _ in $(seq 1 100); do
-        [ "$(size)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# Waits up to 10 s for the window to grow wider than the given width.
-wait_wider() {
-    local now
-    for _ in $(seq 1 100); do
-        now=$(size)
-        [ "${now%x*}" -gt "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 "$KESTRIX" "$work/a.bin" &
 pid=$!
 win=$(kx_wait_window "^Kestrix - ")
-wait_wider 500 || fail "the fit did not widen the window: $(size)"
+for _ in $(seq 1 100); do
+    [ "$(size | cut -dx -f1)" -gt 500 ] && break
+    sleep 0.1
+done
 fitted=$(settle_size)
 fw=${fitted%x*}
+[ "$fw" -gt 500 ] || fail "the fit did not widen the window: $fitted"
 
-xdotool windowsize "$win" 900 600
-wait_size "${fw}x600" || fail "resized to $(size)"
+# Asked again when the program's own placing at start-up (the saved frame
+# once the decorations are known) overtook the first request.
+for _ in 1 2 3; do
+    xdotool windowsize "$win" 900 600
+    wait_size "${fw}x600" && break
+done
+[ "$(size)" = "${fw}x600" ] || fail "resized to $(size)"
 
 # A double click on the title bar maximizes, and another restores.
 title() {
@@ -71,9 +69,13 @@ title() {
     xdotool mousemove $((ax + 200)) $((ay - 8)) click --repeat 2 --delay 80 1
 }
 title
-wait_wider 1000 || fail "maximized to $(size)"
+for _ in $(seq 1 100); do
+    [ "$(size | cut -dx -f1)" -gt 1000 ] && break
+    sleep 0.1
+done
+[ "$(size | cut -dx -f1)" -gt 1000 ] || fail "maximized to $(size)"
 title
-wait_size "${fw}x600" || fail "restored to $(size)"
+wait_size "${fw}x600" 100 || fail "restored to $(size)"
 kill "$pid"; wait "$pid" 2>/dev/null || true
 pid=
 

@@ -11,6 +11,7 @@
 #include "shell/qt/hand_cursors.h"
 #include "shell/qt/search_box.h"
 #include "shell/qt/status_bar.h"
+#include "shell/qt/toolbar_strip.h"
 #include "view/qt/kx_edit.h"
 #include "editor/view_input.h"
 
@@ -34,6 +35,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 
 namespace kx {
 namespace {
@@ -61,23 +63,24 @@ std::string fileBytes(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Clicks the button once a message box is up; tries again until then.
-void answerWhenShown(QMessageBox::StandardButton button, QString* text)
-{
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) {
-        QTimer::singleShot(10, [=] { answerWhenShown(button, text); });
-        return;
-    }
-    if (text)
-        *text = box->text();
-    box->button(button)->click();
-}
-
 // Answers the next message box with a button; its text lands in *text.
 void answerNextBox(QMessageBox::StandardButton button, QString* text = nullptr)
 {
-    QTimer::singleShot(0, [=] { answerWhenShown(button, text); });
+    // The function holds itself only weakly; each pending timer holds it.
+    auto attempt = std::make_shared<std::function<void()>>();
+    std::weak_ptr<std::function<void()>> self = attempt;
+    *attempt = [=] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            if (auto again = self.lock())
+                QTimer::singleShot(10, [again] { (*again)(); });
+            return;
+        }
+        if (text)
+            *text = box->text();
+        box->button(button)->click();
+    };
+    QTimer::singleShot(0, [attempt] { (*attempt)(); });
 }
 
 struct Shown {
@@ -512,6 +515,8 @@ TEST(MainWindowSearchBox, PlacedOnTheStripWithItsWidthRule)
         const int cx = s.w.centralWidget()->width();
         EXPECT_EQ(s.w.searchBox()->geometry(), QRect(279, 4, searchBoxWidth(cx), 21)) << width;
         EXPECT_EQ(s.w.strip()->geometry(), QRect(0, 0, cx, 27));
+        // The toolbar's right group starts 4 pixels after the box.
+        EXPECT_EQ(s.w.searchBox()->geometry().right() + 5, s.w.strip()->buttonGeometry(8).left()) << width;
     }
 }
 
@@ -700,20 +705,21 @@ TEST(MainWindowStartup, AFileThatCannotBeReadIsReportedBeforeTheWindowShows)
     MainWindow w;
     QString text;
     bool shownDuringBox = true;
-    // The box is modal: it is answered from the event loop it runs.
-    std::function<void()> attempt = [&] {
+    auto attempt = std::make_shared<std::function<void()>>();
+    *attempt = [&, attempt] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) {
-            QTimer::singleShot(10, attempt);
+            QTimer::singleShot(10, *attempt);
             return;
         }
         text = box->text();
         shownDuringBox = w.isVisible();
         box->accept();
     };
-    QTimer::singleShot(0, attempt);
+    QTimer::singleShot(0, *attempt);
     const std::string missing = dir.path() + "/no such file.bin";
     w.loadFromCommandLine(missing);
+    *attempt = nullptr; // it held itself
     EXPECT_FALSE(shownDuringBox);
     EXPECT_EQ(text, QString::fromUtf8("ファイルオープンに失敗しました。"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Kestrix"));

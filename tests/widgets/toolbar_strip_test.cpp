@@ -242,14 +242,16 @@ TEST_F(StripTest, TooltipShowsTheTextAndTheCommandHelp)
 
 TEST_F(StripTest, SearchBoxFillsTheGapBetweenTheGroups)
 {
-    EXPECT_EQ(strip.searchBoxGeometry(), QRect(QPoint(279, 4), QPoint(690, 25)));
+    // From 4 pixels after button 7 to 4 pixels before button 8, 21 high.
+    EXPECT_EQ(strip.searchBoxGeometry(), QRect(279, 4, 694 - 4 - 279, 21));
     int moved = 0;
     QObject::connect(&strip, &ToolbarStrip::layoutChanged, [&] { ++moved; });
     strip.resize(300, kStripHeight);
     settle();
     EXPECT_GE(moved, 1);
     EXPECT_EQ(strip.buttonGeometry(8).left(), 343);
-    EXPECT_EQ(strip.searchBoxGeometry().right(), 339);
+    // The 60-pixel floor of a narrow window.
+    EXPECT_EQ(strip.searchBoxGeometry(), QRect(279, 4, 60, 21));
 }
 
 } // namespace

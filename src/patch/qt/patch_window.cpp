@@ -1,6 +1,7 @@
 #include "patch/qt/patch_window.h"
 
 #include "platform/qt/qt_prompts.h"
+#include "shell/qt/artwork.h"
 #include "shell/qt/hand_cursors.h"
 
 #include <QApplication>
@@ -88,8 +89,8 @@ void TitledFrame::paintEvent(QPaintEvent*)
 
 void setPatchWindowIcon(QWidget* window)
 {
-    // The program's icon, once it has one.
-    window->setWindowIcon(QApplication::windowIcon());
+    // The program's icon, as the main window has it.
+    window->setWindowIcon(programIcon());
 }
 
 void centreOnScreen(QWidget* window)

@@ -10,8 +10,16 @@
 #include "shell/command_state.h"
 #include "shell/command_table.h"
 #include "shell/frame_layout.h"
+#include "patch/qt/patch_application_window.h"
+#include "patch/qt/patch_creation_window.h"
+#include "patch/qt/patch_window.h"
+#include "shell/qt/artwork.h"
+#include "shell/qt/properties_window.h"
 #include "shell/qt/search_box.h"
+#include "shell/qt/shell_actions.h"
 #include "shell/qt/status_bar.h"
+#include "shell/qt/toolbar_strip.h"
+#include "shell/shell_integration.h"
 #include "view/caret_selection.h"
 #include "view/qt/kx_edit.h"
 #include "view/qt/view_font_dialog.h"
@@ -22,6 +30,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -80,13 +90,16 @@ MainWindow::MainWindow(SettingsStore* settings, const StartupSettings* startup)
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
     client->installEventFilter(this);
-    strip_ = new QWidget(client);
+    setWindowIcon(programIcon());
+    setAcceptDrops(true);
+    strip_ = new ToolbarStrip(client);
     strip_->setObjectName(QStringLiteral("toolbarStrip"));
-    strip_->setAutoFillBackground(true);
-    QPalette grey = strip_->palette();
-    grey.setColor(QPalette::Window, QColor(192, 192, 192));
-    strip_->setPalette(grey);
     strip_->setGeometry(0, 0, 100, kToolbarStripHeight);
+    strip_->setMouseSelectingQuery([this] { return editor_.view.mouseSelecting; });
+    connect(strip_, &ToolbarStrip::commandChosen, this, &MainWindow::runCommand);
+    connect(strip_, &ToolbarStrip::commandHelpRequested, this, &MainWindow::showMenuHelp);
+    connect(strip_, &ToolbarStrip::helpTextRequested, this,
+            [this](const QString& text) { setStatusHelpText(text.toStdString()); });
 
     view_ = new KXEdit(editor_, client);
     view_->setGeometry(0, kToolbarStripHeight, 100, 100);
@@ -99,10 +112,31 @@ MainWindow::MainWindow(SettingsStore* settings, const StartupSettings* startup)
             [this] { setEditProhibited(editor_, !editor_.doc.editProhibited); });
 
     buildMenuBar();
+    // The two drop-down buttons open the pop-ups of the menu bar itself.
+    // Opened on their own, they report to no menu bar: each pop-up reports
+    // its choices itself, whichever way it was opened.
+    if (QAction* a = action(cmd::SearchMethodString))
+        searchMethodMenu_ = qobject_cast<QMenu*>(a->parent());
+    if (QAction* a = action(cmd::CharCodeAscii))
+        charCodeMenu_ = qobject_cast<QMenu*>(a->parent());
+    for (QMenu* menu : {searchMethodMenu_, charCodeMenu_})
+        if (menu)
+            connect(menu, &QMenu::triggered, this, [this](QAction* a) {
+                const int command = a->data().toInt();
+                QTimer::singleShot(0, this, [this, command] { runCommand(command); });
+            });
+    strip_->setDropdownMenu(kSearchMethodButton, searchMethodMenu_);
+    strip_->setDropdownMenu(kCharCodeButton, charCodeMenu_);
     updateUndoRedoCommands(editor_);
 
     searchBox_ = new SearchBox(client);
     searchBox_->setGeometry(kSearchBoxLeft, kSearchBoxTop, 128, kSearchBoxHeight);
+    // The box sits where the toolbar leaves room for it, whenever its right
+    // group moves.
+    connect(strip_, &ToolbarStrip::layoutChanged, this, [this] {
+        searchBox_->setGeometry(strip_->searchBoxGeometry());
+        searchBox_->raise();
+    });
     connect(searchBox_, &SearchBox::searchTextChanged, this, [this](bool on) { enableSearchCommands(editor_, on); });
     connect(searchBox_, &SearchBox::entryChosen, this, [this] { enableSearchCommands(editor_, true); });
     connect(searchBox_, &SearchBox::enterPressed, this, [this] { searchCommand(cmd::FindNext); });
@@ -146,6 +180,9 @@ MainWindow::~MainWindow()
     // not reach a window half taken down.
     disconnect(view_, nullptr, this, nullptr);
     disconnect(searchBox_, nullptr, this, nullptr);
+    disconnect(strip_, nullptr, this, nullptr);
+    // The sink's toolbar calls find no strip while the children go.
+    strip_ = nullptr;
     delete takeCentralWidget();
     view_ = nullptr;
     searchBox_ = nullptr;
@@ -207,6 +244,8 @@ void MainWindow::buildMenuBar()
     // Once for every choice made through the menu bar; the copy-as-text
     // pop-up shown in the view's context menu reports through the view.
     connect(bar, &QMenuBar::triggered, this, [this](QAction* a) {
+        if (a->parent() && (a->parent() == searchMethodMenu_ || a->parent() == charCodeMenu_))
+            return; // the pop-up reports it
         const int command = a->data().toInt();
         if (command)
             QTimer::singleShot(0, this, [this, command] { runCommand(command); });
@@ -215,42 +254,10 @@ void MainWindow::buildMenuBar()
         connect(menu, &QMenu::hovered, this, [this](QAction* a) { showMenuHelp(a->data().toInt()); });
     // A menu's title is no command: one space.
     connect(bar, &QMenuBar::hovered, this, [this](QAction*) { showMenuHelp(0); });
-    // For the end-to-end tests: a picture of the window with each open menu
-    // drawn over it, as the user sees them.
-    const QString grabFolder = qEnvironmentVariable("KESTRIX_GRAB_DIR");
-    if (!grabFolder.isEmpty())
-        for (QMenu* menu : bar->findChildren<QMenu*>())
-            connect(menu, &QMenu::aboutToShow, this, [this, menu, grabFolder] {
-                QTimer::singleShot(0, this, [this, menu, grabFolder] { grabWithMenus(grabFolder, menu); });
-            });
     if (copyAsText_) {
         copyAsText_->setEnabled(false);
         view_->setCopyAsTextMenu(copyAsText_->menu());
     }
-}
-
-void MainWindow::grabWithMenus(const QString& folder, QMenu* last)
-{
-    if (!last->isVisible())
-        return;
-    // A canvas that holds the window and every open menu, also one that
-    // reaches past the window's edge.
-    QRect area(mapToGlobal(QPoint(0, 0)), size());
-    const QList<QMenu*> menus = menuBar()->findChildren<QMenu*>();
-    for (QMenu* menu : menus)
-        if (menu->isVisible())
-            area |= menu->geometry();
-    QPixmap picture(area.size());
-    picture.fill(Qt::black);
-    QPainter p(&picture);
-    p.drawPixmap(mapToGlobal(QPoint(0, 0)) - area.topLeft(), grab());
-    for (QMenu* menu : menus)
-        if (menu->isVisible())
-            p.drawPixmap(menu->pos() - area.topLeft(), menu->grab());
-    p.end();
-    QString name = last->title();
-    name.remove(QLatin1Char('&'));
-    picture.save(folder + QStringLiteral("/menu-") + name + QStringLiteral(".png"), "PNG");
 }
 
 void MainWindow::rebuildFileMenu()
@@ -306,22 +313,22 @@ void MainWindow::setCopyAsTextEnabled(bool enabled)
         copyAsText_->setEnabled(enabled);
 }
 
-void MainWindow::setToolbarButtonEnabled(int button, bool enabled) { enableToolbarButton(button, enabled); }
-
-void MainWindow::enableToolbarButton(int button, bool enabled)
+void MainWindow::setToolbarButtonEnabled(int button, bool enabled)
 {
-    // The toolbar draws its buttons from here once it exists.
-    buttonsEnabled_[button] = enabled;
+    if (strip_)
+        strip_->setButtonEnabled(button, enabled);
 }
 
 void MainWindow::redrawSearchMethodButton()
 {
-    // The toolbar redraws its search-method button (7) from here.
+    if (strip_)
+        strip_->setSearchMethod(editor_.searchMethod);
 }
 
 void MainWindow::redrawCharCodeButton()
 {
-    // The toolbar redraws its character-code button (10) from here.
+    if (strip_)
+        strip_->setCharCodeMode(editor_.view.charCodeMode);
 }
 
 void MainWindow::showMenuHelp(int command) { setStatusHelpText(menuHelpText(command)); }
@@ -481,29 +488,25 @@ void MainWindow::postCommand(int command)
     QTimer::singleShot(0, this, [this, command] { runCommand(command); });
 }
 
-void MainWindow::showProperties()
-{
-    // The properties window plugs in here.
-}
+void MainWindow::showProperties() { showPropertiesWindow(this, editor_); }
 
-void MainWindow::makeDesktopEntry()
-{
-    // The desktop entry is made here.
-}
+void MainWindow::makeDesktopEntry() { makeDesktopEntryForThisProgram(editor_); }
 
-void MainWindow::openPatchCreationWindow()
-{
-    // The patch creation window plugs in here.
-}
+void MainWindow::openPatchCreationWindow() { kx::openPatchCreationWindow(this, editor_, settings_); }
 
 void MainWindow::openPatchApplicationWindow()
 {
-    // The patch application window plugs in here.
+    // Takes the patch file a load handed over, if any.
+    kx::openPatchApplicationWindow(this, editor_, settings_);
 }
 
 void MainWindow::deleteSettings()
 {
-    // Deleting the settings and ending plugs in here.
+    if (!kx::deleteSettings(editor_, settings_))
+        return;
+    // At once: no save question, and nothing is written at exit.
+    closing_ = true;
+    close();
 }
 
 bool MainWindow::translateAccelerator(int key, Qt::KeyboardModifiers modifiers)
@@ -528,8 +531,9 @@ void MainWindow::layoutChildren()
     const int sbHeight = status_->preferredHeight();
     status_->setPartEdges(statusPartEdges(cx, isMaximized()));
     status_->setGeometry(0, cy - sbHeight, cx, sbHeight);
+    // The strip's resize places its right group and the search box.
     strip_->setGeometry(0, 0, cx, kToolbarStripHeight);
-    searchBox_->setGeometry(kSearchBoxLeft, kSearchBoxTop, searchBoxWidth(cx), kSearchBoxHeight);
+    searchBox_->setGeometry(strip_->searchBoxGeometry());
     searchBox_->raise();
     view_->setGeometry(0, kToolbarStripHeight, cx, std::max(0, cy - sbHeight - kToolbarStripHeight));
     setStatusHelpText(std::nullopt);
@@ -576,6 +580,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this)
+        return false;
+    // A patch window has its own keys; the main window's tables rest.
+    if (PatchWindow::current())
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const auto k = acceleratorKeyOf(key->key(), key->modifiers());
@@ -655,6 +662,37 @@ void MainWindow::resizeEvent(QResizeEvent* event)
         lockAfterRestore_ = false;
         QTimer::singleShot(0, this, [this] { applyWidthLock(); });
     }
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (PatchWindow::current())
+        return;
+    seenOnEnter_ = droppedLocalFiles(event->mimeData());
+    if (!seenOnEnter_.empty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    if (PatchWindow::current())
+        return;
+    std::vector<std::string> paths = droppedLocalFiles(event->mimeData());
+    if (paths.empty())
+        paths = seenOnEnter_;
+    seenOnEnter_.clear();
+    if (paths.empty())
+        return;
+    event->acceptProposedAction();
+    // Taken once the drag is over, so that a save question does not keep
+    // the drag's source waiting.
+    QMetaObject::invokeMethod(
+        this,
+        [this, paths] {
+            if (!PatchWindow::current())
+                takeDroppedFiles(this, editor_, paths);
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::fixFrameSize()

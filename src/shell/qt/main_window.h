@@ -15,8 +15,12 @@
 
 #include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QMenu;
 
 namespace kx {
@@ -25,6 +29,7 @@ class KXEdit;
 class SearchBox;
 class SettingsStore;
 class StatusBar;
+class ToolbarStrip;
 
 class MainWindow : public QMainWindow, public ShellSink {
     Q_OBJECT
@@ -73,7 +78,7 @@ public:
     KXEdit* view() const { return view_; }
     SearchBox* searchBox() const { return searchBox_; }
     StatusBar* statusBarWidget() const { return status_; }
-    QWidget* strip() const { return strip_; }
+    ToolbarStrip* strip() const { return strip_; }
     QAction* action(int command) const;
     QAction* copyAsTextAction() const { return copyAsText_; }
     const RecentFiles& recentFiles() const { return recent_; }
@@ -85,6 +90,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
     // Commands whose windows are built elsewhere.
     void showProperties();
@@ -96,7 +103,6 @@ protected:
 private:
     void buildMenuBar();
     void rebuildFileMenu();
-    void grabWithMenus(const QString& folder, QMenu* last);
     void layoutChildren();
     void applyWidthLock();
     void searchCommand(int command);
@@ -104,7 +110,6 @@ private:
     void toggleFlag(std::uint32_t bit, int command);
     void setAlwaysOnTop(bool on);
     void chooseFont();
-    void enableToolbarButton(int button, bool enabled);
     void redrawSearchMethodButton();
     void redrawCharCodeButton();
     void saveSettingsAtClose();
@@ -116,16 +121,21 @@ private:
     SettingsStore* settings_ = nullptr;
     RecentFiles recent_;
 
-    QWidget* strip_ = nullptr; // the toolbar's 27-pixel strip
+    ToolbarStrip* strip_ = nullptr; // the toolbar's 27-pixel strip
     SearchBox* searchBox_ = nullptr;
     KXEdit* view_ = nullptr;
     StatusBar* status_ = nullptr;
     QMenu* fileMenu_ = nullptr;
+    // The pop-ups the toolbar's drop-down buttons open on their own.
+    QMenu* searchMethodMenu_ = nullptr;
+    QMenu* charCodeMenu_ = nullptr;
     QAction* copyAsText_ = nullptr;
     std::map<int, QAction*> actions_;
     std::map<int, bool> enabled_;
     std::map<int, bool> checked_;
-    std::map<int, bool> buttonsEnabled_;
+    // The local files a drag carried when it entered: an X drag may no
+    // longer hand its data over at the drop.
+    std::vector<std::string> seenOnEnter_;
     std::string statusHelpText_;
     int acceleratorTable_ = 0;
     QPointer<QWidget> savedFocus_;

@@ -79,7 +79,12 @@ void ToolbarStrip::setDropdownMenu(int index, QMenu* menu)
         menus_[std::size_t(index)] = menu;
 }
 
-QRect ToolbarStrip::searchBoxGeometry() const { return toQRect(toolbar_.searchBoxRect()); }
+QRect ToolbarStrip::searchBoxGeometry() const
+{
+    // Unlike a button's, the box's right and bottom edges lie outside it.
+    const ToolbarRect r = toolbar_.searchBoxRect();
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
 
 QRect ToolbarStrip::buttonGeometry(int index) const { return toQRect(toolbar_.button(index).rect); }
 

@@ -41,29 +41,65 @@ kx_stop_x() {
     [ -n "${KX_XVFB_PID:-}" ] && kill "$KX_XVFB_PID" 2>/dev/null || true
 }
 
-# Starts openbox on the private server and waits (up to 30 s, the machine
-# may be busy) until it manages windows: it announces itself on the root
-# window.
-kx_start_wm() {
-    local config
-    config=$(mktemp -d)
-    XDG_CONFIG_HOME="$config" openbox --sm-disable >/dev/null 2>&1 &
-    KX_WM_PID=$!
-    for _ in $(seq 1 300); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+# The one screenshot tool: the whole screen or a part of it as a PNG file,
+# the colour of one pixel, the colours of a picture.
+#     kx_screenshot OUT.png [X Y W H]
+#     kx_pixel X Y               prints #rrggbb
+#     kx_colours FILE.png        prints every colour, #RRGGBB a line
+kx_screen_grab() {
+    "${KX_SCREEN_GRAB:-${KESTRIX_BUILD_DIR:?}/tests/e2e/tools/kx_screen_grab}" "$@"
+}
+kx_screenshot() { kx_screen_grab "$@"; }
+kx_pixel() { kx_screen_grab --pixel "$1" "$2"; }
+kx_colours() { kx_screen_grab --colours "$1"; }
+
+# Waits up to 5 s until the pixel has the colour (painting is asynchronous);
+# says what is there when it does not.
+kx_wait_pixel() {
+    local got=""
+    for _ in $(seq 1 50); do
+        got=$(kx_pixel "$1" "$2")
+        [ "$got" = "$3" ] && return 0
         sleep 0.1
     done
-    echo "no window manager" >&2
+    echo "pixel $1,$2 is $got, not $3" >&2
     return 1
 }
 
-# Saves the whole screen as a PNG file.
-kx_screenshot() {
-    local xwd
-    xwd=$(mktemp)
-    xwd -root -silent >"$xwd"
-    "${KX_XWD_TO_PNG:?the xwd converter is not built}" "$xwd" "$1"
-    rm -f "$xwd"
+# The number of pop-up windows (menus, tooltips) of a program shown now:
+# override-redirect windows of its class.
+kx_popup_count() {
+    local n=0 id
+    for id in $(xdotool search --onlyvisible --classname "$1" 2>/dev/null); do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' && n=$((n + 1))
+    done
+    echo "$n"
+}
+
+# A picture of one window with its frame (as the window manager draws it).
+kx_window_shot() {
+    local info x y w h fl=0 fr=0 ft=0 fb=0
+    info=$(xwininfo -id "$1")
+    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+    w=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+    read -r fl fr ft fb < <(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //; s/,//gp') || true
+    kx_screenshot "$2" $((x - ${fl:-0})) $((y - ${ft:-0})) $((w + ${fl:-0} + ${fr:-0})) $((h + ${ft:-0} + ${fb:-0}))
+}
+
+# The outer rectangle "X Y W H" of the program's one pop-up shown now.
+kx_popup_geometry() {
+    local id info
+    for id in $(xdotool search --onlyvisible --classname "$1" 2>/dev/null); do
+        info=$(xwininfo -id "$id" 2>/dev/null) || continue
+        grep -q 'Override Redirect State: yes' <<<"$info" || continue
+        sed -n 's/.*Absolute upper-left X: *//p; s/.*Absolute upper-left Y: *//p; s/^ *Width: *//p; s/^ *Height: *//p' \
+            <<<"$info" | tr '\n' ' '
+        echo
+        return 0
+    done
+    return 1
 }
 
 # Waits up to 20 s for a visible window whose name matches the pattern and

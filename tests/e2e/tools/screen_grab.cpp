@@ -3,6 +3,7 @@
 //
 //     screen_grab OUT.png [X Y W H]
 //     screen_grab --pixel X Y
+//     screen_grab --column X Y H      (the colours of H pixels down from X,Y, #rrggbb a line)
 //     screen_grab --colours FILE.png    (every colour in the picture, #rrggbb a line)
 
 #include <QColor>
@@ -26,6 +27,17 @@ int main(int argc, char** argv)
         if (dot.isNull())
             return 1;
         std::printf("%s\n", QColor(dot.pixel(0, 0)).name().toLatin1().constData());
+        return 0;
+    }
+    if (argc == 5 && QByteArray(argv[1]) == "--column") {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return 1;
+        QImage column = screen->grabWindow(0, std::atoi(argv[2]), std::atoi(argv[3]), 1, std::atoi(argv[4])).toImage();
+        if (column.isNull())
+            return 1;
+        for (int y = 0; y < column.height(); ++y)
+            std::printf("%s\n", QColor(column.pixel(0, y)).name().toLatin1().constData());
         return 0;
     }
     if (argc == 3 && QByteArray(argv[1]) == "--colours") {
