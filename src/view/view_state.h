@@ -38,7 +38,7 @@ struct ViewState {
     // View-only fields.
     std::int32_t topRow = 0;
     std::int32_t firstColumn = 0;
-    std::int32_t pane = PaneHex; // a Pane
+    Pane pane = PaneHex;
     bool caretVisible = true;
     bool viewFocused = false;
     bool extendSelection = false;

@@ -30,7 +30,7 @@ TEST(LoadDocument, ReadsTheFileAndResetsTheView)
     TestEditor t;
     t.ed.view.caretRow = 3;
     t.ed.view.topRow = 2;
-    t.ed.view.pane = 1;
+    t.ed.view.pane = PaneCharacter;
     t.ed.view.insertMode = true;
     t.ed.doc.modifiedBalance = 4;
     loadPath(t, p);

@@ -36,7 +36,7 @@ TEST_F(InputFixture, PressHitsColumnsCellsAndLabels)
         {65, 0, 5, 4, 1, 3},
     };
     for (const auto& c : cases) {
-        v.caretRow = 4, v.caretColumn = 9, v.previousCaretRow = 4, v.previousCaretColumn = 9, v.pane = 0;
+        v.caretRow = 4, v.caretColumn = 9, v.previousCaretRow = 4, v.previousCaretColumn = 9, v.pane = PaneHex;
         EXPECT_EQ(viewLeftButtonDown(t.ed, colX(c.column), rowY(c.screenRow), false), PressResult::Capture);
         EXPECT_EQ(v.caretColumn, c.wantColumn) << "column " << c.column;
         EXPECT_EQ(v.caretRow, c.wantRow) << "column " << c.column;
@@ -49,7 +49,7 @@ TEST_F(InputFixture, PressHitsColumnsCellsAndLabels)
 TEST_F(InputFixture, PressOnTheOffsetColumnMovesOnlyTheRow)
 {
     rows(20);
-    v.caretColumn = 7, v.pane = 1;
+    v.caretColumn = 7, v.pane = PaneCharacter;
     viewLeftButtonDown(t.ed, colX(4), rowY(6), false);
     EXPECT_EQ(v.caretRow, 5);
     EXPECT_EQ(v.caretColumn, 7);
@@ -250,7 +250,7 @@ TEST_F(InputFixture, EnterTypesCarriageReturnOnlyInTheCharacterPane)
     rows(2);
     viewCharacter(t.ed, '\r');
     EXPECT_EQ(t.bytes(), std::vector<std::uint8_t>(32, 'a'));
-    v.pane = 1;
+    v.pane = PaneCharacter;
     viewCharacter(t.ed, '\r');
     EXPECT_EQ(t.bytes()[0], 0x0D);
     EXPECT_EQ(t.bytes().size(), 32u);
@@ -273,7 +273,7 @@ TEST_F(InputFixture, HexPaneTakesOnlyHexDigits)
 TEST_F(InputFixture, CommittedTextIsTypedAsItsCp932Bytes)
 {
     rows(2);
-    v.pane = 1;
+    v.pane = PaneCharacter;
     viewTypeText(t.ed, u"あA");
     EXPECT_EQ(t.bytes()[0], 0x82);
     EXPECT_EQ(t.bytes()[1], 0xA0);
@@ -306,7 +306,7 @@ TEST(TypedText, GoesByCharactersAndTypesNoStandInForOnesTheCodePageLacks)
     for (const auto& c : cases) {
         TestEditor t;
         t.setBytes("aaaa");
-        t.ed.view.pane = c.pane;
+        t.ed.view.pane = Pane(c.pane);
         t.ed.view.charCodeMode = c.mode;
         t.ed.doc.editProhibited = c.prohibited;
         viewTypeText(t.ed, c.text);
@@ -323,7 +323,7 @@ TEST_F(InputFixture, EditProhibitedIgnoresTypingButMoves)
 {
     rows(2);
     t.ed.doc.editProhibited = true;
-    v.pane = 1;
+    v.pane = PaneCharacter;
     viewCharacter(t.ed, 'x');
     EXPECT_EQ(t.bytes()[0], 'a');
     viewKeyDown(t.ed, ViewKey::Right, false, true);

@@ -298,7 +298,7 @@ TEST(CaretGeometry, ShapeAndPlaceFollowModePaneAndNibble)
     for (const auto& c : cases) {
         TestEditor t;
         ViewState& v = t.ed.view;
-        v.insertMode = c.insert, v.pane = c.pane, v.nibble = c.nibble;
+        v.insertMode = c.insert, v.pane = Pane(c.pane), v.nibble = c.nibble;
         v.caretColumn = c.column, v.caretRow = c.row, v.topRow = c.top;
         EXPECT_EQ(caretPosition(t.ed).x, c.x);
         EXPECT_EQ(caretPosition(t.ed).y, c.y);

@@ -98,7 +98,7 @@ TEST_F(ViewKeys, ACharacterOutsideTheCodePageBeepsOrIsTypedAsUtf16)
 
 TEST_F(ViewKeys, CtrlCombinationsTypeNothing)
 {
-    for (int pane : {1, 0}) {
+    for (Pane pane : {PaneCharacter, PaneHex}) {
         t.ed.view.pane = pane;
         struct Case { Qt::Key key; char code; } cases[] = {
             {Qt::Key_N, 0x0E}, {Qt::Key_O, 0x0F}, {Qt::Key_E, 0x05}, {Qt::Key_F, 0x06}, {Qt::Key_B, 0x02}};

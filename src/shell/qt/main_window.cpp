@@ -406,7 +406,7 @@ void MainWindow::runCommand(int command)
         toggleFlag(status::AlwaysOnTop, command);
         setAlwaysOnTop(ed.flags.has(status::AlwaysOnTop));
         break;
-    case 40042: case 40043: case 40044: case 40045:
+    case cmd::RecentFile1: case cmd::RecentFile2: case cmd::RecentFile3: case cmd::RecentFile4:
         openRecentFile(ed, recent_, command - kFirstRecentCommand);
         rebuildFileMenu();
         break;
