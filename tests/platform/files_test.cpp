@@ -12,11 +12,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
-#include <thread>
 #include <optional>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kx {
