@@ -127,6 +127,10 @@ int main()
         const bench::Ratio r = bench::interleaved(
             5,
             [&] {
+                // The rounds alternate which side goes first, so ours may
+                // follow ours: the target is first turned back, untimed.
+                if (std::system(("xxd -r " + quoted(xxdPath) + " " + quoted(target)).c_str()) != 0)
+                    std::fprintf(stderr, "%s: target not restored\n", name.c_str());
                 return bench::timeOnce([&] {
                     test::ScriptedPatchHost host;
                     ApplyRequest req;
