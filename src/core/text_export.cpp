@@ -339,7 +339,6 @@ void fastDumpRow(const Document& doc, std::int32_t a, bool& continued, bool shif
     cells[16] = overflow < 0x20 ? ' ' : overflow;
 }
 
-// The C array's head up to and including the line that opens the array.
 // A run of dump rows written by one thread, with the carry its first row
 // starts with.
 struct DumpPart {
@@ -434,6 +433,7 @@ char* writeDumpRows(const Document& doc, const DumpPart& part, bool shiftJis, ch
     return p;
 }
 
+// The C array's head up to and including the line that opens the array.
 std::string sourceArrayHead(const Document& doc, std::int32_t s, std::int32_t e)
 {
     char tail[96];
