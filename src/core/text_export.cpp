@@ -634,17 +634,15 @@ std::size_t writeClipboardText(char* out, const Document& doc, std::int32_t s, s
         }
         const bool shiftJis = charCodeMode == CharCodeShiftJis;
         const std::int32_t firstRow = s / 16, endRow = (e - 1) / 16 + 1;
-        const std::vector<DumpPart> parts = splitDumpRows(
-            doc, firstRow, endRow, startCarry(doc, firstRow * 16, charCodeMode), shiftJis,
-            parallel::partsFor(std::size_t(n), kDumpPart));
+        const std::vector<DumpPart> parts =
+            splitDumpRows(doc, firstRow, endRow, startCarry(doc, firstRow * 16, charCodeMode), shiftJis,
+                          parallel::partsFor(std::size_t(n), kDumpPart));
         // Where each part's text begins: a row of the ASCII form is always
         // 78 bytes; the Shift-JIS rows are first measured.
         std::vector<std::size_t> at(parts.size() + 1, 0);
         if (shiftJis && parts.size() > 1) {
             const StepTables& steps = stepTables();
-            parallel::runParts(parts.size(), [&](std::size_t i) {
-                at[i + 1] = measureDumpRows(doc, parts[i], steps);
-            });
+            parallel::runParts(parts.size(), [&](std::size_t i) { at[i + 1] = measureDumpRows(doc, parts[i], steps); });
         } else {
             for (std::size_t i = 0; i < parts.size(); ++i)
                 at[i + 1] = std::size_t(parts[i].endRow - parts[i].firstRow) * 78;
