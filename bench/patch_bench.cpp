@@ -116,7 +116,7 @@ int main()
         xxd.reserve(14'000'000);
         for (const Entry& e : entries) {
             char line[kMaxPatchLineLength];
-            patch.append(line, formatPatchLine(line, e.at, e.before, e.after));
+            patch.append(line, FormatPatchLine(line, e.at, e.before, e.after));
             char text[32];
             xxd.append(text, std::size_t(std::snprintf(text, sizeof text, "%08x: %02x\n", unsigned(e.at), unsigned(e.before))));
         }
@@ -124,17 +124,13 @@ int main()
         std::ofstream(patchPath, std::ios::binary) << patch;
         std::ofstream(xxdPath, std::ios::binary) << xxd;
         bench::warm(target);
-        // The sides take turns in either order; ours must always find the
-        // bytes it expects, so a round that follows our own first gets the
-        // target turned back, untimed.
-        bool patched = false;
-        const std::string restore = "xxd -r " + quoted(xxdPath) + " " + quoted(target);
         const bench::Ratio r = bench::interleaved(
             5,
             [&] {
-                if (patched)
-                    std::system(restore.c_str());
-                patched = true;
+                // The rounds alternate which side goes first, so ours may
+                // follow ours: the target is first turned back, untimed.
+                if (std::system(("xxd -r " + quoted(xxdPath) + " " + quoted(target)).c_str()) != 0)
+                    std::fprintf(stderr, "%s: target not restored\n", name.c_str());
                 return bench::timeOnce([&] {
                     test::ScriptedPatchHost host;
                     ApplyRequest req;
@@ -146,10 +142,7 @@ int main()
                         std::fprintf(stderr, "%s: patch not applied\n", name.c_str());
                 });
             },
-            [&] {
-                patched = false;
-                return bench::timeCommand(restore);
-            });
+            [&] { return bench::timeCommand("xxd -r " + quoted(xxdPath) + " " + quoted(target)); });
         bench::figure(name, r, "<=0.5");
     };
     applyFigure("apply-1M-vs-xxd-r");

@@ -5,12 +5,15 @@
 #include "platform/cp932.h"
 #include "core/char_code_mode.h"
 #include "core/row_layout.h"
+#include "platform/parallel.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace kx {
 namespace {
@@ -163,11 +166,11 @@ struct StartTable {
 };
 constexpr StartTable kStarts;
 
-// The character cells of a dump row (none 0) to UTF-8, walked as the view walks
+// The 17 cells of a dump row (none 0) to UTF-8, walked as the view walks
 // them. Every cell is one eight-byte copy of what it gives (nothing when it
 // is the second half of a step), so the loop has no branch on the bytes;
 // out needs seven bytes to spare after the text.
-std::size_t convertRowCells(const StepTables& t, const std::uint8_t* cell, char* out)
+std::size_t lookUpRowCells(const StepTables& t, const std::uint8_t* cell, std::uint64_t (&used)[kCharCells])
 {
     unsigned leads = 0;
     for (int i = 0; i < kCharCells; ++i)
@@ -175,16 +178,24 @@ std::size_t convertRowCells(const StepTables& t, const std::uint8_t* cell, char*
     const std::uint16_t low = kStarts.next[1][leads & 0xFF];
     const std::uint16_t high = kStarts.next[low >> 8][(leads >> 8) & 0xFF];
     unsigned starts = (low & 0xFF) | unsigned(high & 0xFF) << 8 | unsigned(high >> 8) << 16;
-    // Everything is looked up before the first byte is written, so that no
-    // write can make the compiler read a cell or the table again.
-    std::uint64_t used[kCharCells];
+    std::size_t length = 0;
     for (int i = 0; i < kCharCells; ++i) {
         const std::uint64_t start = starts >> i & 1;
         const std::uint32_t two = i < kBytesPerRow ? leads >> i & 1 : 0;
         const std::uint32_t next = i < kBytesPerRow ? cell[i + 1] : 0;
         const std::uint32_t at = two ? t.leadRow[cell[i]] + next : cell[i];
         used[i] = t.step[at] & (0 - start);
+        length += used[i] >> 56;
     }
+    return length;
+}
+
+std::size_t convertRowCells(const StepTables& t, const std::uint8_t* cell, char* out)
+{
+    // Everything is looked up before the first byte is written, so that no
+    // write can make the compiler read a cell or the table again.
+    std::uint64_t used[kCharCells];
+    lookUpRowCells(t, cell, used);
     std::size_t length = 0;
     for (int i = 0; i < kCharCells; ++i) {
         std::memcpy(out + length, &used[i], 8);
@@ -346,6 +357,100 @@ void fastDumpRow(const Document& doc, std::int32_t a, bool& continued, bool shif
         }
     }
     cells[kBytesPerRow] = overflow < 0x20 ? ' ' : overflow;
+}
+
+// A run of dump rows written by one thread, with the carry its first row
+// starts with.
+struct DumpPart {
+    std::int32_t firstRow = 0;
+    std::int32_t endRow = 0;
+    bool carry = false;
+};
+
+// Selections of at least this many bytes per part are written in parallel.
+constexpr std::size_t kDumpPart = std::size_t(2) << 20;
+
+// The carry a row hands on, when it does not depend on the carry it got:
+// only the row's first cell can be blanked by a carry, so when both give
+// the same, the rows after it are known whatever came before.
+std::optional<bool> settledCarryAfter(const Document& doc, std::int32_t row, bool shiftJis)
+{
+    char line[64];
+    std::uint8_t cells[kCharCells];
+    bool fromClear = false, fromCarry = true;
+    fastDumpRow(doc, row * kBytesPerRow, fromClear, shiftJis, line, cells);
+    fastDumpRow(doc, row * kBytesPerRow, fromCarry, shiftJis, line, cells);
+    if (fromClear != fromCarry)
+        return std::nullopt;
+    return fromClear;
+}
+
+// Splits the rows [firstRow, endRow) into up to `parts` runs, each starting
+// at a row whose carry is settled; where none is found near a split the
+// runs are fewer.
+std::vector<DumpPart> splitDumpRows(const Document& doc, std::int32_t firstRow, std::int32_t endRow, bool carry,
+                                    bool shiftJis, std::size_t parts)
+{
+    std::vector<DumpPart> out{{firstRow, endRow, carry}};
+    const std::int64_t rows = endRow - firstRow;
+    for (std::size_t k = 1; k < parts; ++k) {
+        const std::int32_t nominal = std::int32_t(firstRow + rows * std::int64_t(k) / std::int64_t(parts));
+        for (std::int32_t r = std::max(nominal, out.back().firstRow + 1); r < endRow && r < nominal + 64; ++r) {
+            if (const std::optional<bool> settled = settledCarryAfter(doc, r - 1, shiftJis)) {
+                out.back().endRow = r;
+                out.push_back({r, endRow, *settled});
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+// The length of a part's text.
+std::size_t measureDumpRows(const Document& doc, const DumpPart& part, const StepTables& steps)
+{
+    char line[64];
+    std::uint8_t cells[kCharCells];
+    std::uint64_t used[kCharCells];
+    bool continued = part.carry;
+    std::size_t length = 0;
+    for (std::int32_t r = part.firstRow; r < part.endRow; ++r) {
+        fastDumpRow(doc, r * kBytesPerRow, continued, true, line, cells);
+        length += kDumpChars + lookUpRowCells(steps, cells, used) + 2;
+    }
+    return length;
+}
+
+// Writes a part's rows at p and answers where they end. Each row's cells
+// may spill seven bytes past them, which the next row overwrites; the last
+// row of a part other than the last is kept from spilling into the next
+// part, which another thread is writing.
+char* writeDumpRows(const Document& doc, const DumpPart& part, bool shiftJis, char* p, bool lastPart)
+{
+    const StepTables* steps = shiftJis ? &stepTables() : nullptr;
+    bool continued = part.carry;
+    std::uint8_t cells[kCharCells];
+    for (std::int32_t r = part.firstRow; r < part.endRow; ++r) {
+        fastDumpRow(doc, r * kBytesPerRow, continued, shiftJis, p, cells);
+        p += kDumpChars;
+        if (!shiftJis) {
+            std::memcpy(p, cells, kCharCells);
+            p += kCharCells;
+        } else if (lastPart || r + 1 < part.endRow) {
+            // The capacity leaves every row room for three bytes per cell,
+            // and the last one seven more for the copies' spill.
+            p += convertRowCells(*steps, cells, p);
+        } else {
+            char text[kCharCells * 8];
+            const std::size_t length = convertRowCells(*steps, cells, text);
+            std::memcpy(p, text, length);
+            p += length;
+        }
+        p[0] = '\r';
+        p[1] = '\n';
+        p += 2;
+    }
+    return p;
 }
 
 // The C array's head up to and including the line that opens the array.
@@ -549,26 +654,28 @@ std::size_t writeClipboardText(char* out, const Document& doc, std::int32_t s, s
             return std::size_t(p - out);
         }
         const bool shiftJis = charCodeMode == CharCodeShiftJis;
-        const StepTables& steps = stepTables();
-        const std::int32_t firstRow = rowOf(s), lastRow = rowOf(e - 1);
-        bool continued = startCarry(doc, firstRow * kBytesPerRow, charCodeMode);
-        std::uint8_t cells[kCharCells];
-        for (std::int32_t r = firstRow; r <= lastRow; ++r) {
-            fastDumpRow(doc, r * kBytesPerRow, continued, shiftJis, p, cells);
-            p += kDumpChars;
-            // The capacity leaves every row room for three bytes per cell,
-            // and the last one seven more for the copies' spill.
-            if (shiftJis) {
-                p += convertRowCells(steps, cells, p);
-            } else {
-                std::memcpy(p, cells, kCharCells);
-                p += kCharCells;
-            }
-            p[0] = '\r';
-            p[1] = '\n';
-            p += 2;
+        const std::int32_t firstRow = rowOf(s), endRow = rowOf(e - 1) + 1;
+        const std::vector<DumpPart> parts =
+            splitDumpRows(doc, firstRow, endRow, startCarry(doc, firstRow * kBytesPerRow, charCodeMode), shiftJis,
+                          parallel::partsFor(std::size_t(n), kDumpPart));
+        // Where each part's text begins: a row of the ASCII form is always
+        // 78 bytes; the Shift-JIS rows are first measured.
+        std::vector<std::size_t> at(parts.size() + 1, 0);
+        if (shiftJis && parts.size() > 1) {
+            const StepTables& steps = stepTables();
+            parallel::runParts(parts.size(), [&](std::size_t i) { at[i + 1] = measureDumpRows(doc, parts[i], steps); });
+        } else {
+            for (std::size_t i = 0; i < parts.size(); ++i)
+                at[i + 1] = std::size_t(parts[i].endRow - parts[i].firstRow) * kDumpLine;
         }
-        return std::size_t(p - out);
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            at[i + 1] += at[i];
+        char* body = out + head.size();
+        std::vector<char*> ends(parts.size());
+        parallel::runParts(parts.size(), [&](std::size_t i) {
+            ends[i] = writeDumpRows(doc, parts[i], shiftJis, body + at[i], i + 1 == parts.size());
+        });
+        return std::size_t(ends.back() - out);
     }
     }
     return 0;

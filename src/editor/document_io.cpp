@@ -48,7 +48,7 @@ bool readFileInto(Editor& ed, const std::string& path, ByteBlock& block, std::in
         openFailed(ed);
         return false;
     }
-    if (!files::readFully(fd.get(), block.data(), std::size_t(st.st_size))) {
+    if (!files::readFullyInParts(fd.get(), block.data(), std::size_t(st.st_size))) {
         openFailed(ed);
         return false;
     }

@@ -1,7 +1,10 @@
 #include "platform/files.h"
 #include "platform/path_parts.h"
 
+#include "platform/parallel.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -25,6 +28,27 @@ bool stagePasses(SaveStage stage)
 {
     const auto& hook = saveHook();
     return !hook || hook(stage);
+}
+
+std::function<bool(std::size_t, std::size_t)>& readHook()
+{
+    static std::function<bool(std::size_t, std::size_t)> hook;
+    return hook;
+}
+
+bool readAt(int fd, std::uint8_t* into, std::size_t size, std::size_t offset)
+{
+    while (size > 0) {
+        ssize_t n = ::pread(fd, into, size, off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        into += n;
+        size -= std::size_t(n);
+        offset += std::size_t(n);
+    }
+    return true;
 }
 
 bool hasWriteBit(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
@@ -265,6 +289,26 @@ ssize_t readSome(int fd, std::uint8_t* into, std::size_t size)
     while (n < 0 && errno == EINTR);
     return n;
 }
+
+bool readFullyInParts(int fd, std::uint8_t* into, std::size_t size)
+{
+    const std::size_t parts = parallel::partsFor(size, kReadPart);
+    // Whole pages per part, so that no two threads fault in the same page.
+    const std::size_t step = (size / parts + 4095) / 4096 * 4096;
+    const auto& hook = readHook();
+    std::atomic<bool> failed{false};
+    parallel::runParts(parts, [&](std::size_t i) {
+        const std::size_t from = std::min(size, i * step);
+        const std::size_t n = i + 1 == parts ? size - from : std::min(step, size - from);
+        if (failed.load(std::memory_order_relaxed))
+            return;
+        if ((hook && !hook(from, n)) || !readAt(fd, into + from, n, from))
+            failed = true;
+    });
+    return !failed;
+}
+
+void setReadHookForTesting(std::function<bool(std::size_t, std::size_t)> hook) { readHook() = std::move(hook); }
 
 bool writeFully(int fd, const std::uint8_t* from, std::size_t size)
 {

@@ -58,6 +58,17 @@ UniqueFd openRegularFile(const std::string& path, int flags, struct stat* st = n
 // Reads exactly `size` bytes, retrying short and interrupted reads; the end
 // of the file before that is a failure.
 bool readFully(int fd, std::uint8_t* into, std::size_t size);
+// The same from offset 0 of a regular file, in a few parts read at once
+// into disjoint ranges of `into` (pread), so that the page faults and
+// copies of a large read run on several cores. Fails when any part fails;
+// what the other parts wrote is then to be thrown away.
+bool readFullyInParts(int fd, std::uint8_t* into, std::size_t size);
+// Called before each part with its offset and size; answering false makes
+// that part fail. Empty (the default) means no hook.
+void setReadHookForTesting(std::function<bool(std::size_t offset, std::size_t size)> hook);
+// Parts are at least this large.
+inline constexpr std::size_t kReadPart = std::size_t(8) << 20;
+
 // Writes all `size` bytes, retrying short and interrupted writes.
 bool writeFully(int fd, const std::uint8_t* from, std::size_t size);
 // The same at a file position, leaving the descriptor's own position alone.

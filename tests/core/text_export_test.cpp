@@ -168,5 +168,42 @@ TEST(ClipboardText, WrittenInOnePassAsTheBlockConverts)
     }
 }
 
+// A selection large enough to be written in several parts at once gives
+// the same text as the block converted, whether characters run across the
+// parts' rows or every row's carry depends on the one before it.
+TEST(ClipboardText, ALargeDumpListIsTheBlockConverted)
+{
+    std::uint64_t x = 0x9E3779B97F4A7C15ull;
+    auto next = [&x] {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        return x;
+    };
+    const char kana[] = "\x83\x41\x82\xA0\x88\x9F\xB1\x81\x40 a\x0A\x7F\x85\x40\xFD\x82\x81\x81";
+    std::string mixedBytes((std::size_t(9) << 20) + 5, '\0');
+    for (char& c : mixedBytes)
+        c = next() % 4 ? kana[next() % (sizeof kana - 1)] : char(next());
+    const std::string& mixed = mixedBytes;
+    // All lead bytes: no row's carry is settled, so no split can be made.
+    const std::string leads((std::size_t(9) << 20) + 3, '\x81');
+    for (const std::string* bytes : {&mixed, &leads}) {
+        TestEditor t(false);
+        t.setBytes(*bytes);
+        t.ed.doc.path = "/tmp/大きい.bin";
+        const std::int32_t s = 21, e = t.ed.doc.length - 2;
+        for (std::int32_t mode : {CharCodeAscii, CharCodeShiftJis}) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + (bytes == &leads ? " leads" : " mixed"));
+            const std::size_t capacity = clipboardTextCapacity(t.ed.doc, s, e, TextForm::DumpList, mode);
+            std::string text(capacity + 1, '\x55');
+            const std::size_t length = writeClipboardText(text.data(), t.ed.doc, s, e, TextForm::DumpList, mode);
+            EXPECT_EQ(text.back(), '\x55');
+            ASSERT_LE(length, capacity);
+            text.resize(length);
+            EXPECT_TRUE(text == clipboardText(dumpListText(t.ed.doc, s, e, mode)));
+        }
+    }
+}
+
 } // namespace
 } // namespace kx

@@ -1,11 +1,14 @@
 #include "editor/document_io.h"
 #include "fakes/test_editor.h"
 #include "platform/byte_block.h"
+#include "platform/files.h"
 #include "shell/command_ids.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,6 +81,46 @@ TEST(LoadDocument, FailureLeavesThePreviousDocumentAsItWas)
     EXPECT_EQ(t.ed.view.caretOffset(), 2);
     EXPECT_EQ(t.ed.doc.modifiedBalance, 1);
     EXPECT_EQ(t.ed.journal.undo.count, 1);
+}
+
+TEST(LoadDocument, FailureInAnyPartOfTheReadLeavesThePreviousDocumentAsItWas)
+{
+    TempDir dir;
+    std::string big(3 * files::kReadPart + 100, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7 + i / 4096);
+    const std::string bigPath = dir.write("big.bin", big);
+    std::mutex lock;
+    std::vector<std::size_t> partOffsets;
+    files::setReadHookForTesting([&](std::size_t offset, std::size_t) {
+        std::lock_guard<std::mutex> hold(lock);
+        partOffsets.push_back(offset);
+        return true;
+    });
+    {
+        TestEditor whole;
+        loadPath(whole, bigPath);
+        ASSERT_EQ(whole.ed.doc.length, std::int32_t(big.size()));
+        EXPECT_TRUE(std::equal(big.begin(), big.end(), whole.ed.doc.bytes(),
+                               [](char a, std::uint8_t b) { return std::uint8_t(a) == b; }));
+    }
+    ASSERT_FALSE(partOffsets.empty());
+    for (std::size_t failing : partOffsets) {
+        SCOPED_TRACE(failing);
+        files::setReadHookForTesting({});
+        TestEditor t;
+        loadPath(t, dir.write("first.bin", "abc"));
+        t.ed.view.setCaretOffset(2);
+        t.ed.doc.modifiedBalance = 1;
+        files::setReadHookForTesting([failing](std::size_t offset, std::size_t) { return offset != failing; });
+        loadPath(t, bigPath);
+        EXPECT_EQ(t.prompts.texts(), std::vector<std::string>({kOpenFailed}));
+        EXPECT_EQ(t.bytes(), std::vector<std::uint8_t>({'a', 'b', 'c'}));
+        EXPECT_EQ(t.ed.doc.path, dir.file("first.bin"));
+        EXPECT_EQ(t.ed.view.caretOffset(), 2);
+        EXPECT_EQ(t.ed.doc.modifiedBalance, 1);
+    }
+    files::setReadHookForTesting({});
 }
 
 TEST(LoadDocument, StorageThatCannotBeMadeIsReportedTwiceAndChangesNothing)

@@ -9,11 +9,14 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kx {
@@ -74,6 +77,47 @@ public:
 private:
     std::optional<std::string> old_;
 };
+
+class ReadHook {
+public:
+    explicit ReadHook(std::function<bool(std::size_t, std::size_t)> hook)
+    {
+        files::setReadHookForTesting(std::move(hook));
+    }
+    ~ReadHook() { files::setReadHookForTesting({}); }
+};
+
+TEST(ReadFullyInParts, PartsTileTheFileAndTheBytesArriveExactly)
+{
+    TempDir dir;
+    const std::string data = pattern(3 * files::kReadPart + 12345, 'q');
+    const std::string path = dir.write("big.bin", data);
+    std::mutex lock;
+    std::vector<std::pair<std::size_t, std::size_t>> parts;
+    ReadHook hook([&](std::size_t offset, std::size_t size) {
+        std::lock_guard<std::mutex> hold(lock);
+        parts.emplace_back(offset, size);
+        return true;
+    });
+    files::UniqueFd fd = files::openRegularFile(path, O_RDONLY);
+    std::string got(data.size(), '\0');
+    ASSERT_TRUE(files::readFullyInParts(fd.get(), reinterpret_cast<std::uint8_t*>(got.data()), got.size()));
+    EXPECT_TRUE(got == data);
+    std::sort(parts.begin(), parts.end());
+    std::size_t next = 0;
+    for (const auto& [offset, size] : parts) {
+        EXPECT_EQ(offset, next);
+        next = offset + size;
+    }
+    EXPECT_EQ(next, data.size());
+    if (std::thread::hardware_concurrency() > 1) {
+        EXPECT_GT(parts.size(), 1u);
+    }
+
+    // A file shorter than the size asked for fails, whichever part meets its end.
+    std::string more(data.size() + 1, '\0');
+    EXPECT_FALSE(files::readFullyInParts(fd.get(), reinterpret_cast<std::uint8_t*>(more.data()), more.size()));
+}
 
 class SaveHook {
 public:
