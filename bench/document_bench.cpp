@@ -53,10 +53,15 @@ int main()
             saveDocument(t.ed, true);
         },
         [&] {
+            // As a safe saver does: the new file synced, renamed over the
+            // old one, and the folder synced so that the rename lasts.
             int fd = ::open(plainNew.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             if (!files::writeFully(fd, t.ed.doc.bytes(), size) || ::fsync(fd) != 0 || ::close(fd) != 0 ||
                 std::rename(plainNew.c_str(), plain.c_str()) != 0)
                 std::fprintf(stderr, "plain write failed\n");
+            const int folder = ::open(bench::scratchDir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (folder < 0 || ::fsync(folder) != 0 || ::close(folder) != 0)
+                std::fprintf(stderr, "folder sync failed\n");
         });
     bench::figure("save-1GiB-vs-write-fsync", save, "<=1.1");
     return 0;
