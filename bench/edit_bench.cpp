@@ -17,15 +17,16 @@ namespace {
 double perEditAndUndo(std::int32_t n)
 {
     return bench::timeOnce([n] {
-        test::TestEditor t(false);
-        t.setBytes(std::string(std::size_t(n), 'a'));
-        for (std::int32_t i = 0; i < n; ++i)
-            typeCharacter(t.ed, 'b');
-        for (std::int32_t i = 0; i < n; ++i)
-            undo(t.ed);
-        if (t.ed.doc.bytes()[n - 1] != 'a' || t.ed.journal.undo.count != 0)
-            std::fprintf(stderr, "edits were not undone\n");
-    }) / double(n);
+               test::TestEditor t(false);
+               t.setBytes(std::string(std::size_t(n), 'a'));
+               for (std::int32_t i = 0; i < n; ++i)
+                   typeCharacter(t.ed, 'b');
+               for (std::int32_t i = 0; i < n; ++i)
+                   undo(t.ed);
+               if (t.ed.doc.bytes()[n - 1] != 'a' || t.ed.journal.undo.count != 0)
+                   std::fprintf(stderr, "edits were not undone\n");
+           }) /
+           double(n);
 }
 
 } // namespace

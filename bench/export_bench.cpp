@@ -6,8 +6,8 @@
 // of the exact block it needs.
 
 #include "bench_util.h"
-#include "editor/clipboard_ops.h"
 #include "core/text_export.h"
+#include "editor/clipboard_ops.h"
 #include "fakes/memory_clipboard.h"
 #include "fakes/test_editor.h"
 #include "view/view_state.h"
@@ -86,7 +86,8 @@ int main()
             const char* goal;
         } figures[] = {
             {"export-carray-64MiB-vs-xxd-i", CopyForm::SourceArray, "xxd -i " + quoted(file) + " >/dev/null", "<=0.05"},
-            {"export-dump-64MiB-vs-hexdump-C", CopyForm::DumpList, "hexdump -C " + quoted(file) + " >/dev/null", "<=0.05"},
+            {"export-dump-64MiB-vs-hexdump-C", CopyForm::DumpList, "hexdump -C " + quoted(file) + " >/dev/null",
+             "<=0.05"},
             {"export-hex-64MiB-vs-xxd-p", CopyForm::HexSequence, "xxd -p " + quoted(file) + " >/dev/null", "<=0.2"},
         };
         for (const auto& f : figures) {

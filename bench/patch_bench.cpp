@@ -28,7 +28,8 @@ std::vector<std::uint8_t> readAll(const std::string& path)
 
 void writeAll(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // A copy of `bytes` with about one byte in `every` changed, at pseudo-random places.
@@ -116,9 +117,10 @@ int main()
         xxd.reserve(14'000'000);
         for (const Entry& e : entries) {
             char line[kMaxPatchLineLength];
-            patch.append(line, FormatPatchLine(line, e.at, e.before, e.after));
+            patch.append(line, formatPatchLine(line, e.at, e.before, e.after));
             char text[32];
-            xxd.append(text, std::size_t(std::snprintf(text, sizeof text, "%08x: %02x\n", unsigned(e.at), unsigned(e.before))));
+            xxd.append(text, std::size_t(
+                                 std::snprintf(text, sizeof text, "%08x: %02x\n", unsigned(e.at), unsigned(e.before))));
         }
         const std::string patchPath = dir + "/apply.pat", xxdPath = dir + "/xxd.txt";
         std::ofstream(patchPath, std::ios::binary) << patch;

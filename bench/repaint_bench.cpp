@@ -39,7 +39,8 @@ namespace {
 // Shift-JIS text with control bytes, repeated to fill the document.
 void fill(test::TestEditor& t, std::int32_t length)
 {
-    static const char pattern[] = "Kestrix \x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd \x83\x65\x83\x58\x83\x67 \xb6\xc0\x01\x7f";
+    static const char pattern[] =
+        "Kestrix \x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd \x83\x65\x83\x58\x83\x67 \xb6\xc0\x01\x7f";
     const std::size_t n = sizeof pattern - 1;
     t.ed.doc.resizeStorage(length);
     std::uint8_t* bytes = t.ed.doc.bytes();

@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check(next == whole.entries.size());
     for (std::size_t i = 0; i < whole.entries.size(); ++i)
-        check(whole.entries[i].address == split.entries[i].address && whole.entries[i].before == split.entries[i].before &&
-              whole.entries[i].after == split.entries[i].after);
+        check(whole.entries[i].address == split.entries[i].address &&
+              whole.entries[i].before == split.entries[i].before && whole.entries[i].after == split.entries[i].after);
     return 0;
 }

@@ -13,13 +13,13 @@ namespace kx {
 inline constexpr std::int32_t kStorageStep = 1024;
 
 struct Document {
-    ByteBlock storage;             // capacity() >= length
-    std::int32_t length = 0;       // signed 32-bit, as every size of the document
-    std::string path;              // empty for an untitled document
-    std::string pendingPath;       // what the next load or save uses
+    ByteBlock storage;                // capacity() >= length
+    std::int32_t length = 0;          // signed 32-bit, as every size of the document
+    std::string path;                 // empty for an untitled document
+    std::string pendingPath;          // what the next load or save uses
     std::int32_t modifiedBalance = 0; // modified while not 0
     bool editProhibited = false;
-    std::string initialDir;        // where the file dialogs start
+    std::string initialDir; // where the file dialogs start
     SectionMap sectionMap;
 
     Document() { storage.resize(kStorageStep); }
@@ -32,10 +32,7 @@ struct Document {
 
     // Sets the capacity to exactly `size` bytes (0 is taken as 1), keeping the
     // bytes. On failure nothing changes.
-    bool resizeStorage(std::int32_t size)
-    {
-        return size >= 0 && storage.resize(std::size_t(size));
-    }
+    bool resizeStorage(std::int32_t size) { return size >= 0 && storage.resize(std::size_t(size)); }
 };
 
 } // namespace kx

@@ -10,8 +10,7 @@ inline std::uint16_t readLe16(const std::uint8_t* p) { return std::uint16_t(p[0]
 
 inline std::uint32_t readLe32(const std::uint8_t* p)
 {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
 }
 
 inline void writeLe16(std::uint8_t* p, std::uint16_t v)

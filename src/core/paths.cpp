@@ -67,5 +67,4 @@ bool isPatchFileName(const std::string& path)
     return e[0] == '.' && (e[1] | 0x20) == 'p' && (e[2] | 0x20) == 'a' && (e[3] | 0x20) == 't';
 }
 
-
 } // namespace kx

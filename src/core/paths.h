@@ -1,8 +1,7 @@
 #pragma once
-// Path helpers (the folder and name parts come from platform/path_parts.h). Paths are native byte strings with "/" as the only
-// separator: a "\" is an ordinary character in a Linux file name (patch
-// target names, which read it as a separator, have their own rules).
-// Walking a path by bytes is safe in UTF-8.
+// Path helpers (the folder and name parts come from platform/path_parts.h). Paths are native byte strings with "/" as
+// the only separator: a "\" is an ordinary character in a Linux file name (patch target names, which read it as a
+// separator, have their own rules). Walking a path by bytes is safe in UTF-8.
 
 #include "platform/path_parts.h"
 

@@ -12,10 +12,7 @@ namespace {
 
 // A character is two bytes when it starts with a lead byte and the byte after
 // it is not 0.
-int stepLength(std::uint8_t first, std::uint8_t next)
-{
-    return cp932::isLeadByte(first) && next != 0 ? 2 : 1;
-}
+int stepLength(std::uint8_t first, std::uint8_t next) { return cp932::isLeadByte(first) && next != 0 ? 2 : 1; }
 
 void decodeShiftJis(const Document& doc, std::int32_t a, bool& continued, RowText& row, TrailMap& trail)
 {
@@ -141,12 +138,8 @@ void buildRow(const Document& doc, std::int32_t a, bool& continued, std::int32_t
     }
     continued = false;
     switch (charCodeMode) {
-    case CharCodeShiftJis:
-        decodeShiftJis(doc, a, continued, row, trail);
-        break;
-    case CharCodeUnicode:
-        decodeUnicode(doc, a, row, trail);
-        break;
+    case CharCodeShiftJis: decodeShiftJis(doc, a, continued, row, trail); break;
+    case CharCodeUnicode: decodeUnicode(doc, a, row, trail); break;
     default:
         for (int i = 0; i < kBytesPerRow; ++i) {
             char& cell = row.cells[std::size_t(charCellColumn(i))];

@@ -57,7 +57,7 @@ bool startCarry(const Document& doc, std::int32_t rowStart, std::int32_t charCod
 // Builds the row starting at rowStart; `continued` carries the Shift-JIS
 // state from the row before to the row after. Blank rows leave `continued`
 // and `trail` as they were.
-void buildRow(const Document& doc, std::int32_t rowStart, bool& continued, std::int32_t charCodeMode,
-              RowText& row, TrailMap& trail);
+void buildRow(const Document& doc, std::int32_t rowStart, bool& continued, std::int32_t charCodeMode, RowText& row,
+              TrailMap& trail);
 
 } // namespace kx

@@ -82,8 +82,8 @@ inline bool matchesAt(const std::uint8_t* w, const SearchPattern& p, const Alter
     return true;
 }
 
-std::int64_t plainForward(const std::uint8_t* text, std::int32_t length, const SearchPattern& p,
-                          const SkipTable& skip, const Alternates& a, std::int64_t firstStart)
+std::int64_t plainForward(const std::uint8_t* text, std::int32_t length, const SearchPattern& p, const SkipTable& skip,
+                          const Alternates& a, std::int64_t firstStart)
 {
     const std::int32_t m = p.size();
     for (std::int64_t e = firstStart + m - 1; e < length;) {
@@ -100,8 +100,8 @@ std::int64_t plainForward(const std::uint8_t* text, std::int32_t length, const S
     return -1;
 }
 
-std::int64_t plainBackward(const std::uint8_t* text, std::int32_t length, const SearchPattern& p,
-                           const SkipTable& skip, const Alternates& a, std::int64_t lastStart)
+std::int64_t plainBackward(const std::uint8_t* text, std::int32_t length, const SearchPattern& p, const SkipTable& skip,
+                           const Alternates& a, std::int64_t lastStart)
 {
     const std::int32_t m = p.size();
     for (std::int64_t s = std::min<std::int64_t>(lastStart, std::int64_t(length) - m); s >= 0;) {

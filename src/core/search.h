@@ -33,8 +33,7 @@ std::vector<std::uint8_t> parseHexData(std::string_view text);
 
 // The pattern the text gives under the method and character-code mode;
 // nothing when it gives none (empty, or too long to convert in Unicode mode).
-std::optional<SearchPattern> buildPattern(std::string_view cp932Text, std::int32_t method,
-                                          std::int32_t charCodeMode);
+std::optional<SearchPattern> buildPattern(std::string_view cp932Text, std::int32_t method, std::int32_t charCodeMode);
 
 // The Unicode mode's pattern: the units, low byte first, compared exactly;
 // nothing for none or more than 127.

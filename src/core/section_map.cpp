@@ -7,8 +7,8 @@ namespace {
 
 // Where the fields of a PE32 image lie: from the start of the file, of the
 // PE header, and of one section header.
-constexpr std::int32_t kMinimumLength = 62;       // a shorter file has no map
-constexpr std::int64_t kDosPeOffsetField = 0x3C;  // low half used only
+constexpr std::int32_t kMinimumLength = 62;      // a shorter file has no map
+constexpr std::int64_t kDosPeOffsetField = 0x3C; // low half used only
 constexpr std::int64_t kPeSectionCount = 6;
 constexpr std::int64_t kPeOptionalMagic = 24;
 constexpr std::int64_t kPeImageBase = 52;
@@ -17,8 +17,8 @@ constexpr std::int64_t kSectionHeaderSize = 40;
 constexpr std::int64_t kSectionVirtualAddress = 12;
 constexpr std::int64_t kSectionRawSize = 16;
 constexpr std::int64_t kSectionRawOffset = 20;
-constexpr std::uint16_t kMzSignature = 0x5A4D;  // "MZ"
-constexpr std::uint16_t kPeSignature = 0x4550;  // "PE"
+constexpr std::uint16_t kMzSignature = 0x5A4D; // "MZ"
+constexpr std::uint16_t kPeSignature = 0x4550; // "PE"
 constexpr std::uint16_t kPe32Magic = 0x10B;
 
 } // namespace

@@ -6,15 +6,14 @@
 
 namespace kx {
 
-
 namespace status {
 inline constexpr std::uint32_t kDefault = 0x0001E800;
 
-inline constexpr std::uint32_t FontItalic = 0x1;             // stored value only
-inline constexpr std::uint32_t FontBold = 0x2;               // stored value only
+inline constexpr std::uint32_t FontItalic = 0x1; // stored value only
+inline constexpr std::uint32_t FontBold = 0x2;   // stored value only
 inline constexpr std::uint32_t Maximized = 0x4;
-inline constexpr std::uint32_t CharCodeField = 0x18;         // stored value only
-inline constexpr std::uint32_t SearchMethodField = 0x60;     // stored value only
+inline constexpr std::uint32_t CharCodeField = 0x18;     // stored value only
+inline constexpr std::uint32_t SearchMethodField = 0x60; // stored value only
 inline constexpr std::uint32_t WindowFit = 0x80;
 inline constexpr std::uint32_t OpenEditProhibited = 0x100;
 inline constexpr std::uint32_t PatDirectExecute = 0x200;
@@ -56,6 +55,5 @@ inline std::int32_t searchMethodOf(std::uint32_t stored)
 
 // The word as the program keeps it in memory after start-up.
 inline StatusFlags runningFlags(std::uint32_t stored) { return StatusFlags{stored & ~status::kStoredOnly}; }
-
 
 } // namespace kx

@@ -1,10 +1,10 @@
 #include "core/text_export.h"
 
+#include "core/char_code_mode.h"
 #include "core/document.h"
 #include "core/hex_text.h"
-#include "platform/cp932.h"
-#include "core/char_code_mode.h"
 #include "core/row_layout.h"
+#include "platform/cp932.h"
 #include "platform/parallel.h"
 
 #include <algorithm>
@@ -22,12 +22,12 @@ namespace {
 // offset, hexadecimal cells, characters and the overflow cell), then CR LF;
 // the blank after the offset digits holds ":".
 constexpr int kDumpShift = 1;
-constexpr int kDumpCells = kOverflowCell;             // 76
-constexpr int kDumpLine = kDumpCells + 2;             // 78
+constexpr int kDumpCells = kOverflowCell;                 // 76
+constexpr int kDumpLine = kDumpCells + 2;                 // 78
 constexpr int kDumpColon = kOffsetCells - 1 - kDumpShift; // 8
-constexpr int kDumpHex = kHexCell0 - kDumpShift;      // 10
-constexpr int kDumpGap = kPaneGapCell - kDumpShift;   // 58
-constexpr int kDumpChars = kCharCell0 - kDumpShift;   // 59
+constexpr int kDumpHex = kHexCell0 - kDumpShift;          // 10
+constexpr int kDumpGap = kPaneGapCell - kDumpShift;       // 58
+constexpr int kDumpChars = kCharCell0 - kDumpShift;       // 59
 constexpr int kDumpOverflow = kOverflowCell - kDumpShift; // 75
 // The character cells of a row with the overflow cell.
 constexpr int kCharCells = kBytesPerRow + 1;
@@ -251,8 +251,7 @@ std::size_t convertCells(const Utf8Tables& t, const std::uint8_t* cell, std::siz
 
 // ---- the forms ----------------------------------------------------------
 
-constexpr char kDumpColumns[] =
-    "[offset]: +0 +1 +2 +3 +4 +5 +6 +7 +8 +9 +A +B +C +D +E +F  0123456789ABCDEF \r\n";
+constexpr char kDumpColumns[] = "[offset]: +0 +1 +2 +3 +4 +5 +6 +7 +8 +9 +A +B +C +D +E +F  0123456789ABCDEF \r\n";
 static_assert(sizeof kDumpColumns - 1 == kDumpLine);
 
 // The dump list's head: "[path]\r\n", the column line and the separator.
@@ -318,8 +317,7 @@ constexpr CellTables kCells;
 // One dump row as buildRow lays it out, written straight from the bytes:
 // the hexadecimal half of the line (up to the gap) to `line`, the character
 // cells and the overflow cell to `cells`. For ASCII and Shift-JIS; the row must hold data.
-void fastDumpRow(const Document& doc, std::int32_t a, bool& continued, bool shiftJis, char* line,
-                 std::uint8_t* cells)
+void fastDumpRow(const Document& doc, std::int32_t a, bool& continued, bool shiftJis, char* line, std::uint8_t* cells)
 {
     const std::uint8_t* bytes = doc.bytes() + a;
     const int n = int(std::min<std::int64_t>(kBytesPerRow, std::int64_t(doc.length) - a));
@@ -605,12 +603,9 @@ std::size_t clipboardTextCapacity(const Document& doc, std::int32_t s, std::int3
     const std::int32_t n = e - s;
     const std::uint8_t* bytes = doc.bytes() + s;
     switch (form) {
-    case TextForm::String:
-        return convertCells(utf8Tables(), bytes, stringLength(bytes, n), nullptr);
-    case TextForm::HexSequence:
-        return 3 * std::size_t(n) - 1;
-    case TextForm::SourceArray:
-        return sourceArrayHead(doc, s, e).size() + sourceArrayBodyLength(n);
+    case TextForm::String: return convertCells(utf8Tables(), bytes, stringLength(bytes, n), nullptr);
+    case TextForm::HexSequence: return 3 * std::size_t(n) - 1;
+    case TextForm::SourceArray: return sourceArrayHead(doc, s, e).size() + sourceArrayBodyLength(n);
     case TextForm::DumpList: {
         const std::size_t rows = std::size_t(rowOf(e - 1) - rowOf(s) + 1);
         // ASCII mode is exact; otherwise each character cell may take up to
@@ -628,10 +623,8 @@ std::size_t writeClipboardText(char* out, const Document& doc, std::int32_t s, s
     const std::int32_t n = e - s;
     const std::uint8_t* bytes = doc.bytes() + s;
     switch (form) {
-    case TextForm::String:
-        return convertCells(utf8Tables(), bytes, stringLength(bytes, n), out);
-    case TextForm::HexSequence:
-        return std::size_t(writeHexSequence(out, bytes, n) - out);
+    case TextForm::String: return convertCells(utf8Tables(), bytes, stringLength(bytes, n), out);
+    case TextForm::HexSequence: return std::size_t(writeHexSequence(out, bytes, n) - out);
     case TextForm::SourceArray: {
         const std::string head = sourceArrayHead(doc, s, e);
         std::memcpy(out, head.data(), head.size());

@@ -114,7 +114,7 @@ void popRecord(JournalStack& stack, const JournalRecord& top)
 }
 
 bool pushDocumentRecord(JournalStack& stack, const Document& doc, std::uint8_t kind, std::int32_t pos, std::int32_t f1,
-                      const std::int32_t* f2, std::int32_t from, std::int32_t n)
+                        const std::int32_t* f2, std::int32_t from, std::int32_t n)
 {
     if (n < 0)
         return false;

@@ -26,9 +26,9 @@ inline constexpr std::int32_t kLongRecordHead = 13;
 inline constexpr std::int32_t kJournalBlockSize = 1024;
 
 struct JournalStack {
-    ByteBlock records;             // packed records
+    ByteBlock records; // packed records
     std::int32_t recordsUsed = 0;
-    ByteBlock index;               // int32 offsets of the records, little-endian
+    ByteBlock index; // int32 offsets of the records, little-endian
     std::int32_t count = 0;
 
     JournalStack()
@@ -80,8 +80,8 @@ void popRecord(JournalStack& stack, const JournalRecord& top);
 // A record whose stored bytes are n document bytes from `from` (those at or
 // past the length stored as 0), after a head of the kind, pos, f1 and, when
 // given, f2. False (and the stack unchanged) when it cannot grow.
-bool pushDocumentRecord(JournalStack& stack, const Document& doc, std::uint8_t kind, std::int32_t pos,
-                        std::int32_t f1, const std::int32_t* f2, std::int32_t from, std::int32_t n);
+bool pushDocumentRecord(JournalStack& stack, const Document& doc, std::uint8_t kind, std::int32_t pos, std::int32_t f1,
+                        const std::int32_t* f2, std::int32_t from, std::int32_t n);
 
 // Empties both stacks and gives their blocks back their first size.
 void resetJournal(UndoJournal& journal);

@@ -1,13 +1,13 @@
 #include "editor/clipboard_ops.h"
 
 #include "core/byte_moves.h"
+#include "core/little_endian.h"
+#include "core/text_export.h"
 #include "editor/document_io.h"
 #include "editor/edit_ops.h"
 #include "editor/edit_refresh.h"
 #include "editor/editor.h"
 #include "editor/journal_records.h"
-#include "core/little_endian.h"
-#include "core/text_export.h"
 #include "platform/clipboard.h"
 #include "platform/prompts.h"
 #include "shell/command_ids.h"
@@ -52,14 +52,10 @@ Placed placeOnClipboard(Editor& ed, CopyForm form)
         std::vector<std::uint8_t> block = privateBlockOf(ed.doc.bytes() + ed.view.selectionStart, n);
         return ed.clipboard->setPrivateBlock(block) ? Placed::Yes : Placed::NotOpened;
     }
-    case CopyForm::String:
-        return placeText(ed, TextForm::String);
-    case CopyForm::HexSequence:
-        return placeText(ed, TextForm::HexSequence);
-    case CopyForm::DumpList:
-        return placeText(ed, TextForm::DumpList);
-    case CopyForm::SourceArray:
-        return placeText(ed, TextForm::SourceArray);
+    case CopyForm::String: return placeText(ed, TextForm::String);
+    case CopyForm::HexSequence: return placeText(ed, TextForm::HexSequence);
+    case CopyForm::DumpList: return placeText(ed, TextForm::DumpList);
+    case CopyForm::SourceArray: return placeText(ed, TextForm::SourceArray);
     }
     return Placed::NotOpened;
 }

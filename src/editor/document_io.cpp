@@ -1,8 +1,8 @@
 #include "editor/document_io.h"
 
+#include "core/paths.h"
 #include "editor/editor.h"
 #include "editor/journal_records.h"
-#include "core/paths.h"
 #include "platform/files.h"
 #include "shell/command_ids.h"
 #include "shell/command_state.h"
@@ -114,17 +114,17 @@ bool promptSaveChanges(Editor& ed, SaveVerb verb)
     if (doc.path.empty()) {
         text = "現在の編集内容をファイルに保存しますか？";
     } else {
-        const char* verbText = verb == SaveVerb::New ? "新規作成する" : verb == SaveVerb::Open ? "別のファイルを開く" : "終了する";
+        const char* verbText = verb == SaveVerb::New    ? "新規作成する"
+                               : verb == SaveVerb::Open ? "別のファイルを開く"
+                                                        : "終了する";
         text = doc.path + " は更新されています。\r\n" + verbText + "前に保存しますか？";
     }
     switch (ed.prompts.messageBox(text, MbIconWarning | MbYesNoCancel)) {
-    case Answer::No:
-        return true;
+    case Answer::No: return true;
     case Answer::Yes:
         // A save that failed must not let New, Open or Exit drop the edits.
         return askFileName(ed, true) && saveDocument(ed, false);
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -154,8 +154,10 @@ bool refuseReadOnly(Editor& ed, const std::string& path, Owner owner)
 {
     if (!files::isReadOnly(path))
         return true;
-    ed.prompts.messageBox(path + "\r\nこのファイルは読み取り専用属性が設定されています。\r\n上書き保存する場合は、読み取り専用属性を外してください。",
-                          MbIconWarning, owner);
+    ed.prompts.messageBox(
+        path +
+            "\r\nこのファイルは読み取り専用属性が設定されています。\r\n上書き保存する場合は、読み取り専用属性を外してください。",
+        MbIconWarning, owner);
     return false;
 }
 

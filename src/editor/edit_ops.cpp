@@ -3,9 +3,9 @@
 #include "core/byte_moves.h"
 #include "core/little_endian.h"
 #include "editor/document_io.h"
+#include "editor/edit_refresh.h"
 #include "editor/editor.h"
 #include "editor/journal_records.h"
-#include "editor/edit_refresh.h"
 #include "platform/cp932.h"
 #include "view/caret_selection.h"
 #include "view/view_surface.h"
@@ -81,14 +81,10 @@ bool validRecord(const Editor& ed, const JournalRecord& r)
         return false;
     switch (r.kind) {
     case RecordInsertion:
-    case RecordDeletion:
-        return true;
-    case RecordOverwrite:
-        return r.b >= 0;
-    case RecordReplacement:
-        return r.b >= 0 && std::int64_t(r.pos) + r.a <= ed.doc.length;
-    default:
-        return false;
+    case RecordDeletion: return true;
+    case RecordOverwrite: return r.b >= 0;
+    case RecordReplacement: return r.b >= 0 && std::int64_t(r.pos) + r.a <= ed.doc.length;
+    default: return false;
     }
 }
 
@@ -139,8 +135,7 @@ bool applyUndo(Editor& ed, const JournalRecord& r, int& ownKind)
         caretTo(v, r.pos + r.a, true);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -191,8 +186,7 @@ bool applyRedo(Editor& ed, const JournalRecord& r, int& ownKind)
         ownKind = repaint::DeletedSelection;
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -84,7 +84,8 @@ bool pushRedoOverwrite(Editor& ed, std::int32_t pos, std::int32_t count)
 
 bool pushRedoReplacement(Editor& ed, std::int32_t pos, std::int32_t removeCount, std::int32_t storedCount)
 {
-    if (!pushDocumentRecord(ed.journal.redo, ed.doc, RecordReplacement, pos, removeCount, &storedCount, pos, storedCount))
+    if (!pushDocumentRecord(ed.journal.redo, ed.doc, RecordReplacement, pos, removeCount, &storedCount, pos,
+                            storedCount))
         return false;
     ed.events().undoStateChanged();
     return true;

@@ -18,7 +18,7 @@ bool recordReplacement(Editor& ed, std::int32_t inserted, std::int32_t removed);
 bool recordDeletion(Editor& ed, std::int32_t n, std::int32_t at);
 
 // The undo's pushes onto the redo stack.
-bool pushRedoInsertion(Editor& ed, std::int32_t pos, std::int32_t count);  // stores the bytes at pos
+bool pushRedoInsertion(Editor& ed, std::int32_t pos, std::int32_t count); // stores the bytes at pos
 bool pushRedoOverwrite(Editor& ed, std::int32_t pos, std::int32_t count); // current length and bytes
 bool pushRedoReplacement(Editor& ed, std::int32_t pos, std::int32_t removeCount, std::int32_t storedCount);
 bool pushRedoDeletion(Editor& ed, std::int32_t pos, std::int32_t count);

@@ -122,15 +122,9 @@ void runSearch(Editor& ed, const std::string& text, Direction direction)
     const std::int64_t caret = ed.view.caretOffset();
     std::int64_t hit;
     switch (direction) {
-    case Direction::Next:
-        hit = searchForward(ed.doc.bytes(), ed.doc.length, *p, caret + 1);
-        break;
-    case Direction::FromTop:
-        hit = searchForward(ed.doc.bytes(), ed.doc.length, *p, 0);
-        break;
-    default:
-        hit = searchBackward(ed.doc.bytes(), ed.doc.length, *p, caret - 1);
-        break;
+    case Direction::Next: hit = searchForward(ed.doc.bytes(), ed.doc.length, *p, caret + 1); break;
+    case Direction::FromTop: hit = searchForward(ed.doc.bytes(), ed.doc.length, *p, 0); break;
+    default: hit = searchBackward(ed.doc.bytes(), ed.doc.length, *p, caret - 1); break;
     }
     if (hit < 0) {
         ed.prompts.beep();

@@ -1,14 +1,14 @@
 #include "editor/view_input.h"
 #include "platform/ascii.h"
 
+#include "core/row_layout.h"
 #include "editor/clipboard_ops.h"
 #include "editor/edit_ops.h"
 #include "editor/editor.h"
-#include "shell/command_ids.h"
 #include "platform/cp932.h"
 #include "platform/prompts.h"
+#include "shell/command_ids.h"
 #include "view/caret_selection.h"
-#include "core/row_layout.h"
 #include "view/view_font_metrics.h"
 #include "view/view_surface.h"
 
@@ -64,11 +64,15 @@ std::int32_t leftEdge(const Editor& ed)
 bool isMovingKey(ViewKey key)
 {
     switch (key) {
-    case ViewKey::Left: case ViewKey::Right: case ViewKey::Up: case ViewKey::Down:
-    case ViewKey::PageUp: case ViewKey::PageDown: case ViewKey::Home: case ViewKey::End:
-        return true;
-    default:
-        return false;
+    case ViewKey::Left:
+    case ViewKey::Right:
+    case ViewKey::Up:
+    case ViewKey::Down:
+    case ViewKey::PageUp:
+    case ViewKey::PageDown:
+    case ViewKey::Home:
+    case ViewKey::End: return true;
+    default: return false;
     }
 }
 
@@ -130,14 +134,9 @@ void viewKeyDown(Editor& ed, ViewKey key, bool ctrl, bool shift)
         v.insertMode = !v.insertMode;
         remakeCaret(ed);
         return;
-    case ViewKey::Delete:
-        deleteAtCaret(ed, false);
-        return;
-    case ViewKey::Backspace:
-        deleteAtCaret(ed, true);
-        return;
-    case ViewKey::Other:
-        return;
+    case ViewKey::Delete: deleteAtCaret(ed, false); return;
+    case ViewKey::Backspace: deleteAtCaret(ed, true); return;
+    case ViewKey::Other: return;
     }
 
     const int r = normalizeCaret(ed);
@@ -203,8 +202,7 @@ void typeOneCharacter(Editor& ed, std::u16string_view units)
 void viewTypeText(Editor& ed, std::u16string_view text)
 {
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t n =
-            isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1]) ? 2 : 1;
+        const std::size_t n = isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1]) ? 2 : 1;
         typeOneCharacter(ed, text.substr(i, n));
         i += n;
     }
@@ -435,8 +433,8 @@ void viewFocusLost(Editor& ed)
 
 bool contextMenuWanted(const Editor& ed) { return !ed.view.mouseSelecting; }
 
-std::array<ContextMenuEntry, kContextMenuEntries> contextMenuEntries(
-    const Editor& ed, const std::function<bool(int)>& mainMenuEnabled)
+std::array<ContextMenuEntry, kContextMenuEntries> contextMenuEntries(const Editor& ed,
+                                                                     const std::function<bool(int)>& mainMenuEnabled)
 {
     const bool prohibited = ed.doc.editProhibited;
     const bool empty = !ed.view.hasSelection();

@@ -58,8 +58,8 @@ inline constexpr int kContextMenuEntries = 10;
 bool contextMenuWanted(const Editor& ed);
 // The entries in order; mainMenuEnabled answers whether the main menu's item
 // is enabled (cut, paste and delete follow it).
-std::array<ContextMenuEntry, kContextMenuEntries> contextMenuEntries(
-    const Editor& ed, const std::function<bool(int)>& mainMenuEnabled);
+std::array<ContextMenuEntry, kContextMenuEntries> contextMenuEntries(const Editor& ed,
+                                                                     const std::function<bool(int)>& mainMenuEnabled);
 // The copy-as-text pop-up's own entries, for a view without a main menu to lend it.
 inline constexpr int kCopyAsTextEntries = 4;
 std::array<ContextMenuEntry, kCopyAsTextEntries> copyAsTextEntries();

@@ -51,9 +51,6 @@ struct BeneathLook {
 BeneathLook lookBeneath(int folder, std::string_view sub);
 
 // True when nobody has a write bit: read-only, for root as well.
-inline bool isReadOnlyMode(mode_t mode)
-{
-    return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-}
+inline bool isReadOnlyMode(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 
 } // namespace kx

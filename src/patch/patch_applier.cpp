@@ -15,8 +15,8 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -241,10 +241,8 @@ bool Run::checkBeforeWriting()
             continue; // the folder is still to be made: no copy there yet
         const BeneathLook look = lookBeneath(folder.get(), subPaths_[t]);
         switch (look.kind) {
-        case BeneathLook::Missing:
-            break;
-        case BeneathLook::Link:
-            return error(to + kCannotOpen);
+        case BeneathLook::Missing: break;
+        case BeneathLook::Link: return error(to + kCannotOpen);
         case BeneathLook::File:
             if (targetIds.count({look.status.st_dev, look.status.st_ino}))
                 return error(kFoldersOverlap);
@@ -252,8 +250,7 @@ bool Run::checkBeforeWriting()
                 return error(from + kCannotBackUp);
             break;
         case BeneathLook::Folder:
-        case BeneathLook::Other:
-            return error(from + kCannotBackUp);
+        case BeneathLook::Other: return error(from + kCannotBackUp);
         }
     }
     return true;

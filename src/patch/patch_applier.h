@@ -20,7 +20,7 @@ struct ApplyRequest {
     std::optional<std::string_view> directInput; // the direct-input text instead of the file
     int directInputFd = -1; // direct input read from this descriptor to its end instead (standard input)
     ApplyMode mode = ApplyMode::Verify;
-    bool backup = true;        // PatExeBackup
+    bool backup = true; // PatExeBackup
     // The user named the backup folder: links on its own path are followed.
     // Otherwise a backup folder inside the target folder (the default one)
     // is resolved beneath it without following links, as targets are.

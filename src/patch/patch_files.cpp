@@ -21,7 +21,7 @@ std::optional<std::uint64_t> fileSize(int fd)
 
 LocalTime toLocalTime(const timespec& t)
 {
-    std::tm tm {};
+    std::tm tm{};
     time_t secs = t.tv_sec;
     if (!::localtime_r(&secs, &tm))
         return LocalTime{};

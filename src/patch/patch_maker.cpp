@@ -1,8 +1,8 @@
 #include "patch/patch_maker.h"
 
+#include "core/hex_text.h"
 #include "patch/beneath.h"
 #include "patch/patch_files.h"
-#include "core/hex_text.h"
 #include "patch/patch_format.h"
 #include "patch/patch_progress.h"
 #include "patch/same_path.h"
@@ -97,7 +97,8 @@ bool openInput(PatchHost& host, const std::string& path, UniqueFd& fd, std::uint
 
 bool sameFile(const std::string& path, int fd)
 {
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     return fd >= 0 && ::stat(path.c_str(), &a) == 0 && ::fstat(fd, &b) == 0 && a.st_dev == b.st_dev &&
            a.st_ino == b.st_ino;
 }
@@ -124,10 +125,7 @@ UniqueFd createPatchFile(const std::string& path)
 // starts as a copy of a template and gets three digits and two bytes.
 class BlockLines {
 public:
-    explicit BlockLines(std::uint32_t offset) : offset_(offset)
-    {
-        formatPatchLine(template_, offset, 0, 0);
-    }
+    explicit BlockLines(std::uint32_t offset) : offset_(offset) { formatPatchLine(template_, offset, 0, 0); }
     char* add(char* p, std::uint32_t at, std::uint8_t before, std::uint8_t after)
     {
         const std::uint32_t address = offset_ + at;
@@ -189,7 +187,8 @@ class Maker {
 public:
     Maker(PatchHost& host, const MakeRequest& request)
         : host_(host), request_(request), create_(request.mode == MakeMode::Create)
-    {}
+    {
+    }
     PatchOutcome go();
 
 private:
@@ -204,8 +203,7 @@ private:
     PatchOutcome checkSizes();
     PatchOutcome startPatchFile(const std::string& header);
     PatchOutcome runBlocks();
-    bool nextBlock(std::size_t& common, const std::uint8_t*& before, std::size_t& length,
-                   const std::uint8_t*& after);
+    bool nextBlock(std::size_t& common, const std::uint8_t*& before, std::size_t& length, const std::uint8_t*& after);
     void showPreview(const char* text, std::size_t length, std::uint32_t lines);
     bool writePending();
     PatchOutcome stopWith(PatchOutcome o);
@@ -217,7 +215,7 @@ private:
     const bool create_;
     UniqueFd beforeFd_, afterFd_, patchFd_;
     std::uint32_t beforeSize_ = 0, afterSize_ = 0;
-    timespec modified_ {};
+    timespec modified_{};
     std::unique_ptr<ChunkReader> beforeReader_, afterReader_;
     std::unique_ptr<char[]> gathered_;
     std::size_t pending_ = 0; // bytes of whole blocks gathered but not yet written
@@ -249,8 +247,9 @@ PatchOutcome Maker::openInputs()
 PatchOutcome Maker::checkSizes()
 {
     if (afterSize_ < beforeSize_)
-        return fail("パッチ後のファイルサイズがパッチ前のファイルサイズより小さいので\r\nパッチファイルを作成できません。",
-                    MbIconWarning);
+        return fail(
+            "パッチ後のファイルサイズがパッチ前のファイルサイズより小さいので\r\nパッチファイルを作成できません。",
+            MbIconWarning);
     if (afterSize_ != beforeSize_ &&
         host_.messageBox("パッチ前のファイルサイズとパッチ後のファイルサイズが違いますが、\r\nこのまま続けますか？",
                          MbOkCancel | MbIconQuestion) != Answer::Ok)
@@ -276,8 +275,7 @@ PatchOutcome Maker::startPatchFile(const std::string& header)
 
 // The next block: `common` bytes that both files have, `length` bytes of
 // the after content. False when a read fails.
-bool Maker::nextBlock(std::size_t& common, const std::uint8_t*& before, std::size_t& length,
-                      const std::uint8_t*& after)
+bool Maker::nextBlock(std::size_t& common, const std::uint8_t*& before, std::size_t& length, const std::uint8_t*& after)
 {
     before = nullptr;
     common = 0;
@@ -328,7 +326,8 @@ PatchOutcome Maker::stopWith(PatchOutcome o)
 // counted, then the progress and one message for the host.
 PatchOutcome Maker::runBlocks()
 {
-    Progress progress(host_, create_ ? "パッチファイル作成 - 作成中(%d%%終了)" : "パッチファイル作成 - プレビュー中(%d%%終了)");
+    Progress progress(host_, create_ ? "パッチファイル作成 - 作成中(%d%%終了)"
+                                     : "パッチファイル作成 - プレビュー中(%d%%終了)");
     beforeReader_ = std::make_unique<ChunkReader>(beforeFd_.get(), beforeSize_);
     afterReader_ = std::make_unique<ChunkReader>(afterFd_.get(), afterSize_);
     gathered_.reset(new (std::nothrow) char[kGather + kBlockText]);
@@ -344,7 +343,8 @@ PatchOutcome Maker::runBlocks()
         }
         std::uint32_t blockLines = 0;
         char* const blockText = gathered_.get() + (create_ ? pending_ : 0);
-        const std::size_t textLength = diffBlock(blockText, offset_, beforeBytes, afterBytes, common, length, blockLines);
+        const std::size_t textLength =
+            diffBlock(blockText, offset_, beforeBytes, afterBytes, common, length, blockLines);
         if (create_) {
             pending_ += textLength;
             if (pending_ > kGather && !writePending())
@@ -382,9 +382,11 @@ void Maker::reportDone() const
                          MbOk | MbIconInformation | kMbSetForeground);
     } else {
         std::snprintf(text, sizeof text, "%u", unsigned(total_));
-        host_.messageBox(std::string("プレビューが完了しました。\r\n(プレビューウィンドウに表示されるパッチは1500個までです。)\r\n\r\nパッチ数: ") +
-                             text,
-                         MbOk | MbIconInformation | kMbSetForeground);
+        host_.messageBox(
+            std::string(
+                "プレビューが完了しました。\r\n(プレビューウィンドウに表示されるパッチは1500個までです。)\r\n\r\nパッチ数: ") +
+                text,
+            MbOk | MbIconInformation | kMbSetForeground);
     }
 }
 

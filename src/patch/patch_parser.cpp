@@ -18,24 +18,19 @@ constexpr std::uint32_t kValueDigitLimit = 0x10u;
 std::string patchErrorMessage(PatchError error, std::string_view patchField)
 {
     switch (error) {
-    case PatchError::None:
-        return std::string();
-    case PatchError::Format:
-        return "有効なパッチファイルの書式ではありません。\r\n確認してください。";
+    case PatchError::None: return std::string();
+    case PatchError::Format: return "有効なパッチファイルの書式ではありません。\r\n確認してください。";
     case PatchError::AddressTooLarge:
         return "有効なパッチファイルの書式では無い行が含まれてます(アドレスが大きすぎる)。\r\n確認してください。";
     case PatchError::BeforeTooLarge:
         return "有効なパッチファイルの書式では無い行が含まれてます(書き換え前のデータが大きすぎる)。\r\n確認してください。";
     case PatchError::AfterTooLarge:
         return "有効なパッチファイルの書式では無い行が含まれてます(書き換え後のデータが大きすぎる)。\r\n確認してください。";
-    case PatchError::NameTooLong:
-        return "パッチ対象のファイル名が長すぎます。\r\n確認してください。";
-    case PatchError::NoTarget:
-        return std::string(patchField) + "\r\nパッチ対象のファイル名が指定されていません。";
+    case PatchError::NameTooLong: return "パッチ対象のファイル名が長すぎます。\r\n確認してください。";
+    case PatchError::NoTarget: return std::string(patchField) + "\r\nパッチ対象のファイル名が指定されていません。";
     case PatchError::NoEntry:
         return std::string(patchField) + "\r\nパッチファイル内に有効なパッチ文が存在しませんでした。";
-    case PatchError::NoMemory:
-        return "メモリを確保できません。";
+    case PatchError::NoMemory: return "メモリを確保できません。";
     }
     return std::string();
 }
@@ -72,8 +67,7 @@ PatchError PatchParser::endLine()
     PatchError e = PatchError::None;
     switch (state_) {
     case State::LineStart:
-    case State::Name:
-        break;
+    case State::Name: break;
     case State::After:
     case State::AfterEnd:
         if (set_.targets.empty()) {
@@ -89,9 +83,7 @@ PatchError PatchParser::endLine()
             }
         }
         break;
-    default:
-        e = PatchError::Format;
-        break;
+    default: e = PatchError::Format; break;
     }
     state_ = State::LineStart;
     address_ = before_ = after_ = 0;

@@ -3,9 +3,6 @@
 
 namespace kx {
 
-bool SamePath(std::string_view a, std::string_view b)
-{
-    return equalIgnoringAsciiCase(a, b);
-}
+bool SamePath(std::string_view a, std::string_view b) { return equalIgnoringAsciiCase(a, b); }
 
 } // namespace kx

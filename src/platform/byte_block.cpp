@@ -33,8 +33,7 @@ void ByteBlock::setAllocationLimitForTesting(std::size_t limit) { allocationLimi
 ByteBlock::~ByteBlock() { release(); }
 
 ByteBlock::ByteBlock(ByteBlock&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)),
-      capacity_(std::exchange(other.capacity_, 0)),
+    : data_(std::exchange(other.data_, nullptr)), capacity_(std::exchange(other.capacity_, 0)),
       mapped_(std::exchange(other.mapped_, 0))
 {
 }

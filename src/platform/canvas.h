@@ -36,8 +36,8 @@ public:
     virtual ~Canvas() = default;
     virtual void drawRun(const CellRun& run) = 0;
     // Text at the font's own advances with an opaque background and no clip.
-    virtual void drawText(std::int32_t x, std::int32_t y, const char* text, std::int32_t count,
-                          Colour foreground, Colour background) = 0;
+    virtual void drawText(std::int32_t x, std::int32_t y, const char* text, std::int32_t count, Colour foreground,
+                          Colour background) = 0;
     virtual void fill(const PixelRect& rect, Colour colour) = 0;
 };
 

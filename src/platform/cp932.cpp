@@ -94,10 +94,7 @@ std::optional<std::string_view> encodeUnit(char16_t unit)
     return std::string_view(&e[1], std::size_t(e[0]));
 }
 
-std::string_view unitToCp932(char16_t unit)
-{
-    return encodeUnit(unit).value_or(std::string_view(&kDefaultChar, 1));
-}
+std::string_view unitToCp932(char16_t unit) { return encodeUnit(unit).value_or(std::string_view(&kDefaultChar, 1)); }
 
 std::u16string toUtf16(std::string_view bytes)
 {
@@ -175,19 +172,41 @@ std::u16string decodeUtf8(std::string_view utf8, char16_t bad)
         auto b = std::uint8_t(utf8[i]);
         unsigned c;
         std::size_t n;
-        if (b < 0x80) { c = b; n = 1; }
-        else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; n = 2; }
-        else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; n = 3; }
-        else if ((b & 0xF8) == 0xF0) { c = b & 0x07; n = 4; }
-        else { units.push_back(bad); ++i; continue; }
-        if (i + n > utf8.size()) { units.push_back(bad); break; }
+        if (b < 0x80) {
+            c = b;
+            n = 1;
+        } else if ((b & 0xE0) == 0xC0) {
+            c = b & 0x1F;
+            n = 2;
+        } else if ((b & 0xF0) == 0xE0) {
+            c = b & 0x0F;
+            n = 3;
+        } else if ((b & 0xF8) == 0xF0) {
+            c = b & 0x07;
+            n = 4;
+        } else {
+            units.push_back(bad);
+            ++i;
+            continue;
+        }
+        if (i + n > utf8.size()) {
+            units.push_back(bad);
+            break;
+        }
         bool ok = true;
         for (std::size_t k = 1; k < n; ++k) {
             auto cb = std::uint8_t(utf8[i + k]);
-            if ((cb & 0xC0) != 0x80) { ok = false; break; }
+            if ((cb & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
             c = (c << 6) | (cb & 0x3F);
         }
-        if (!ok) { units.push_back(bad); ++i; continue; }
+        if (!ok) {
+            units.push_back(bad);
+            ++i;
+            continue;
+        }
         i += n;
         if (c >= 0x10000) {
             c -= 0x10000;

@@ -10,10 +10,7 @@
 
 namespace kx::cp932 {
 
-inline constexpr bool isLeadByte(std::uint8_t b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
+inline constexpr bool isLeadByte(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 // The byte shown for anything the code page cannot show.
 inline constexpr char kDefaultChar = '.';

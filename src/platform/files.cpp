@@ -110,8 +110,7 @@ namespace {
 // Repeats one read or write step (given how much is through) until all
 // `size` bytes are: short and interrupted steps go on, an end or an error
 // fails.
-template <typename Step>
-bool transferAll(std::size_t size, Step step)
+template <typename Step> bool transferAll(std::size_t size, Step step)
 {
     for (std::size_t done = 0; done < size;) {
         const ssize_t n = step(done);
@@ -133,7 +132,8 @@ bool readFullyAt(int fd, std::uint8_t* into, std::size_t size, off_t at)
 
 bool writeFullyAt(int fd, const std::uint8_t* from, std::size_t size, off_t at)
 {
-    return transferAll(size, [&](std::size_t done) { return ::pwrite(fd, from + done, size - done, at + off_t(done)); });
+    return transferAll(size,
+                       [&](std::size_t done) { return ::pwrite(fd, from + done, size - done, at + off_t(done)); });
 }
 
 namespace {
@@ -367,8 +367,7 @@ std::string keptCopyFolder()
 
 void setSaveHookForTesting(std::function<bool(SaveStage)> hook) { saveHook() = std::move(hook); }
 
-bool writeWholeFile(const std::string& linkOrPath, const std::uint8_t* data, std::size_t size,
-                    unsigned newFileMode)
+bool writeWholeFile(const std::string& linkOrPath, const std::uint8_t* data, std::size_t size, unsigned newFileMode)
 {
     // Through a symbolic link the file it names is replaced, never the link;
     // a link that names nothing is not replaced by a file either.

@@ -119,8 +119,7 @@ bool isReadOnly(const std::string& path);
 // A read-only file, and anything that is not a regular file, is never
 // written. A new file gets `newFileMode` less the umask. Any failure leaves
 // the old file as it was.
-bool writeWholeFile(const std::string& path, const std::uint8_t* data, std::size_t size,
-                    unsigned newFileMode = 0666);
+bool writeWholeFile(const std::string& path, const std::uint8_t* data, std::size_t size, unsigned newFileMode = 0666);
 
 // A user's base folder of the desktop's layout: the absolute value of the
 // environment variable (XDG_CONFIG_HOME, XDG_CACHE_HOME...), else the home
@@ -134,8 +133,8 @@ std::string keptCopyFolder();
 
 // Points in a save at which a test may look, or make the save fail there.
 enum class SaveStage {
-    TemporaryWritten,   // the temporary file is written and synced, not yet renamed
-    OldBytesKept,       // in place: the copy of the old bytes is written and synced
+    TemporaryWritten,      // the temporary file is written and synced, not yet renamed
+    OldBytesKept,          // in place: the copy of the old bytes is written and synced
     NewBytesPartlyWritten, // in place: after each block of new bytes written over the old
 };
 // Called at each stage; answering false makes the save fail there. Empty

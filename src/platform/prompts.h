@@ -37,8 +37,8 @@ enum class Owner { MainWindow, SaveDialog, PatchWindow, PropertiesWindow, FontDi
 struct FileDialogRequest {
     bool forSave = false;
     std::string initialDir;
-    std::string initialName; // file name only
-    std::string filterText;  // the one filter, e.g. "すべてのﾌｧｲﾙ (*.*)"
+    std::string initialName;                         // file name only
+    std::string filterText;                          // the one filter, e.g. "すべてのﾌｧｲﾙ (*.*)"
     std::string filterPattern = std::string(1, '*'); // the pattern every file matches
     // Save dialog: asked on OK with the chosen path; false keeps the dialog open.
     std::function<bool(const std::string&)> acceptChosen;

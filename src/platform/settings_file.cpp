@@ -1,6 +1,6 @@
 #include "platform/settings_file.h"
-#include "platform/files.h"
 #include "platform/ascii.h"
+#include "platform/files.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -166,7 +166,8 @@ public:
     WriteKey(const SettingsFile& file, SettingsValueList kept, std::string damagedOriginal)
         : ReadKey(std::move(kept)), path_(file.path()), damagedCopyPath_(file.damagedCopyPath()),
           damagedOriginal_(std::move(damagedOriginal))
-    {}
+    {
+    }
     void set(std::string_view name, SettingsValue value) override
     {
         if (!written_.find(name))
@@ -269,7 +270,8 @@ std::string defaultSettingsFolder()
 
 SettingsFile::SettingsFile(std::string folder, std::string fileName)
     : folder_(std::move(folder)), path_(folder_ + "/" + fileName)
-{}
+{
+}
 
 std::unique_ptr<SettingsKey> SettingsFile::openKey()
 {
@@ -285,16 +287,12 @@ std::unique_ptr<SettingsKey> SettingsFile::createKey()
         return nullptr;
     std::string text;
     switch (readSmallFile(path_, text)) {
-    case ReadResult::Missing:
-        return std::make_unique<WriteKey>(*this, SettingsValueList(), std::string());
-    case ReadResult::Unreadable:
-        return nullptr; // writing now would throw away what we cannot see
-    case ReadResult::Read:
-        break;
+    case ReadResult::Missing: return std::make_unique<WriteKey>(*this, SettingsValueList(), std::string());
+    case ReadResult::Unreadable: return nullptr; // writing now would throw away what we cannot see
+    case ReadResult::Read: break;
     }
     ParsedSettings parsed = parseSettingsText(text);
-    return std::make_unique<WriteKey>(*this, std::move(parsed.values),
-                                      parsed.damagedLines > 0 ? text : std::string());
+    return std::make_unique<WriteKey>(*this, std::move(parsed.values), parsed.damagedLines > 0 ? text : std::string());
 }
 
 bool SettingsFile::deleteKey()

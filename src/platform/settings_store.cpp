@@ -5,10 +5,7 @@
 
 namespace kx {
 
-bool sameSettingsName(std::string_view a, std::string_view b)
-{
-    return equalIgnoringAsciiCase(a, b);
-}
+bool sameSettingsName(std::string_view a, std::string_view b) { return equalIgnoringAsciiCase(a, b); }
 
 const SettingsValue* SettingsValueList::find(std::string_view name) const
 {
@@ -30,8 +27,8 @@ void SettingsValueList::set(std::string_view name, SettingsValue value)
 
 bool SettingsValueList::remove(std::string_view name)
 {
-    auto it = std::find_if(entries_.begin(), entries_.end(),
-                           [&](const Entry& e) { return sameSettingsName(e.first, name); });
+    auto it =
+        std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return sameSettingsName(e.first, name); });
     if (it == entries_.end())
         return false;
     entries_.erase(it);

@@ -58,7 +58,6 @@ void updateUndoRedoCommands(Editor& ed)
     ed.shell.setToolbarButtonEnabled(button::Redo, redoOn);
 }
 
-
 void CommandState::undoStateChanged() { updateUndoRedoCommands(ed_); }
 
 void CommandState::lengthChanged() { ed_.shell.updateStatusSize(); }

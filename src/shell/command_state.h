@@ -18,7 +18,6 @@ void enableSearchCommands(Editor& ed, bool on);
 // may be edited and the stack holds a record.
 void updateUndoRedoCommands(Editor& ed);
 
-
 // The editor's listener: each announcement becomes the sink calls that show it.
 class CommandState : public DocumentListener {
 public:

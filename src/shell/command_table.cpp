@@ -1,8 +1,8 @@
 #include "shell/command_table.h"
 
+#include "editor/view_input.h"
 #include "shell/command_ids.h"
 #include "shell/recent_files.h"
-#include "editor/view_input.h"
 
 #include <map>
 
@@ -66,10 +66,10 @@ std::vector<MenuBarMenu> makeMenuBar()
         {"検索(&S)",
          {item(cmd::FindNext, "次を検索(&N)\tF3", true), item(cmd::FindPrevious, "前を検索(&P)\tShift+F3", true),
           item(cmd::FindFromTop, "先頭から検索(&T)\tCtrl+F3", true), separator(),
-          popup("検索方法",
-                {radioItem(cmd::SearchMethodString, "文字列検索(&S)"),
-                 radioItem(cmd::SearchMethodExactCase, "文字列検索(英字大小区別)(&A)"),
-                 radioItem(cmd::SearchMethodData, "データ検索(&D)"), radioItem(cmd::SearchMethodJump, "ジャンプ(&J)")})}},
+          popup("検索方法", {radioItem(cmd::SearchMethodString, "文字列検索(&S)"),
+                             radioItem(cmd::SearchMethodExactCase, "文字列検索(英字大小区別)(&A)"),
+                             radioItem(cmd::SearchMethodData, "データ検索(&D)"),
+                             radioItem(cmd::SearchMethodJump, "ジャンプ(&J)")})}},
         {"設定(&C)",
          {popup("文字コード(&C)",
                 {radioItem(cmd::CharCodeAscii, "&ASCII"), radioItem(cmd::CharCodeShiftJis, "&Shift-JIS"),
@@ -82,10 +82,9 @@ std::vector<MenuBarMenu> makeMenuBar()
           item(cmd::DesktopEntry, "「送る」メニューにKestrixを追加(&S)"), separator(),
           checkItem(cmd::EditProhibit, "編集禁止(&W)\tCtrl+E")}},
         {"その他(&O)",
-         {popup("バージョン情報(&V)",
-                {item(cmd::AboutBuild, "Kestrix - Build No.011"), separator(),
-                 item(cmd::AboutNotice, "Linux 向けのバイナリエディタ"),
-                 item(cmd::AboutContact, "連絡先: Kestrix プロジェクトの課題一覧")}),
+         {popup("バージョン情報(&V)", {item(cmd::AboutBuild, "Kestrix - Build No.011"), separator(),
+                                       item(cmd::AboutNotice, "Linux 向けのバイナリエディタ"),
+                                       item(cmd::AboutContact, "連絡先: Kestrix プロジェクトの課題一覧")}),
           separator(), item(cmd::DeleteSettings, "レジストリ削除(&R)")}},
     };
 }

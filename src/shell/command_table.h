@@ -14,7 +14,7 @@ namespace kx {
 struct MenuEntry {
     enum class Kind { Item, Separator, Popup };
     Kind kind = Kind::Item;
-    int command = 0; // items only
+    int command = 0;  // items only
     std::string text; // "&" marks the mnemonic; after "\t" the shortcut text
     bool grayed = false;
     bool radio = false; // one of a group that carries one radio mark

@@ -10,8 +10,7 @@ namespace kx {
 
 namespace {
 
-constexpr const char* kQuestion =
-    "WindowsのSendToフォルダにKestrixのショートカットを作成します。\r\nよろしいですか？";
+constexpr const char* kQuestion = "WindowsのSendToフォルダにKestrixのショートカットを作成します。\r\nよろしいですか？";
 constexpr const char* kDone = "ショートカットを作成しました。";
 constexpr const char* kFailed = "ショートカットの作成に失敗しました。";
 
@@ -92,8 +91,7 @@ bool writeDesktopEntry(const std::string& dataHome, const std::string& executabl
     return writeText(applications + "/" + kDesktopEntryName, desktopEntryText(executable));
 }
 
-void makeDesktopEntry(Editor& ed, const std::string& executable, const std::string& dataHome,
-                      const IconFiles& icons)
+void makeDesktopEntry(Editor& ed, const std::string& executable, const std::string& dataHome, const IconFiles& icons)
 {
     if (ed.prompts.messageBox(kQuestion, MbYesNo | MbIconInformation | MbDefButton2) != Answer::Yes)
         return;

@@ -34,7 +34,6 @@ bool writeDesktopEntry(const std::string& dataHome, const std::string& executabl
 
 // The command: asks first (No is the default), then writes the entry and
 // tells how it went. A data folder that cannot be found ends it silently.
-void makeDesktopEntry(Editor& ed, const std::string& executable, const std::string& dataHome,
-                      const IconFiles& icons);
+void makeDesktopEntry(Editor& ed, const std::string& executable, const std::string& dataHome, const IconFiles& icons);
 
 } // namespace kx

@@ -16,10 +16,7 @@ constexpr char kMissingFile[] = "\r\nこのファイルは存在しません。M
 
 // Letters compare without regard to case, as the list always has; bytes of
 // other characters compare exactly.
-bool samePathIgnoringCase(const std::string& a, const std::string& b)
-{
-    return equalIgnoringAsciiCase(a, b);
-}
+bool samePathIgnoringCase(const std::string& a, const std::string& b) { return equalIgnoringAsciiCase(a, b); }
 
 int findSlot(const RecentFiles& recent, const std::string& path)
 {

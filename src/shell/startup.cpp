@@ -4,13 +4,14 @@
 
 namespace kx {
 
-const char kUsageText[] = "使い方: kestrix [ファイル]\n"
-                          "  ファイルを開いてバイナリエディタを起動します。\n"
-                          "  ファイルを省略すると新規のファイルで起動します。\n"
-                          "  2つ目以降の引数は無視されます。\n"
-                          "\n"
-                          "  --help     この説明を表示して終了します\n"
-                          "  --version  バージョンを表示して終了します\n";
+const char kUsageText[] =
+    "使い方: kestrix [ファイル]\n"
+    "  ファイルを開いてバイナリエディタを起動します。\n"
+    "  ファイルを省略すると新規のファイルで起動します。\n"
+    "  2つ目以降の引数は無視されます。\n"
+    "\n"
+    "  --help     この説明を表示して終了します\n"
+    "  --version  バージョンを表示して終了します\n";
 
 CommandLine parseCommandLine(int argc, const char* const* argv)
 {

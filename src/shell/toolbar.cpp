@@ -45,13 +45,9 @@ PictureSource cellPicture(int cell, bool enabled) { return {17 * cell + 1, enabl
 
 PictureSource charCodePicture(int mode) { return {1, 20 + 14 * mode, 33, 14}; }
 
-PictureSource searchMethodPicture(int method)
-{
-    return {34 + 61 * (method % 2), 34 + 14 * (method / 2), 61, 14};
-}
+PictureSource searchMethodPicture(int method) { return {34 + 61 * (method % 2), 34 + 14 * (method / 2), 61, 14}; }
 
-PicturePlacement buttonPicture(const ToolbarButton& button, int index, bool pressed, int searchMethod,
-                               int charCodeMode)
+PicturePlacement buttonPicture(const ToolbarButton& button, int index, bool pressed, int searchMethod, int charCodeMode)
 {
     PicturePlacement p;
     if (index == kSearchMethodButton) {

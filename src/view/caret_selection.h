@@ -14,7 +14,7 @@ enum Kind : int {
     TypedOverwrite = 0,
     TypedInsert = 1,
     FromPreviousCaret = 4, // paste without a selection, most undo and redo steps
-    FromSelection = 5, // paste over a selection
+    FromSelection = 5,     // paste over a selection
     DeleteKey = 6,
     BackspaceKey = 7,
     DeletedSelection = 8,

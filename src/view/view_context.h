@@ -20,7 +20,7 @@ struct ViewContext {
     ViewMetrics metrics;
     StatusFlags flags;
     ViewFont viewFont;
-    ViewSurface* surface = nullptr;        // null until the view window exists
+    ViewSurface* surface = nullptr; // null until the view window exists
     DocumentListener* listener = &DocumentListener::silent();
 
     DocumentListener& events() const { return *listener; }

@@ -1,9 +1,9 @@
 #include "view/view_font_metrics.h"
 
-#include "view/view_context.h"
+#include "core/row_layout.h"
 #include "platform/canvas.h"
 #include "view/caret_selection.h"
-#include "core/row_layout.h"
+#include "view/view_context.h"
 #include "view/view_surface.h"
 
 namespace kx {

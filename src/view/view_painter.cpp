@@ -1,9 +1,9 @@
 #include "view/view_painter.h"
 
-#include "view/caret_selection.h"
-#include "view/view_context.h"
 #include "core/hex_text.h"
 #include "core/row_layout.h"
+#include "view/caret_selection.h"
+#include "view/view_context.h"
 
 #include <algorithm>
 #include <array>
@@ -57,7 +57,8 @@ public:
     void caretLabels(const RowText& h, int e, Colour bg)
     {
         run(h, 0, hexCellColumn(e), hexCellColumn(e) + 2, colour::White, bg);
-        run(h, 0, charCellColumn(e), charCellColumn(e) + 1, charCellColumn(e) - 1, charCellColumn(e), colour::White, bg);
+        run(h, 0, charCellColumn(e), charCellColumn(e) + 1, charCellColumn(e) - 1, charCellColumn(e), colour::White,
+            bg);
     }
 
     void offsetField(std::int32_t fileRow, int screenRow, Colour bg)
@@ -232,25 +233,16 @@ KindPaint paintForKind(const ViewContext& ed, int kind)
     case repaint::TypedOverwrite:
     case repaint::TypedInsert:
     case repaint::DeleteKey:
-    case repaint::BackspaceKey:
-        return rowsFrom(p - 2);
-    case repaint::FromPreviousCaret:
-        return rowsFrom(q - 1);
+    case repaint::BackspaceKey: return rowsFrom(p - 2);
+    case repaint::FromPreviousCaret: return rowsFrom(q - 1);
     case repaint::FromSelection:
-    case repaint::DeletedSelection:
-        return rowsFrom(v.selectionStart - 1);
-    case repaint::Whole:
-        return {KindPaint::Whole};
-    case repaint::WholeKeepCaret:
-        return p != q ? KindPaint{KindPaint::Whole} : KindPaint{};
-    case repaint::CollapsedEmpty:
-        return {KindPaint::Range, RangeMode::HeaderOnly};
-    case repaint::Extend:
-        return {KindPaint::Range, RangeMode::RowsBetween, std::min(p, q), std::max(p, q)};
-    case repaint::Collapse:
-        return rowsFrom(v.collapsedSelectionStart);
-    default:
-        return {};
+    case repaint::DeletedSelection: return rowsFrom(v.selectionStart - 1);
+    case repaint::Whole: return {KindPaint::Whole};
+    case repaint::WholeKeepCaret: return p != q ? KindPaint{KindPaint::Whole} : KindPaint{};
+    case repaint::CollapsedEmpty: return {KindPaint::Range, RangeMode::HeaderOnly};
+    case repaint::Extend: return {KindPaint::Range, RangeMode::RowsBetween, std::min(p, q), std::max(p, q)};
+    case repaint::Collapse: return rowsFrom(v.collapsedSelectionStart);
+    default: return {};
     }
 }
 

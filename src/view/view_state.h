@@ -26,8 +26,8 @@ struct ViewState {
     // Edit position. The caret offset is caretRow * 16 + caretColumn, 0 ... length.
     std::int32_t caretRow = 0;
     std::int32_t caretColumn = 0;
-    std::int32_t nibble = 0;   // 0: next digit sets the high half; 1: the low half
-    bool insertMode = false;   // true insert, false overwrite
+    std::int32_t nibble = 0; // 0: next digit sets the high half; 1: the low half
+    bool insertMode = false; // true insert, false overwrite
     std::int32_t selectionAnchor = 0;
     std::int32_t selectionStart = 0; // half-open [start, end)
     std::int32_t selectionEnd = 0;

@@ -12,7 +12,10 @@ namespace {
 
 TEST(Paths, FolderOfPathKeepsRootsAndCutsTheLastSeparator)
 {
-    struct Case { const char* in; const char* out; } cases[] = {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
         {"/home/u/a.bin", "/home/u"},
         {"/a.bin", "/"},
         {"a.bin", ""},
@@ -38,13 +41,13 @@ TEST(Paths, FileNamePartIsTheTextAfterTheLastSeparator)
 
 TEST(Paths, LastNameIsTheWholePathWithoutASeparatorAndReadsTheSeparatorsGiven)
 {
-    struct Case { const char* in; const char* separators; const char* out; } cases[] = {
-        {"/home/u/a.bin", "/", "a.bin"},
-        {"plain", "/", "plain"},
-        {"/dir/", "/", ""},
-        {"dir\\b.txt", "/", "dir\\b.txt"},
-        {"dir\\b.txt", "/\\", "b.txt"},
-        {"a/b\\c/d", "/\\", "d"},
+    struct Case {
+        const char* in;
+        const char* separators;
+        const char* out;
+    } cases[] = {
+        {"/home/u/a.bin", "/", "a.bin"},   {"plain", "/", "plain"},        {"/dir/", "/", ""},
+        {"dir\\b.txt", "/", "dir\\b.txt"}, {"dir\\b.txt", "/\\", "b.txt"}, {"a/b\\c/d", "/\\", "d"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(lastName(c.in, c.separators), c.out) << c.in;
@@ -79,7 +82,9 @@ TEST(Paths, ExpandLongPathResolvesTheFolderAsTheSystemDoes)
     ASSERT_EQ(::symlink((d + "/real/sub").c_str(), (d + "/link").c_str()), 0);
     ASSERT_EQ(::symlink((d + "/real/f.bin").c_str(), (d + "/filelink").c_str()), 0);
     ASSERT_EQ(::symlink((d + "/real").c_str(), (d + "/dirlink").c_str()), 0);
-    struct Case { std::string in, out; } cases[] = {
+    struct Case {
+        std::string in, out;
+    } cases[] = {
         // ".." after a link leads where the system takes it: real/, not d/.
         {d + "/link/../f.bin", d + "/real/f.bin"},
         {d + "/link/./../../f.bin", d + "/f.bin"},

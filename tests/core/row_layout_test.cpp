@@ -1,5 +1,5 @@
-#include "fakes/test_editor.h"
 #include "core/row_layout.h"
+#include "fakes/test_editor.h"
 #include "view/view_painter.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +12,7 @@ using test::TestEditor;
 std::string text(const RowText& r) { return std::string(r.cells.begin(), r.cells.end()); }
 
 // Builds consecutive rows from `first` as a painter would.
-std::vector<RowText> rows(const Document& doc, int mode, int first, int count,
-                          std::vector<TrailMap>* trails = nullptr)
+std::vector<RowText> rows(const Document& doc, int mode, int first, int count, std::vector<TrailMap>* trails = nullptr)
 {
     bool continued = startCarry(doc, first * 16, mode);
     std::vector<RowText> out;
@@ -71,8 +70,7 @@ TEST(RowLayout, EndAndBlankRows)
     TestEditor sixteen(false);
     sixteen.setBytes("0123456789abcdef");
     r = rows(sixteen.ed.doc, CharCodeAscii, 0, 2);
-    EXPECT_EQ(text(r[0]),
-              " 00000000  30 31 32 33 34 35 36 37 38 39 61 62 63 64 65 66  0123456789abcdef  ");
+    EXPECT_EQ(text(r[0]), " 00000000  30 31 32 33 34 35 36 37 38 39 61 62 63 64 65 66  0123456789abcdef  ");
     EXPECT_EQ(text(r[1]), " 00000010" + std::string(69, ' '));
 
     TestEditor seventeen(false);
@@ -87,8 +85,7 @@ TEST(RowLayout, ControlAndHighBytesByMode)
     TestEditor t(false);
     t.setBytes(std::vector<std::uint8_t>{0x1F, 0x20, 0x7E, 0x7F, 0x80, 0xFF});
     EXPECT_EQ(chars(rows(t.ed.doc, CharCodeAscii, 0, 1)[0]), ". ~..." + std::string(10, ' '));
-    EXPECT_EQ(chars(rows(t.ed.doc, CharCodeShiftJis, 0, 1)[0]),
-              std::string(". ~.\x80\xFF", 6) + std::string(10, ' '));
+    EXPECT_EQ(chars(rows(t.ed.doc, CharCodeShiftJis, 0, 1)[0]), std::string(". ~.\x80\xFF", 6) + std::string(10, ' '));
 }
 
 TEST(RowLayout, ShiftJisCharacterOverflowsIntoColumn76AndContinues)
@@ -145,7 +142,12 @@ TEST(RowLayout, ShiftJisLeadAtTheDocumentsLastByteDoesNotOverflow)
 TEST(RowLayout, ShiftJisTrailMapFlagsSecondHalves)
 {
     TestEditor t(false);
-    t.setBytes(std::string("\x82\xA0" "a" "\x88\x9F" "bb", 7));
+    t.setBytes(
+        std::string("\x82\xA0"
+                    "a"
+                    "\x88\x9F"
+                    "bb",
+                    7));
     std::vector<TrailMap> trails;
     rows(t.ed.doc, CharCodeShiftJis, 0, 1, &trails);
     TrailMap want{};

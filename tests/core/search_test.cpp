@@ -1,8 +1,8 @@
 #include "core/search.h"
-#include "editor/search_commands.h"
 #include "core/search_history.h"
-#include "platform/cp932.h"
+#include "editor/search_commands.h"
 #include "fakes/test_editor.h"
+#include "platform/cp932.h"
 #include "shell/command_ids.h"
 #include "view/caret_selection.h"
 
@@ -16,7 +16,9 @@ using test::TestEditor;
 using namespace std::string_literals;
 using Bytes = std::vector<std::uint8_t>;
 
-struct Hit { std::int32_t start, end; };
+struct Hit {
+    std::int32_t start, end;
+};
 
 // Runs one command on a fresh editor; the selection it leaves, or nothing
 // when it beeped.
@@ -51,8 +53,15 @@ TEST(Search, FindsByMethodDirectionAndBounds)
         {"caseless upper text finds abc", "xxabc", 0, SearchString, "ABC", searchNext, 2},
         {"exact skips ABC", "ABCabc", 0, SearchStringExactCase, "abc", searchFromTop, 3},
         {"exact finds nothing", "ABCAbC", 0, SearchStringExactCase, "abc", searchFromTop, std::nullopt},
-        {"two-byte character only as itself", "\x83" "a" "\x83\x41", 0, SearchString, "ア", searchFromTop, 2},
-        {"trail byte is no letter", "\x83" "a", 0, SearchString, "ア", searchFromTop, std::nullopt},
+        {"two-byte character only as itself",
+         "\x83"
+         "a"
+         "\x83\x41",
+         0, SearchString, "ア", searchFromTop, 2},
+        {"trail byte is no letter",
+         "\x83"
+         "a",
+         0, SearchString, "ア", searchFromTop, std::nullopt},
         {"next starts one past the caret", "aaaa", 0, SearchStringExactCase, "aaa", searchNext, 1},
         {"next from the last overlap", "aaaa", 1, SearchStringExactCase, "aaa", searchNext, std::nullopt},
         {"from the top at offset 0", "abcabc", 4, SearchString, "abc", searchFromTop, 0},
@@ -78,7 +87,11 @@ TEST(Search, FindsByMethodDirectionAndBounds)
 
 TEST(Search, UnicodeModeSearchesUtf16UnitsExactly)
 {
-    EXPECT_EQ(run("aA\x00" "a\x00"s, 0, SearchString, "A", searchNext, CharCodeUnicode)->start, 1);
+    EXPECT_EQ(run("aA\x00"
+                  "a\x00"s,
+                  0, SearchString, "A", searchNext, CharCodeUnicode)
+                  ->start,
+              1);
     EXPECT_FALSE(run("a\x00"s, 0, SearchString, "A", searchFromTop, CharCodeUnicode));
     const auto p = buildPattern("A", SearchString, CharCodeUnicode);
     EXPECT_EQ(p->bytes, (Bytes{0x41, 0x00}));
@@ -87,8 +100,15 @@ TEST(Search, UnicodeModeSearchesUtf16UnitsExactly)
 
 TEST(Search, ACharacterOutsideTheCodePageIsNoDotButUtf16InUnicodeMode)
 {
-    const std::string doc = ".\x00" "x\xE9\x00" "\x3D\xD8\x00\xDE"s; // ". é 😀" with stray bytes
-    struct Case { const char* text; std::int32_t method, mode; std::optional<std::int32_t> hit; } cases[] = {
+    const std::string doc =
+        ".\x00"
+        "x\xE9\x00"
+        "\x3D\xD8\x00\xDE"s; // ". é 😀" with stray bytes
+    struct Case {
+        const char* text;
+        std::int32_t method, mode;
+        std::optional<std::int32_t> hit;
+    } cases[] = {
         {"é", SearchString, CharCodeShiftJis, std::nullopt},
         {"xé", SearchStringExactCase, CharCodeShiftJis, std::nullopt},
         {"é", SearchString, CharCodeUnicode, 3},
@@ -168,10 +188,15 @@ TEST(Search, AHitSelectsScrollsAndRepaintsTheWholeView)
 
 TEST(Jump, ReadsOffsetsAndMemoryAddresses)
 {
-    struct Case { const char* text; bool memory; std::optional<std::int32_t> offset; } cases[] = {
-        {"  1F", false, 0x1F}, {"1F ", false, std::nullopt}, {"   ", false, 0}, {"1f", false, 0x1F},
-        {"1G", false, std::nullopt}, {"1000", false, 0x1000}, {"1001", false, std::nullopt},
-        {"3010", true, 0x410}, {"3010", false, std::nullopt}, {"2FFF", true, std::nullopt},
+    struct Case {
+        const char* text;
+        bool memory;
+        std::optional<std::int32_t> offset;
+    } cases[] = {
+        {"  1F", false, 0x1F},         {"1F ", false, std::nullopt}, {"   ", false, 0},
+        {"1f", false, 0x1F},           {"1G", false, std::nullopt},  {"1000", false, 0x1000},
+        {"1001", false, std::nullopt}, {"3010", true, 0x410},        {"3010", false, std::nullopt},
+        {"2FFF", true, std::nullopt},
     };
     for (const auto& c : cases) {
         TestEditor t;
@@ -224,8 +249,10 @@ TEST(SearchScan, FindsWordsWhoseTrailBytesAreLowerCaseLetters)
 {
     // テ 83 65, ト 83 67, デ 83 66, フ 83 74, Ｂ 82 61, Ｚ 82 79: a trail byte that is a
     // lower-case letter must not shift like the upper-cased pattern letter.
-    struct Case { const char* before; const char* word; } cases[] = {
-        {"abcde", "テスト"}, {"abcde", "データ"}, {"テスス", "ファイル"}, {"abcde", "ＢＺ"}};
+    struct Case {
+        const char* before;
+        const char* word;
+    } cases[] = {{"abcde", "テスト"}, {"abcde", "データ"}, {"テスス", "ファイル"}, {"abcde", "ＢＺ"}};
     for (const auto& c : cases) {
         const std::string before = cp932::fromUtf8(c.before), word = cp932::fromUtf8(c.word);
         const auto p = buildPattern(word, SearchString, CharCodeShiftJis);

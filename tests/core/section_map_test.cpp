@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <algorithm>
+#include <optional>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
@@ -128,7 +128,7 @@ TEST(SectionMap, HoldsAtMost256EntriesAndOnlyWhenTheyFit)
 TEST(SectionMap, SkipsEmptySectionsAndLetsTheEarlierOverlapWin)
 {
     Image img(3);
-    img.section(0, 0x1000, 0, 0x400);     // rawSize 0: never translated
+    img.section(0, 0x1000, 0, 0x400); // rawSize 0: never translated
     img.section(1, 0x5000, 0x200, 0x400);
     img.section(2, 0x8000, 0x200, 0x500); // overlaps entry 1 in the file
     SectionMap m = img.map();

@@ -64,8 +64,12 @@ TEST(DumpListText, ACharacterSplitAcrossRowsShowsInTheOverflowCell)
 
 TEST(SourceArrayText, LinesOfSixteenAndAnExactSize)
 {
-    struct Case { int n; std::string tail; } cases[] = {
-        {16, "\t0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F,\r\n};\r\n"},
+    struct Case {
+        int n;
+        std::string tail;
+    } cases[] = {
+        {16,
+         "\t0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F,\r\n};\r\n"},
         {17, "0x0E, 0x0F,\r\n\t0x10,\r\n};\r\n"},
     };
     for (const auto& c : cases) {
@@ -148,8 +152,8 @@ TEST(ClipboardText, WrittenInOnePassAsTheBlockConverts)
                 {TextForm::SourceArray, sourceArrayText(t.ed.doc, s, e)},
             };
             for (const auto& f : forms) {
-                SCOPED_TRACE(std::to_string(s) + "-" + std::to_string(e) + " mode " + std::to_string(mode) +
-                             " form " + std::to_string(int(f.form)));
+                SCOPED_TRACE(std::to_string(s) + "-" + std::to_string(e) + " mode " + std::to_string(mode) + " form " +
+                             std::to_string(int(f.form)));
                 const std::size_t capacity = clipboardTextCapacity(t.ed.doc, s, e, f.form, mode);
                 std::string text(capacity + 1, '\x55');
                 const std::size_t length = writeClipboardText(text.data(), t.ed.doc, s, e, f.form, mode);

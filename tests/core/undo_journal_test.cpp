@@ -1,5 +1,5 @@
-#include "editor/edit_ops.h"
 #include "core/undo_journal.h"
+#include "editor/edit_ops.h"
 #include "editor/journal_records.h"
 #include "fakes/test_editor.h"
 #include "shell/command_ids.h"
@@ -36,21 +36,42 @@ struct LayoutCase {
 TEST(JournalLayout, RecordsOnBothStacksAreByteExact)
 {
     const LayoutCase cases[] = {
-        {"insertion", [](Editor& ed) { ed.view.insertMode = true; ed.view.setCaretOffset(0x0C); typeCharacter(ed, 'A'); },
+        {"insertion",
+         [](Editor& ed) {
+             ed.view.insertMode = true;
+             ed.view.setCaretOffset(0x0C);
+             typeCharacter(ed, 'A');
+         },
          {1, 0x0C, 0, 0, 0, 1, 0, 0, 0},
          {1, 0x0C, 0, 0, 0, 1, 0, 0, 0, 'A'}},
-        {"overwrite", [](Editor& ed) { ed.view.setCaretOffset(3); typeCharacter(ed, 'A'); },
+        {"overwrite",
+         [](Editor& ed) {
+             ed.view.setCaretOffset(3);
+             typeCharacter(ed, 'A');
+         },
          {2, 3, 0, 0, 0, 16, 0, 0, 0, 1, 0, 0, 0, 0x13},
          {2, 3, 0, 0, 0, 16, 0, 0, 0, 1, 0, 0, 0, 'A'}},
         {"overwrite at the end stores 0 past the length",
-         [](Editor& ed) { ed.view.setCaretOffset(16); typeHexDigit(ed, 7); },
+         [](Editor& ed) {
+             ed.view.setCaretOffset(16);
+             typeHexDigit(ed, 7);
+         },
          {2, 16, 0, 0, 0, 16, 0, 0, 0, 1, 0, 0, 0, 0},
          {2, 16, 0, 0, 0, 17, 0, 0, 0, 1, 0, 0, 0, 0x70}},
-        {"replacement", [](Editor& ed) {
-             ed.view.setCaretOffset(2); ed.view.selectionStart = 2; ed.view.selectionEnd = 5; typeCharacter(ed, 'A'); },
+        {"replacement",
+         [](Editor& ed) {
+             ed.view.setCaretOffset(2);
+             ed.view.selectionStart = 2;
+             ed.view.selectionEnd = 5;
+             typeCharacter(ed, 'A');
+         },
          {3, 2, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0, 0x12, 0x13, 0x14},
          {3, 2, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 'A'}},
-        {"deletion", [](Editor& ed) { ed.view.setCaretOffset(5); deleteAtCaret(ed, true); },
+        {"deletion",
+         [](Editor& ed) {
+             ed.view.setCaretOffset(5);
+             deleteAtCaret(ed, true);
+         },
          {4, 4, 0, 0, 0, 1, 0, 0, 0, 0x14},
          {4, 4, 0, 0, 0, 1, 0, 0, 0}},
     };

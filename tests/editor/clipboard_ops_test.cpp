@@ -1,6 +1,6 @@
+#include "core/text_export.h"
 #include "editor/clipboard_ops.h"
 #include "editor/edit_ops.h"
-#include "core/text_export.h"
 #include "fakes/memory_clipboard.h"
 #include "fakes/test_editor.h"
 #include "shell/command_ids.h"
@@ -42,13 +42,18 @@ TEST(Copy, PutsTheExactPrivateBlockAndEnablesPaste)
 
 TEST(Copy, TextFormsGoToTheClipboardAsUtf8)
 {
-    struct Case { CopyForm form; Bytes bytes; std::string text; } cases[] = {
+    struct Case {
+        CopyForm form;
+        Bytes bytes;
+        std::string text;
+    } cases[] = {
         {CopyForm::String, {0x41, 0x00, 0x42}, "A"},
         {CopyForm::String, {0x83, 0x41, 0x41}, "アA"},
         {CopyForm::String, {0x82, 0x20, 0x78}, ". x"}, // a lone lead byte takes only its own cell
         {CopyForm::HexSequence, {0x0A}, "0A"},
         {CopyForm::HexSequence, {0x41, 0x0A, 0xFF}, "41 0A FF"},
-        {CopyForm::SourceArray, {0x41, 0x42, 0x43},
+        {CopyForm::SourceArray,
+         {0x41, 0x42, 0x43},
          "/* [] 00000000-00000002 */\r\nunsigned char aData[0x3] = {\r\n\t0x41, 0x42, 0x43,\r\n};\r\n"},
     };
     for (const auto& c : cases) {
@@ -199,7 +204,12 @@ TEST(Paste, RedoPastTheEndBringsBackEveryPastedByte)
 
 TEST(Paste, RefusesWhatItCannotPaste)
 {
-    struct Case { const char* name; bool prohibited; bool opens; std::optional<Bytes> block; } cases[] = {
+    struct Case {
+        const char* name;
+        bool prohibited;
+        bool opens;
+        std::optional<Bytes> block;
+    } cases[] = {
         {"edit-prohibited", true, true, Bytes{1, 0, 0, 0, 'X', 0}},
         {"clipboard closed", false, false, Bytes{1, 0, 0, 0, 'X', 0}},
         {"no private block", false, true, std::nullopt},

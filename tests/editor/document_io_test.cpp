@@ -363,8 +363,10 @@ TEST(PromptSaveChanges, AnswersAndVerbs)
         bool proceeds;
         std::string text;
     } cases[] = {
-        {SaveVerb::New, "/d/f.bin", Answer::No, true, "/d/f.bin は更新されています。\r\n新規作成する前に保存しますか？"},
-        {SaveVerb::Open, "/d/f.bin", Answer::Cancel, false, "/d/f.bin は更新されています。\r\n別のファイルを開く前に保存しますか？"},
+        {SaveVerb::New, "/d/f.bin", Answer::No, true,
+         "/d/f.bin は更新されています。\r\n新規作成する前に保存しますか？"},
+        {SaveVerb::Open, "/d/f.bin", Answer::Cancel, false,
+         "/d/f.bin は更新されています。\r\n別のファイルを開く前に保存しますか？"},
         {SaveVerb::Exit, "/d/f.bin", Answer::No, true, "/d/f.bin は更新されています。\r\n終了する前に保存しますか？"},
         {SaveVerb::Exit, "", Answer::Cancel, false, "現在の編集内容をファイルに保存しますか？"},
     };
@@ -455,8 +457,10 @@ TEST(AskFileName, SaveDialogStaysOpenOnAReadOnlyFile)
     EXPECT_EQ(t.prompts.refusedInDialog, std::vector<std::string>({ro}));
     ASSERT_EQ(t.prompts.messages.size(), 1u);
     EXPECT_EQ(t.prompts.messages[0].owner, Owner::SaveDialog);
-    EXPECT_EQ(t.prompts.messages[0].text,
-              ro + "\r\nこのファイルは読み取り専用属性が設定されています。\r\n上書き保存する場合は、読み取り専用属性を外してください。");
+    EXPECT_EQ(
+        t.prompts.messages[0].text,
+        ro +
+            "\r\nこのファイルは読み取り専用属性が設定されています。\r\n上書き保存する場合は、読み取り専用属性を外してください。");
     EXPECT_EQ(test::readFile(dir.file("ok.bin")), "data");
     EXPECT_EQ(test::readFile(ro), "x");
 }

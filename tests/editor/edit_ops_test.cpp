@@ -1,5 +1,5 @@
-#include "editor/edit_ops.h"
 #include "core/undo_journal.h"
+#include "editor/edit_ops.h"
 #include "fakes/test_editor.h"
 #include "shell/command_ids.h"
 #include "shell/command_state.h"
@@ -86,16 +86,58 @@ TEST(TypeCharacter, WritesOneOrTwoBytesByModeSelectionAndPlace)
         {"single byte overwrite", "abc", 1, 1, 1, false, CharCodeShiftJis, {'X'}, {'a', 'X', 'c'}, 2},
         {"single byte insert", "abc", 1, 1, 1, true, CharCodeShiftJis, {'X'}, {'a', 'X', 'b', 'c'}, 2},
         {"three bytes selected become one", "abcde", 1, 4, 1, false, CharCodeAscii, {'X'}, {'a', 'X', 'e'}, 2},
-        {"two-byte character over one selected byte", "abc", 1, 2, 1, false, CharCodeShiftJis, {0x82, 0xA0},
-         {'a', 0x82, 0xA0, 'c'}, 3},
-        {"two-byte character over three selected", "abcde", 1, 4, 1, false, CharCodeShiftJis, {0x82, 0xA0},
-         {'a', 0x82, 0xA0, 'e'}, 3},
+        {"two-byte character over one selected byte",
+         "abc",
+         1,
+         2,
+         1,
+         false,
+         CharCodeShiftJis,
+         {0x82, 0xA0},
+         {'a', 0x82, 0xA0, 'c'},
+         3},
+        {"two-byte character over three selected",
+         "abcde",
+         1,
+         4,
+         1,
+         false,
+         CharCodeShiftJis,
+         {0x82, 0xA0},
+         {'a', 0x82, 0xA0, 'e'},
+         3},
         {"unicode A", "abc", 0, 0, 0, false, CharCodeUnicode, {'A'}, {'A', 0x00, 'c'}, 2},
-        {"unicode two-byte character", "abc", 0, 0, 0, true, CharCodeUnicode, {0x83, 0x41}, {0xA2, 0x30, 'a', 'b', 'c'}, 2},
-        {"two-byte character on the last byte grows by one", "abc", 2, 2, 2, false, CharCodeShiftJis, {0x82, 0xA0},
-         {'a', 'b', 0x82, 0xA0}, 4},
+        {"unicode two-byte character",
+         "abc",
+         0,
+         0,
+         0,
+         true,
+         CharCodeUnicode,
+         {0x83, 0x41},
+         {0xA2, 0x30, 'a', 'b', 'c'},
+         2},
+        {"two-byte character on the last byte grows by one",
+         "abc",
+         2,
+         2,
+         2,
+         false,
+         CharCodeShiftJis,
+         {0x82, 0xA0},
+         {'a', 'b', 0x82, 0xA0},
+         4},
         {"unicode on the last byte grows by one", "abc", 2, 2, 2, false, CharCodeUnicode, {'B'}, {'a', 'b', 'B', 0}, 4},
-        {"at the end in overwrite mode appends", "abc", 3, 3, 3, false, CharCodeShiftJis, {'d'}, {'a', 'b', 'c', 'd'}, 4},
+        {"at the end in overwrite mode appends",
+         "abc",
+         3,
+         3,
+         3,
+         false,
+         CharCodeShiftJis,
+         {'d'},
+         {'a', 'b', 'c', 'd'},
+         4},
     };
     for (const auto& c : cases) {
         TestEditor t;
@@ -199,11 +241,38 @@ TEST(EditRefresh, EachOperationPaintsItsOwnKindUnlessTheViewScrolled)
         {"character insert", true, [](Editor& ed) { typeCharacter(ed, 'a'); }, repaint::TypedInsert},
         {"delete", false, [](Editor& ed) { deleteAtCaret(ed, false); }, repaint::DeleteKey},
         {"backspace", false, [](Editor& ed) { deleteAtCaret(ed, true); }, repaint::BackspaceKey},
-        {"delete selection", false, [](Editor& ed) { select(ed, 2, 4); deleteAtCaret(ed, false); }, repaint::DeletedSelection},
-        {"undo of an insertion", true, [](Editor& ed) { typeCharacter(ed, 'a'); undo(ed); }, repaint::DeletedSelection},
-        {"undo of an overwrite", false, [](Editor& ed) { typeCharacter(ed, 'a'); undo(ed); }, repaint::FromPreviousCaret},
-        {"redo of a deletion", false, [](Editor& ed) { deleteAtCaret(ed, false); undo(ed); redo(ed); }, repaint::DeletedSelection},
-        {"redo of an insertion", true, [](Editor& ed) { typeCharacter(ed, 'a'); undo(ed); redo(ed); }, repaint::FromPreviousCaret},
+        {"delete selection", false,
+         [](Editor& ed) {
+             select(ed, 2, 4);
+             deleteAtCaret(ed, false);
+         },
+         repaint::DeletedSelection},
+        {"undo of an insertion", true,
+         [](Editor& ed) {
+             typeCharacter(ed, 'a');
+             undo(ed);
+         },
+         repaint::DeletedSelection},
+        {"undo of an overwrite", false,
+         [](Editor& ed) {
+             typeCharacter(ed, 'a');
+             undo(ed);
+         },
+         repaint::FromPreviousCaret},
+        {"redo of a deletion", false,
+         [](Editor& ed) {
+             deleteAtCaret(ed, false);
+             undo(ed);
+             redo(ed);
+         },
+         repaint::DeletedSelection},
+        {"redo of an insertion", true,
+         [](Editor& ed) {
+             typeCharacter(ed, 'a');
+             undo(ed);
+             redo(ed);
+         },
+         repaint::FromPreviousCaret},
         {"select all", false, [](Editor& ed) { selectAll(ed); }, repaint::Whole},
     };
     for (const auto& c : cases) {

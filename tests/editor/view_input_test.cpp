@@ -1,8 +1,8 @@
 #include "editor/editor.h"
+#include "editor/view_input.h"
 #include "fakes/test_editor.h"
 #include "shell/command_ids.h"
 #include "view/caret_selection.h"
-#include "editor/view_input.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +24,16 @@ struct InputFixture : ::testing::Test {
 TEST_F(InputFixture, PressHitsColumnsCellsAndLabels)
 {
     rows(20);
-    struct Case { int column, screenRow; int wantColumn, wantRow, pane, hitKind; } cases[] = {
-        {13, 3, 0, 2, 0, 4},  // the space after hexadecimal cell 0
-        {10, 3, 0, 2, 0, 4},  // column 10 belongs to cell 0
-        {14, 1, 1, 0, 0, 4},
-        {58, 1, 15, 0, 0, 4},
-        {59, 2, 0, 1, 1, 5},  // the space before the characters: character cell 0
-        {65, 2, 5, 1, 1, 5},
-        {76, 2, 15, 1, 1, 5}, // the overflow column: cell 15
-        {26, 0, 5, 4, 0, 2},  // header label "+5": column only, the row stays
+    struct Case {
+        int column, screenRow;
+        int wantColumn, wantRow, pane, hitKind;
+    } cases[] = {
+        {13, 3, 0, 2, 0, 4}, // the space after hexadecimal cell 0
+        {10, 3, 0, 2, 0, 4}, // column 10 belongs to cell 0
+        {14, 1, 1, 0, 0, 4}, {58, 1, 15, 0, 0, 4},
+        {59, 2, 0, 1, 1, 5},                       // the space before the characters: character cell 0
+        {65, 2, 5, 1, 1, 5}, {76, 2, 15, 1, 1, 5}, // the overflow column: cell 15
+        {26, 0, 5, 4, 0, 2},                       // header label "+5": column only, the row stays
         {65, 0, 5, 4, 1, 3},
     };
     for (const auto& c : cases) {
@@ -177,12 +178,11 @@ TEST_F(InputFixture, RightClickDuringADragGetsNoContextMenu)
 
 TEST_F(InputFixture, PageDownMovesSixteenRowsOrToTheEnd)
 {
-    struct Case { int length, startRow, ctrl, wantRow, wantColumn; } cases[] = {
-        {16 * 20, 0, 0, 16, 0},
-        {16 * 20, 2, 0, 18, 0},
-        {16 * 20, 8, 0, 20, 0},  // beyond: the end row
-        {16 * 20 + 5, 8, 0, 20, 5},
-        {16 * 300, 0, 1, 256, 0},
+    struct Case {
+        int length, startRow, ctrl, wantRow, wantColumn;
+    } cases[] = {
+        {16 * 20, 0, 0, 16, 0},     {16 * 20, 2, 0, 18, 0},   {16 * 20, 8, 0, 20, 0}, // beyond: the end row
+        {16 * 20 + 5, 8, 0, 20, 5}, {16 * 300, 0, 1, 256, 0},
     };
     for (const auto& c : cases) {
         TestEditor t(true, 640, 16 * 10);
@@ -197,12 +197,14 @@ TEST_F(InputFixture, PageDownMovesSixteenRowsOrToTheEnd)
 
 TEST_F(InputFixture, KeysMoveTheCaret)
 {
-    struct Case { ViewKey key; bool ctrl; int fromRow, fromColumn, wantRow, wantColumn; } cases[] = {
-        {ViewKey::Left, false, 5, 0, 4, 15},  {ViewKey::Right, false, 1, 15, 2, 0},
-        {ViewKey::Up, false, 0, 3, 0, 0},     {ViewKey::Down, false, 1, 3, 2, 3},
-        {ViewKey::Home, false, 4, 9, 4, 0},   {ViewKey::Home, true, 4, 9, 0, 0},
-        {ViewKey::End, false, 4, 9, 4, 15},   {ViewKey::End, true, 0, 0, 6, 4},
-        {ViewKey::PageUp, false, 6, 1, 0, 0},
+    struct Case {
+        ViewKey key;
+        bool ctrl;
+        int fromRow, fromColumn, wantRow, wantColumn;
+    } cases[] = {
+        {ViewKey::Left, false, 5, 0, 4, 15}, {ViewKey::Right, false, 1, 15, 2, 0}, {ViewKey::Up, false, 0, 3, 0, 0},
+        {ViewKey::Down, false, 1, 3, 2, 3},  {ViewKey::Home, false, 4, 9, 4, 0},   {ViewKey::Home, true, 4, 9, 0, 0},
+        {ViewKey::End, false, 4, 9, 4, 15},  {ViewKey::End, true, 0, 0, 6, 4},     {ViewKey::PageUp, false, 6, 1, 0, 0},
     };
     for (const auto& c : cases) {
         TestEditor t(true, 640, 16 * 10);
@@ -289,7 +291,7 @@ TEST(TypedText, GoesByCharactersAndTypesNoStandInForOnesTheCodePageLacks)
         std::int32_t mode;
         bool prohibited;
         std::u16string text;
-        Bytes want;       // the first bytes of "aaaa" afterwards
+        Bytes want; // the first bytes of "aaaa" afterwards
         int beeps;
         std::int32_t steps; // undo records
     } cases[] = {
@@ -298,8 +300,14 @@ TEST(TypedText, GoesByCharactersAndTypesNoStandInForOnesTheCodePageLacks)
         {"outside the code page beeps", 1, CharCodeShiftJis, false, u"\u00E9x", {'x', 'a'}, 1, 1},
         {"outside the basic plane beeps", 1, CharCodeShiftJis, false, u"\U0001F600", {'a', 'a'}, 1, 0},
         {"unicode mode types the units", 1, CharCodeUnicode, false, u"\u00E9", {0xE9, 0x00, 'a'}, 0, 1},
-        {"unicode mode types a pair in one step", 1, CharCodeUnicode, false, u"\U0001F600",
-         {0x3D, 0xD8, 0x00, 0xDE}, 0, 1},
+        {"unicode mode types a pair in one step",
+         1,
+         CharCodeUnicode,
+         false,
+         u"\U0001F600",
+         {0x3D, 0xD8, 0x00, 0xDE},
+         0,
+         1},
         {"unicode mode keeps the code page's characters", 1, CharCodeUnicode, false, u"ア", {0xA2, 0x30, 'a'}, 0, 1},
         {"edit-prohibited is silent", 1, CharCodeShiftJis, true, u"\u00E9", {'a', 'a'}, 0, 0},
     };
@@ -342,10 +350,12 @@ TEST_F(InputFixture, InsertSwitchesModeAndRemakesTheCaret)
 TEST_F(InputFixture, ScrollBarsMoveTheViewNotTheCaret)
 {
     rows(100); // the last top row 100 - 10 + 2 = 92
-    struct Case { ScrollAction action; int track, want; } cases[] = {
-        {ScrollAction::LineForward, 0, 1}, {ScrollAction::PageForward, 0, 17},
-        {ScrollAction::Track, 70000, 92}, {ScrollAction::PageBack, 0, 76},
-        {ScrollAction::Other, 0, 76},     {ScrollAction::Track, -5, 0},
+    struct Case {
+        ScrollAction action;
+        int track, want;
+    } cases[] = {
+        {ScrollAction::LineForward, 0, 1}, {ScrollAction::PageForward, 0, 17}, {ScrollAction::Track, 70000, 92},
+        {ScrollAction::PageBack, 0, 76},   {ScrollAction::Other, 0, 76},       {ScrollAction::Track, -5, 0},
     };
     for (const auto& c : cases) {
         viewVerticalScroll(t.ed, c.action, c.track);
@@ -396,8 +406,11 @@ TEST(ContextMenu, TenEntriesGrayedByState)
     t.setBytes(std::string(32, 'a'));
     auto allEnabled = [](int) { return true; };
     auto entries = contextMenuEntries(t.ed, allEnabled);
-    const char* texts[] = {"やり直し(&U)", "やり直しのやり直し(&R)", nullptr, "切り取り(&T)", "コピー(&C)",
-                           "テキスト形式でコピー(&E)", "貼り付け(&P)", "削除(&D)", nullptr, "全て選択(&A)"};
+    const char* texts[] = {"やり直し(&U)", "やり直しのやり直し(&R)",
+                           nullptr,        "切り取り(&T)",
+                           "コピー(&C)",   "テキスト形式でコピー(&E)",
+                           "貼り付け(&P)", "削除(&D)",
+                           nullptr,        "全て選択(&A)"};
     const int commands[] = {40006, 40007, 0, 40008, 40009, 0, 40010, 40016, 0, 40025};
     const bool grayed[] = {true, true, false, false, true, true, false, false, false, false};
     for (int i = 0; i < kContextMenuEntries; ++i) {

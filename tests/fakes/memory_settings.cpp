@@ -11,7 +11,8 @@ class MemoryKey : public SettingsKey {
 public:
     MemoryKey(MemorySettings& store, bool writable)
         : store_(store), writable_(writable), kept_(store.key ? *store.key : SettingsValueList())
-    {}
+    {
+    }
     std::optional<SettingsValue> query(std::string_view name) const override
     {
         const SettingsValue* v = written_.find(name);

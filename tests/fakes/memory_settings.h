@@ -13,11 +13,11 @@ namespace kx::test {
 
 class MemorySettings : public SettingsStore {
 public:
-    std::optional<SettingsValueList> key;  // nothing: the key does not exist
+    std::optional<SettingsValueList> key; // nothing: the key does not exist
     bool parentExists = false;
     bool parentHasOtherKeys = false;
     bool refuseCreate = false;
-    std::vector<std::string> writeLog;     // names in the order they were set
+    std::vector<std::string> writeLog; // names in the order they were set
     int closes = 0;
 
     std::unique_ptr<SettingsKey> openKey() override;

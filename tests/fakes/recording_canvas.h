@@ -13,9 +13,9 @@
 namespace kx::test {
 
 struct RecordedRun {
-    int row = 0;       // screen row, 0 the header line
-    int a = 0, b = 0;  // clip columns
-    int s = 0, e = 0;  // text columns
+    int row = 0;      // screen row, 0 the header line
+    int a = 0, b = 0; // clip columns
+    int s = 0, e = 0; // text columns
     Colour fg, bg;
     std::string text;
     bool natural = false; // drawn at the font's own advances (the caret address)
@@ -44,8 +44,7 @@ public:
         rec.text.assign(r.text, std::size_t(r.count));
         runs.push_back(rec);
     }
-    void drawText(std::int32_t x, std::int32_t y, const char* text, std::int32_t count, Colour fg,
-                  Colour bg) override
+    void drawText(std::int32_t x, std::int32_t y, const char* text, std::int32_t count, Colour fg, Colour bg) override
     {
         RecordedRun rec;
         rec.row = y / m_.lineHeight;

@@ -18,7 +18,7 @@ struct ShownMessage {
 class RecordingPrompts : public Prompts {
 public:
     std::vector<ShownMessage> messages;
-    std::deque<Answer> answers;           // next message box answers; empty: Ok/Yes-less default Cancel
+    std::deque<Answer> answers;                         // next message box answers; empty: Ok/Yes-less default Cancel
     std::deque<std::optional<std::string>> fileAnswers; // next dialog results
     std::vector<FileDialogRequest> fileRequests;
     int beeps = 0;

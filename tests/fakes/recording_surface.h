@@ -8,7 +8,6 @@
 
 namespace kx::test {
 
-
 class RecordingSurface : public ViewSurface {
 public:
     std::vector<int> paints;

@@ -1,6 +1,5 @@
 #include "fakes/scripted_patch_host.h"
 
-
 namespace kx::test {
 
 bool ScriptedPatchHost::pumpOneMessage()
@@ -20,13 +19,10 @@ Answer ScriptedPatchHost::messageBox(const std::string& text, unsigned style)
     const unsigned buttons = style & kButtonMask;
     const bool second = (style & kDefaultMask) == MbDefButton2;
     switch (buttons) {
-    case MbOkCancel:
-        return second ? Answer::Cancel : Answer::Ok;
+    case MbOkCancel: return second ? Answer::Cancel : Answer::Ok;
     case MbYesNo:
-    case MbYesNoCancel:
-        return second ? Answer::No : Answer::Yes;
-    default:
-        return Answer::Ok;
+    case MbYesNoCancel: return second ? Answer::No : Answer::Yes;
+    default: return Answer::Ok;
     }
 }
 

@@ -44,5 +44,4 @@ public:
     void cancelAtPump(int n);
 };
 
-
 } // namespace kx::test

@@ -37,15 +37,11 @@ struct TestEditor {
         std::copy(bytes.begin(), bytes.end(), ed.doc.bytes());
         ed.doc.length = std::int32_t(bytes.size());
     }
-    void setBytes(const std::string& bytes)
-    {
-        setBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-    }
+    void setBytes(const std::string& bytes) { setBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end())); }
     std::vector<std::uint8_t> bytes() const
     {
         return std::vector<std::uint8_t>(ed.doc.bytes(), ed.doc.bytes() + ed.doc.length);
     }
 };
-
 
 } // namespace kx::test

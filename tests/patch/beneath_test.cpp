@@ -84,8 +84,7 @@ TEST_P(Beneath, OnlyRegularFilesOpenAndAFifoDoesNotBlock)
     EXPECT_EQ(::fcntl(fd.get(), F_GETFL) & O_NONBLOCK, 0); // a regular file reads as usual
 }
 
-INSTANTIATE_TEST_SUITE_P(Resolvers, Beneath,
-                         ::testing::Values(BeneathResolver::Best, BeneathResolver::ComponentWalk),
+INSTANTIATE_TEST_SUITE_P(Resolvers, Beneath, ::testing::Values(BeneathResolver::Best, BeneathResolver::ComponentWalk),
                          [](const auto& info) {
                              return info.param == BeneathResolver::Best ? std::string("Best")
                                                                         : std::string("ComponentWalk");
@@ -105,9 +104,9 @@ TEST(BeneathLook, TellsWhatLiesAtANameWithoutFollowingLinks)
         const char* sub;
         BeneathLook::Kind kind;
     } cases[] = {
-        {"a.bin", BeneathLook::File},    {"sub", BeneathLook::Folder},          {"sub/b.bin", BeneathLook::File},
-        {"", BeneathLook::Folder},       {"missing", BeneathLook::Missing},     {"none/b.bin", BeneathLook::Missing},
-        {"out", BeneathLook::Link},      {"out/x", BeneathLook::Link},          {"dangling", BeneathLook::Link},
+        {"a.bin", BeneathLook::File},    {"sub", BeneathLook::Folder},      {"sub/b.bin", BeneathLook::File},
+        {"", BeneathLook::Folder},       {"missing", BeneathLook::Missing}, {"none/b.bin", BeneathLook::Missing},
+        {"out", BeneathLook::Link},      {"out/x", BeneathLook::Link},      {"dangling", BeneathLook::Link},
         {"a.bin/x", BeneathLook::Other},
     };
     for (const auto& c : cases)

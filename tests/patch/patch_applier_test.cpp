@@ -16,10 +16,11 @@
 namespace kx {
 namespace {
 
-using test::TempDir;
 using test::ScriptedPatchHost;
+using test::TempDir;
 
-const char kMismatchLine[] = "・パッチの書き換え前のデータと、書き換え対象ファイルのデータが一致しない箇所があります\r\n";
+const char kMismatchLine[] =
+    "・パッチの書き換え前のデータと、書き換え対象ファイルのデータが一致しない箇所があります\r\n";
 const char kBeyondLine[] = "・パッチの書き換えるアドレスが、書き換え対象ファイルのサイズを超えている箇所があります\r\n";
 const char kGoOn[] = "\r\nこのまま処理を続行する場合は、構わず書き換えます。\r\n続けますか？";
 const char kDone[] = "パッチの実行 - ファイルの書き換えが完了しました。";
@@ -73,7 +74,8 @@ TEST_F(PatchApplier, VerifyReportsAValidPatch)
 {
     dir.write("t/a.bin", "xyz");
     EXPECT_EQ(applyPatch(host, request(ApplyMode::Verify, "FILENAME a.bin\n1: 79 59\n")), PatchOutcome::Valid);
-    EXPECT_EQ(host.texts(), std::vector<std::string>{"パッチの書き換え前のデータは、全て一致しました。\r\nこのパッチファイルは有効です。"});
+    EXPECT_EQ(host.texts(), std::vector<std::string>{
+                                "パッチの書き換え前のデータは、全て一致しました。\r\nこのパッチファイルは有効です。"});
     EXPECT_EQ(target(), "xyz");
 }
 
@@ -118,8 +120,10 @@ TEST_F(PatchApplier, SameFolderCheckIgnoresLetterCaseAndOnlyAppliesWithBackup)
     ApplyRequest r = request(ApplyMode::Verify, "FILENAME a.bin\n0: 61 41\n", true);
     r.backupFolder = dir.file("T");
     EXPECT_EQ(applyPatch(host, r), PatchOutcome::Failed);
-    EXPECT_EQ(host.texts(), std::vector<std::string>{
-        "書き換え対象ファイルのディレクトリとバックアップを取るディレクトリが重複しています。\r\n変更してください。"});
+    EXPECT_EQ(
+        host.texts(),
+        std::vector<std::string>{
+            "書き換え対象ファイルのディレクトリとバックアップを取るディレクトリが重複しています。\r\n変更してください。"});
     r.backup = false;
     ScriptedPatchHost h;
     EXPECT_EQ(applyPatch(h, r), PatchOutcome::Valid);
@@ -162,14 +166,16 @@ TEST_F(PatchApplier, BackupLevelThatIsAFileStopsBeforeAnyWrite)
     ApplyRequest r = request(ApplyMode::Execute, "FILENAME a.bin\n0: 61 41\n", true);
     r.backupFolder = dir.file("b1/b2/b3/");
     EXPECT_EQ(applyPatch(host, r), PatchOutcome::Failed);
-    EXPECT_EQ(host.texts(), std::vector<std::string>{dir.file("b1/b2/b3") + "\r\nバックアップディレクトリを作成できません。"});
+    EXPECT_EQ(host.texts(),
+              std::vector<std::string>{dir.file("b1/b2/b3") + "\r\nバックアップディレクトリを作成できません。"});
     EXPECT_EQ(target(), "abc");
 }
 
 TEST_F(PatchApplier, TargetListedTwiceIsHandledTwiceInOrder)
 {
     dir.write("t/a.bin", "ab");
-    ApplyRequest r = request(ApplyMode::Execute, "FILENAME a.bin\n0: 61 31\n1: 62 32\nFILENAME a.bin\n0: 61 33\n", true);
+    ApplyRequest r =
+        request(ApplyMode::Execute, "FILENAME a.bin\n0: 61 31\n1: 62 32\nFILENAME a.bin\n0: 61 33\n", true);
     EXPECT_EQ(applyPatch(host, r), PatchOutcome::Completed);
     EXPECT_EQ(target(), "32"); // the later entry for offset 0 wins
     EXPECT_EQ(dir.read("t/backup/a.bin"), "ab");
@@ -256,7 +262,8 @@ TEST_F(PatchApplier, CancelWhileWritingKeepsTheEntriesWrittenSoFar)
     dir.write("t/b.bin", "abcd");
     const timespec old{946'684'800, 0};
     setMtime(a, old);
-    ApplyRequest r = request(ApplyMode::Execute, "FILENAME a.bin\n0: 61 41\n1: 62 42\n2: 63 43\nFILENAME b.bin\n0: 61 41\n");
+    ApplyRequest r =
+        request(ApplyMode::Execute, "FILENAME a.bin\n0: 61 41\n1: 62 42\n2: 63 43\nFILENAME b.bin\n0: 61 41\n");
     // One pump for the patch's only block, four while comparing, then the second write.
     host.cancelAtPump(1 + 4 + 2);
     EXPECT_EQ(applyPatch(host, r), PatchOutcome::Cancelled);
@@ -279,18 +286,21 @@ TEST_F(PatchApplier, QuitRequestEndsTheRunAndIsPostedAgain)
 
 TEST_F(PatchApplier, NamesThatLeaveTheTargetFolderRefuseTheWholePatch)
 {
-    const char* names[] = {"/etc/x", "\\etc\\x", "..", "..\\x", "a/../../x", "sub\\..\\..\\x", ".", ".\\..\\x",
-                           "sub\\", "sub\\."};
+    const char* names[] = {"/etc/x",         "\\etc\\x", "..",       "..\\x", "a/../../x",
+                           "sub\\..\\..\\x", ".",        ".\\..\\x", "sub\\", "sub\\."};
     for (const char* name : names) {
         dir.write("t/a.bin", "ab");
         ScriptedPatchHost h;
-        ApplyRequest r = request(ApplyMode::Execute, std::string("FILENAME a.bin\n0: 61 41\nFILENAME ") + name + "\n0: 61 41\n", true);
+        ApplyRequest r = request(ApplyMode::Execute,
+                                 std::string("FILENAME a.bin\n0: 61 41\nFILENAME ") + name + "\n0: 61 41\n", true);
         EXPECT_EQ(applyPatch(h, r), PatchOutcome::Failed) << name;
         std::string shown = name;
         for (char& c : shown)
             if (c == '\\')
                 c = '/';
-        EXPECT_EQ(h.texts(), std::vector<std::string>{dir.file("t/") + shown + "\r\n書き換え対象ファイルが開けません。"}) << name;
+        EXPECT_EQ(h.texts(),
+                  std::vector<std::string>{dir.file("t/") + shown + "\r\n書き換え対象ファイルが開けません。"})
+            << name;
         EXPECT_EQ(target(), "ab") << name;
         EXPECT_FALSE(files::exists(dir.file("t/backup"))) << name;
     }
@@ -343,7 +353,8 @@ TEST_F(PatchApplier, LinksBelowTheFoldersRefuseThePatchBeforeAnythingIsWritten)
             r.backupFolderNamed = true;
         }
         EXPECT_EQ(applyPatch(h, r), PatchOutcome::Failed) << c.link;
-        EXPECT_EQ(h.texts(), std::vector<std::string>{dir.file(c.shown) + "\r\n書き換え対象ファイルが開けません。"}) << c.link;
+        EXPECT_EQ(h.texts(), std::vector<std::string>{dir.file(c.shown) + "\r\n書き換え対象ファイルが開けません。"})
+            << c.link;
         EXPECT_EQ(target(), "ab") << c.link;
         EXPECT_EQ(dir.read("out/a.bin"), "out") << c.link;
         EXPECT_EQ(dir.read("out/b.bin"), "out") << c.link;
@@ -445,7 +456,11 @@ TEST_F(PatchApplier, DirectInputFromADescriptorIsReadInBlocksAndStopsAtTheFirstE
 TEST_F(PatchApplier, PatchFileProblemsAreReportedWithTheField)
 {
     dir.write("t/a.bin", "ab");
-    struct Case { std::string content; bool create; std::string message; } cases[] = {
+    struct Case {
+        std::string content;
+        bool create;
+        std::string message;
+    } cases[] = {
         {"", false, "\r\nパッチファイルが開けません。"},
         {"", true, "\r\nパッチファイルのサイズが0です。"},
         {"FILENAME a.bin\n", true, "\r\nパッチファイル内に有効なパッチ文が存在しませんでした。"},

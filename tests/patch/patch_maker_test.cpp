@@ -14,8 +14,8 @@
 namespace kx {
 namespace {
 
-using test::TempDir;
 using test::ScriptedPatchHost;
+using test::TempDir;
 
 class PatchMaker : public ::testing::Test {
 protected:
@@ -40,7 +40,10 @@ protected:
         EXPECT_EQ(p.end(), PatchError::None);
         return p.result();
     }
-    static std::size_t lineCount(const std::string& text) { return std::size_t(std::count(text.begin(), text.end(), '\n')); }
+    static std::size_t lineCount(const std::string& text)
+    {
+        return std::size_t(std::count(text.begin(), text.end(), '\n'));
+    }
 };
 
 TEST_F(PatchMaker, IdenticalFilesGiveTheHeaderOnlyAndCountZero)
@@ -54,7 +57,8 @@ TEST_F(PatchMaker, IdenticalFilesGiveTheHeaderOnlyAndCountZero)
     EXPECT_EQ(lineCount(patch), 5u);
     EXPECT_EQ(host.preview, patch);
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "パッチファイル作成が完了しました。\r\n\r\n" + dir.file("fix.pat") + "\r\nパッチ数: 0");
+    EXPECT_EQ(host.messages[0].text,
+              "パッチファイル作成が完了しました。\r\n\r\n" + dir.file("fix.pat") + "\r\nパッチ数: 0");
     EXPECT_EQ(host.messages[0].style & kIconMask, unsigned(MbIconInformation));
     EXPECT_EQ(host.busyFormEntered, 1);
     EXPECT_EQ(host.busyFormLeft, 1);
@@ -69,8 +73,12 @@ TEST_F(PatchMaker, EmptyFilesRunOneBlockAndShowZeroPercentOnce)
     dir.write("new.bin", "");
     EXPECT_EQ(makePatch(host, request(MakeMode::Preview)), PatchOutcome::Completed);
     EXPECT_EQ(host.pumps, 1);
-    EXPECT_EQ(host.titles, (std::vector<std::string>{"パッチファイル作成 - プレビュー中(0%終了)", "パッチファイル作成"}));
-    EXPECT_EQ(host.texts(), std::vector<std::string>{"プレビューが完了しました。\r\n(プレビューウィンドウに表示されるパッチは1500個までです。)\r\n\r\nパッチ数: 0"});
+    EXPECT_EQ(host.titles,
+              (std::vector<std::string>{"パッチファイル作成 - プレビュー中(0%終了)", "パッチファイル作成"}));
+    EXPECT_EQ(
+        host.texts(),
+        std::vector<std::string>{
+            "プレビューが完了しました。\r\n(プレビューウィンドウに表示されるパッチは1500個までです。)\r\n\r\nパッチ数: 0"});
     EXPECT_FALSE(dir.read("fix.pat").size()); // preview writes nothing
 }
 
@@ -83,7 +91,8 @@ TEST_F(PatchMaker, LongerAfterFileListsEveryExtraByteWithBeforeZero)
     dir.write("new.bin", after);
     host.answers = {Answer::Ok};
     EXPECT_EQ(makePatch(host, request()), PatchOutcome::Completed);
-    EXPECT_EQ(host.messages[0].text, "パッチ前のファイルサイズとパッチ後のファイルサイズが違いますが、\r\nこのまま続けますか？");
+    EXPECT_EQ(host.messages[0].text,
+              "パッチ前のファイルサイズとパッチ後のファイルサイズが違いますが、\r\nこのまま続けますか？");
     EXPECT_EQ(host.messages[0].style, unsigned(MbOkCancel | MbIconQuestion));
     PatchSet set = readBack();
     ASSERT_EQ(set.entries.size(), 11u);
@@ -103,7 +112,10 @@ TEST_F(PatchMaker, ShorterAfterFileIsRefusedBeforeAnythingIsCreated)
     dir.write("old.bin", "abcd");
     dir.write("new.bin", "abc");
     EXPECT_EQ(makePatch(host, request()), PatchOutcome::Failed);
-    EXPECT_EQ(host.texts(), std::vector<std::string>{"パッチ後のファイルサイズがパッチ前のファイルサイズより小さいので\r\nパッチファイルを作成できません。"});
+    EXPECT_EQ(
+        host.texts(),
+        std::vector<std::string>{
+            "パッチ後のファイルサイズがパッチ前のファイルサイズより小さいので\r\nパッチファイルを作成できません。"});
     EXPECT_FALSE(::access(dir.file("fix.pat").c_str(), F_OK) == 0);
     EXPECT_EQ(host.busyFormEntered, 0);
 }
@@ -123,12 +135,19 @@ TEST_F(PatchMaker, DuplicateNamesAreRefusedByMode)
 {
     dir.write("old.bin", "a");
     dir.write("new.bin", "b");
-    struct Case { MakeMode mode; bool document; const char* before; const char* after; const char* patch; bool refused; } cases[] = {
+    struct Case {
+        MakeMode mode;
+        bool document;
+        const char* before;
+        const char* after;
+        const char* patch;
+        bool refused;
+    } cases[] = {
         {MakeMode::Create, false, "old.bin", "OLD.BIN", "fix.pat", true},
         {MakeMode::Create, false, "old.bin", "new.bin", "NEW.bin", true},
         {MakeMode::Create, false, "old.bin", "new.bin", "Old.bin", true},
         {MakeMode::Preview, false, "old.bin", "new.bin", "Old.bin", false},
-        {MakeMode::Create, true, "old.bin", "old.bin", "fix.pat", false}, // the after path is not looked at
+        {MakeMode::Create, true, "old.bin", "old.bin", "fix.pat", false},   // the after path is not looked at
         {MakeMode::Create, false, "old.bin", "new.bin", "./old.bin", true}, // same file, other spelling
     };
     const std::uint8_t doc[] = {'c'};
@@ -212,7 +231,8 @@ TEST_F(PatchMaker, EveryStopKeepsExactlyTheBlocksFinishedSoFar)
         for (std::size_t i = 0; i < std::size_t(blocks) * 2048; ++i)
             if (before[i] != after[i]) {
                 char line[kMaxPatchLineLength];
-                text.append(line, formatPatchLine(line, std::uint32_t(i), std::uint8_t(before[i]), std::uint8_t(after[i])));
+                text.append(line,
+                            formatPatchLine(line, std::uint32_t(i), std::uint8_t(before[i]), std::uint8_t(after[i])));
             }
         return text;
     };

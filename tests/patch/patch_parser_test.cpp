@@ -71,15 +71,15 @@ TEST(PatchParser, EntryLinesAreAcceptedOrRefusedByTheGrammar)
 
 TEST(PatchParser, TargetLinesNameTheirFileAsWritten)
 {
-    struct Case { const char* line; PatchError error; const char* name; } cases[] = {
-        {"FILENAME a.bin", PatchError::None, "a.bin"},
-        {"fILENAME a.bin", PatchError::None, "a.bin"},
-        {"  FILENAMEa.bin", PatchError::None, "a.bin"},
-        {"FILENAME   a b.bin  ", PatchError::None, "a b.bin  "},
-        {"FILENAME x\t*y", PatchError::None, "x\t*y"},
-        {"filename a.bin", PatchError::Format, ""},
-        {"FILENAME", PatchError::Format, ""},
-        {"FILENAME    ", PatchError::Format, ""},
+    struct Case {
+        const char* line;
+        PatchError error;
+        const char* name;
+    } cases[] = {
+        {"FILENAME a.bin", PatchError::None, "a.bin"},  {"fILENAME a.bin", PatchError::None, "a.bin"},
+        {"  FILENAMEa.bin", PatchError::None, "a.bin"}, {"FILENAME   a b.bin  ", PatchError::None, "a b.bin  "},
+        {"FILENAME x\t*y", PatchError::None, "x\t*y"},  {"filename a.bin", PatchError::Format, ""},
+        {"FILENAME", PatchError::Format, ""},           {"FILENAME    ", PatchError::Format, ""},
         {"FILENAMX a.bin", PatchError::Format, ""},
     };
     for (const auto& c : cases) {
@@ -128,7 +128,10 @@ TEST(PatchParser, FilenameWithoutEntriesGivesItsPlaceToTheNext)
 TEST(PatchParser, LineEndsAreCrLfOrNulAndTheLastLineNeedsNone)
 {
     PatchSet set;
-    static const char raw[] = "FILENAME a\0" "1 00 01\r2 00 02\n\0\0" "3 00 03";
+    static const char raw[] =
+        "FILENAME a\0"
+        "1 00 01\r2 00 02\n\0\0"
+        "3 00 03";
     const std::string text(raw, sizeof raw - 1);
     ASSERT_EQ(parseAll(text, &set), PatchError::None);
     ASSERT_EQ(set.entries.size(), 3u);
@@ -138,8 +141,9 @@ TEST(PatchParser, LineEndsAreCrLfOrNulAndTheLastLineNeedsNone)
 
 TEST(PatchParser, ResultDoesNotDependOnHowTheTextIsSplitIntoBlocks)
 {
-    const std::string text = "* c\r\nFILENAME dir\\a b.bin \r\n0000A1F0: 3C 41 * x\r\n  0FFFFFFFF 0 ff\r\n"
-                             "FILENAME z\r\n12:34 56";
+    const std::string text =
+        "* c\r\nFILENAME dir\\a b.bin \r\n0000A1F0: 3C 41 * x\r\n  0FFFFFFFF 0 ff\r\n"
+        "FILENAME z\r\n12:34 56";
     PatchSet whole;
     ASSERT_EQ(parseAll(text, &whole), PatchError::None);
     for (std::size_t block : {1u, 2u, 3u, 7u, 16u}) {
@@ -169,7 +173,8 @@ TEST(PatchParser, ErrorMessagesNameThePatchFieldWhereTheyBeginWithIt)
               "/p/a.pat\r\nパッチ対象のファイル名が指定されていません。");
     EXPECT_EQ(patchErrorMessage(PatchError::NoEntry, "x"),
               "x\r\nパッチファイル内に有効なパッチ文が存在しませんでした。");
-    EXPECT_EQ(patchErrorMessage(PatchError::Format, "x"), "有効なパッチファイルの書式ではありません。\r\n確認してください。");
+    EXPECT_EQ(patchErrorMessage(PatchError::Format, "x"),
+              "有効なパッチファイルの書式ではありません。\r\n確認してください。");
 }
 
 TEST(PatchFormat, HeaderAndLinesAreWrittenExactly)

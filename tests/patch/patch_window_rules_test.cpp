@@ -60,7 +60,7 @@ TEST(PatchWindowRules, LinkedFoldersKeepTheRootAndAddBackupOnce)
     EXPECT_EQ(linkedFolderOf("/fix/app.pat"), "/fix");
     EXPECT_EQ(linkedFolderOf("/app.pat"), "/");
     EXPECT_EQ(linkedFolderOf("/"), "/");
-    EXPECT_EQ(linkedFolderOf("/data/old"), "/data"); // a dropped folder gives its container
+    EXPECT_EQ(linkedFolderOf("/data/old"), "/data");    // a dropped folder gives its container
     EXPECT_EQ(linkedFolderOf("/fix/a\\b.pat"), "/fix"); // a backslash is part of the name
     EXPECT_EQ(linkedFolderOf("app.pat"), "");
 

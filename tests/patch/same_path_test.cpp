@@ -7,7 +7,11 @@ namespace {
 
 TEST(SamePath, FoldsOnlyAsciiLettersAndNeedsEqualLength)
 {
-    struct Case { const char* a; const char* b; bool same; } cases[] = {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
         {"/tmp/bak/", "/TMP/BAK/", true},
         {"/tmp/Bak/", "/tmp/bak/", true},
         {"/tmp/bak", "/tmp/bak/", false},

@@ -19,11 +19,15 @@ TEST(Cp932, LeadBytesAreTheTwoRanges)
 
 TEST(Cp932, ConvertsBothWaysAndShowsDotsForWhatHasNoForm)
 {
-    EXPECT_EQ(cp932::toUtf16("\x82\xA0" "A\xB1"), u"あAｱ");
-    EXPECT_EQ(cp932::fromUtf16(u"あAｱ"), "\x82\xA0" "A\xB1");
-    EXPECT_EQ(cp932::fromUtf16(u"\U0001F600"), ".");  // outside the basic plane
+    EXPECT_EQ(cp932::toUtf16("\x82\xA0"
+                             "A\xB1"),
+              u"あAｱ");
+    EXPECT_EQ(cp932::fromUtf16(u"あAｱ"),
+              "\x82\xA0"
+              "A\xB1");
+    EXPECT_EQ(cp932::fromUtf16(u"\U0001F600"), "."); // outside the basic plane
     EXPECT_EQ(cp932::fromUtf16(u"\xD800x"), ".x");   // lone surrogate
-    EXPECT_EQ(cp932::toUtf16("\x82"), u".");          // lead byte at the end
+    EXPECT_EQ(cp932::toUtf16("\x82"), u".");         // lead byte at the end
     EXPECT_EQ(cp932::toUtf8("\x93\xFA\x96\x7B"), "日本");
     EXPECT_EQ(cp932::fromUtf8("日本"), "\x93\xFA\x96\x7B");
     EXPECT_EQ(cp932::unitToCp932(u'あ'), "\x82\xA0");
@@ -37,7 +41,9 @@ TEST(Cp932, TellsACharacterWithoutAFormFromTheDot)
     for (char16_t none : {char16_t(0xE9), char16_t(0xD83D), char16_t(0xDE00), char16_t(0xFFFD)})
         EXPECT_FALSE(cp932::encodeUnit(none)) << int(none);
     EXPECT_EQ(cp932::utf8ToUtf16("aé\U0001F600"), u"aé\U0001F600");
-    EXPECT_EQ(cp932::utf8ToUtf16("a\xFF" "b\xE3\x81"), u"a\uFFFDb\uFFFD");
+    EXPECT_EQ(cp932::utf8ToUtf16("a\xFF"
+                                 "b\xE3\x81"),
+              u"a\uFFFDb\uFFFD");
 }
 
 } // namespace

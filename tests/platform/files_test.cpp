@@ -186,7 +186,7 @@ TEST(ReadAndWriteAt, WholeRangesAtAPositionAndTheEndIsAFailure)
     ASSERT_TRUE(files::readFullyAt(fd.get(), got, 6, 2));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(got), 6), "23abc7");
     EXPECT_FALSE(files::readFullyAt(fd.get(), got, 6, 7)); // only three bytes are left
-    EXPECT_EQ(files::readSome(fd.get(), got, 6), 6);      // the descriptor's own position did not move
+    EXPECT_EQ(files::readSome(fd.get(), got, 6), 6);       // the descriptor's own position did not move
     EXPECT_EQ(std::string(reinterpret_cast<char*>(got), 6), "0123ab");
 }
 

@@ -36,7 +36,8 @@ const std::vector<std::pair<std::string, SettingsValue>>& sampleValues()
         {"Empty", tx("")},
         {"Plain", tx("/home/user/a.bin")},
         {"Quotes", tx("say \"hi\" \\ back\\slash")},
-        {"Controls", tx("tab\tcr\rnl\ndel\x7f" "bell\x01")},
+        {"Controls", tx("tab\tcr\rnl\ndel\x7f"
+                        "bell\x01")},
         {"Japanese", tx("/データ/日本.bin")},
         {"Cp932", tx("\x82\xA0\x93\xFA")},
         {"Equals", tx("a=b ; # [x]")},
@@ -85,20 +86,11 @@ TEST(SettingsText, DamagedLinesAreSkippedAndTheRestIsRead)
         std::string line;
     };
     const Case cases[] = {
-        {"\"Cut\"=\"no closing quote"},
-        {"\"Short\"=dword:1234567"},
-        {"\"NotHex\"=dword:1234567g"},
-        {"\"Long\"=dword:123456789"},
-        {"\"NoEquals\" dword:00000001"},
-        {"Unquoted=dword:00000001"},
-        {"\"\"=dword:00000001"},
-        {"\"Trailing\"=\"x\" junk"},
-        {"\"Zero\"=\"a\\x00b\""},
-        {"\"BadEscape\"=\"a\\qb\""},
-        {"\"HalfEscape\"=\"a\\x4\""},
-        {"\"Type\"=hex:01,02"},
-        {"[Software\\Someone\\Else]"},
-        {std::string(4, '\0')}, // what some file systems leave after a crash
+        {"\"Cut\"=\"no closing quote"}, {"\"Short\"=dword:1234567"},     {"\"NotHex\"=dword:1234567g"},
+        {"\"Long\"=dword:123456789"},   {"\"NoEquals\" dword:00000001"}, {"Unquoted=dword:00000001"},
+        {"\"\"=dword:00000001"},        {"\"Trailing\"=\"x\" junk"},     {"\"Zero\"=\"a\\x00b\""},
+        {"\"BadEscape\"=\"a\\qb\""},    {"\"HalfEscape\"=\"a\\x4\""},    {"\"Type\"=hex:01,02"},
+        {"[Software\\Someone\\Else]"},  {std::string(4, '\0')}, // what some file systems leave after a crash
     };
     for (const Case& c : cases) {
         std::string text = "\"Before\"=dword:00000001\n" + c.line + "\n\"After\"=\"ok\"\n";
@@ -209,7 +201,9 @@ TEST_F(SettingsFileTest, ADamagedFileIsReadAsFarAsSoundAndKeptBesideTheNewOne)
 {
     fs::create_directories(folder);
     const std::string damaged = "\"FontHeight\"=dword:00000010\n\"FontName\"=\"IPAGo";
-    { std::ofstream(store.path(), std::ios::binary) << damaged; }
+    {
+        std::ofstream(store.path(), std::ios::binary) << damaged;
+    }
     auto key = store.openKey();
     ASSERT_TRUE(key);
     std::int32_t height = 0;
@@ -384,9 +378,8 @@ TEST(SettingsRead, TypesAndSizesDecideWhatCountsAsPresent)
         bool dword, text;
     };
     const Case cases[] = {
-        {"Dword", true, false},   {"Text", false, true},      {"Text255", false, true},
-        {"Text256", false, false}, {"WithZero", false, false}, {"Missing", false, false},
-        {"dword", true, false},
+        {"Dword", true, false},     {"Text", false, true},     {"Text255", false, true}, {"Text256", false, false},
+        {"WithZero", false, false}, {"Missing", false, false}, {"dword", true, false},
     };
     for (const Case& c : cases) {
         std::uint32_t d = 7;

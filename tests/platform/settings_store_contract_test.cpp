@@ -42,8 +42,7 @@ struct MemoryStore {
     bool parentExists() const { return store.parentExists; }
 };
 
-template <class Store>
-class SettingsStoreContract : public ::testing::Test {
+template <class Store> class SettingsStoreContract : public ::testing::Test {
 protected:
     Store s;
     SettingsStore& store() { return s.store; }

@@ -1,7 +1,7 @@
 #include "shell/command_table.h"
 
-#include "shell/recent_files.h"
 #include "editor/view_input.h"
+#include "shell/recent_files.h"
 
 #include <gtest/gtest.h>
 
@@ -45,12 +45,20 @@ TEST(MenuBar, MenusAndPositionsAreAsTheResourceLaysThemOut)
     EXPECT_EQ(copyAsText.text, "テキスト形式でコピー(&E)");
     EXPECT_EQ(copyAsText.entries.size(), 4u);
     // Positions that the enabling or a later item depends on.
-    struct Place { std::size_t menu, position; int command; const char* text; };
+    struct Place {
+        std::size_t menu, position;
+        int command;
+        const char* text;
+    };
     const Place places[] = {
-        {0, 2, 40036, "再読み込み(&R)"}, {0, 9, 40003, "終了(&X)"},
-        {1, 7, 40016, "削除(&D)\tDel"}, {1, 11, 40026, "プロパティ(&O)...\tAlt+Enter"},
-        {2, 2, 40015, "先頭から検索(&T)\tCtrl+F3"}, {3, 3, 40032, "ウィンドウフィット(&I)"},
-        {3, 9, 40035, "「送る」メニューにKestrixを追加(&S)"}, {3, 11, 40020, "編集禁止(&W)\tCtrl+E"},
+        {0, 2, 40036, "再読み込み(&R)"},
+        {0, 9, 40003, "終了(&X)"},
+        {1, 7, 40016, "削除(&D)\tDel"},
+        {1, 11, 40026, "プロパティ(&O)...\tAlt+Enter"},
+        {2, 2, 40015, "先頭から検索(&T)\tCtrl+F3"},
+        {3, 3, 40032, "ウィンドウフィット(&I)"},
+        {3, 9, 40035, "「送る」メニューにKestrixを追加(&S)"},
+        {3, 11, 40020, "編集禁止(&W)\tCtrl+E"},
         {4, 2, 40039, "レジストリ削除(&R)"},
     };
     for (const Place& p : places) {
@@ -132,7 +140,10 @@ TEST(MenuHelp, EveryCommandInRangeHasItsTextOthersOneSpace)
 TEST(Accelerators, TheTablesAsFocusSwitchesThem)
 {
     auto ctrl = [](int key) { return AcceleratorKey{key, true, false, false}; };
-    struct Case { AcceleratorKey key; std::optional<int> view, other; };
+    struct Case {
+        AcceleratorKey key;
+        std::optional<int> view, other;
+    };
     const Case cases[] = {
         {ctrl('A'), 40025, std::nullopt},
         {ctrl('C'), 40009, std::nullopt},

@@ -46,13 +46,11 @@ TEST(DesktopEntry, ExecArgumentIsQuotedAndEscapedOnlyWhereNeeded)
         const char* path;
         const char* expected;
     };
-    for (Case c : {Case{"/usr/bin/kestrix", "/usr/bin/kestrix"},
-                   Case{"/opt/my tools/kestrix", "\"/opt/my tools/kestrix\""},
-                   Case{"/opt/100%/kestrix", "/opt/100%%/kestrix"},
-                   Case{"/opt/a$b/kestrix", "\"/opt/a\\\\$b/kestrix\""},
-                   Case{"/opt/q\"x/k", "\"/opt/q\\\\\"x/k\""},
-                   Case{"/opt/back\\slash/k", "\"/opt/back\\\\\\\\slash/k\""},
-                   Case{"/opt/it's/k", "\"/opt/it's/k\""}})
+    for (Case c :
+         {Case{"/usr/bin/kestrix", "/usr/bin/kestrix"}, Case{"/opt/my tools/kestrix", "\"/opt/my tools/kestrix\""},
+          Case{"/opt/100%/kestrix", "/opt/100%%/kestrix"}, Case{"/opt/a$b/kestrix", "\"/opt/a\\\\$b/kestrix\""},
+          Case{"/opt/q\"x/k", "\"/opt/q\\\\\"x/k\""}, Case{"/opt/back\\slash/k", "\"/opt/back\\\\\\\\slash/k\""},
+          Case{"/opt/it's/k", "\"/opt/it's/k\""}})
         EXPECT_EQ(execArgument(c.path), c.expected) << c.path;
 }
 

@@ -16,8 +16,8 @@ TEST(StatusParts, RightEdgesForNormalAndMaximizedWindows)
 TEST(StatusParts, HitTestTakesEachPartWithItsEdges)
 {
     const auto edges = statusPartEdges(700, false);
-    const std::pair<int, int> cases[] = {{0, 0}, {328, 0}, {329, 1}, {548, 1}, {549, 2}, {648, 2},
-                                         {649, 3}, {684, 3}, {685, -1}, {-1, -1}};
+    const std::pair<int, int> cases[] = {{0, 0},   {328, 0}, {329, 1}, {548, 1},  {549, 2},
+                                         {648, 2}, {649, 3}, {684, 3}, {685, -1}, {-1, -1}};
     for (const auto& [x, part] : cases)
         EXPECT_EQ(statusPartAt(edges, x), part) << x;
 }

@@ -59,12 +59,9 @@ TEST(Settings, TheStoredWordSetsFontStyleMaximizedAndIsMaskedForRunning)
         bool italic, bold, maximized;
     };
     const Case cases[] = {
-        {0x0001E800, 0x0001E800, false, false, false},
-        {0x00000000, 0x00000000, false, false, false},
-        {0x00000001, 0x00000000, true, false, false},
-        {0x00000002, 0x00000000, false, true, false},
-        {0x00000004, 0x00000004, false, false, true},
-        {0x0000007F, 0x00000004, true, true, true},
+        {0x0001E800, 0x0001E800, false, false, false}, {0x00000000, 0x00000000, false, false, false},
+        {0x00000001, 0x00000000, true, false, false},  {0x00000002, 0x00000000, false, true, false},
+        {0x00000004, 0x00000004, false, false, true},  {0x0000007F, 0x00000004, true, true, true},
         {0xFFFFFFFF, 0xFFFFFF84, true, true, true}, // bits 19-31 ride along
         {0x00077F80, 0x00077F80, false, false, false},
     };
@@ -122,21 +119,27 @@ TEST(Settings, TheWindowRectangleIsAllOrNothing)
     };
     const std::uint32_t minus10 = std::uint32_t(-10);
     const Case cases[] = {
-        {"all four", {{"WindowPosLeft", 10}, {"WindowPosTop", 20}, {"WindowPosRight", 710}, {"WindowPosBottom", 520}},
+        {"all four",
+         {{"WindowPosLeft", 10}, {"WindowPosTop", 20}, {"WindowPosRight", 710}, {"WindowPosBottom", 520}},
          WindowRect{10, 20, 710, 520}},
-        {"negative edges", {{"WindowPosLeft", minus10}, {"WindowPosTop", minus10}, {"WindowPosRight", 300}, {"WindowPosBottom", 200}},
+        {"negative edges",
+         {{"WindowPosLeft", minus10}, {"WindowPosTop", minus10}, {"WindowPosRight", 300}, {"WindowPosBottom", 200}},
          WindowRect{-10, -10, 300, 200}},
         {"no left", {{"WindowPosTop", 20}, {"WindowPosRight", 710}, {"WindowPosBottom", 520}}, std::nullopt},
         {"no top", {{"WindowPosLeft", 10}, {"WindowPosRight", 710}, {"WindowPosBottom", 520}}, std::nullopt},
         {"no right", {{"WindowPosLeft", 10}, {"WindowPosTop", 20}, {"WindowPosBottom", 520}}, std::nullopt},
         {"no bottom", {{"WindowPosLeft", 10}, {"WindowPosTop", 20}, {"WindowPosRight", 710}}, std::nullopt},
-        {"edge out of range", {{"WindowPosLeft", 0x80000000}, {"WindowPosTop", 20}, {"WindowPosRight", 710}, {"WindowPosBottom", 520}},
+        {"edge out of range",
+         {{"WindowPosLeft", 0x80000000}, {"WindowPosTop", 20}, {"WindowPosRight", 710}, {"WindowPosBottom", 520}},
          std::nullopt},
-        {"edge far right", {{"WindowPosLeft", 10}, {"WindowPosTop", 20}, {"WindowPosRight", 40000}, {"WindowPosBottom", 520}},
+        {"edge far right",
+         {{"WindowPosLeft", 10}, {"WindowPosTop", 20}, {"WindowPosRight", 40000}, {"WindowPosBottom", 520}},
          std::nullopt},
-        {"no width", {{"WindowPosLeft", 10}, {"WindowPosTop", 20}, {"WindowPosRight", 10}, {"WindowPosBottom", 520}},
+        {"no width",
+         {{"WindowPosLeft", 10}, {"WindowPosTop", 20}, {"WindowPosRight", 10}, {"WindowPosBottom", 520}},
          std::nullopt},
-        {"upside down", {{"WindowPosLeft", 10}, {"WindowPosTop", 520}, {"WindowPosRight", 710}, {"WindowPosBottom", 20}},
+        {"upside down",
+         {{"WindowPosLeft", 10}, {"WindowPosTop", 520}, {"WindowPosRight", 710}, {"WindowPosBottom", 20}},
          std::nullopt},
     };
     for (const Case& c : cases) {
@@ -299,12 +302,45 @@ TEST(Settings, EveryValueAndFlagSurvivesARoundTripThroughTheFile)
 {
     const Live cases[] = {
         {0x0001E800, CharCodeShiftJis, SearchString, 0, 0, 400, false, "", {100, 50, 900, 650}, {}, {}, "", ""},
-        {0x00077F84, CharCodeUnicode, SearchJump, -16, 8, 700, true, "IPAGothic", {-20, -5, 1900, 1000},
-         {"a", "あいう", "\"q\"\\"}, {"/1", "/2", "/3", "/4", "/5"}, "/home/u/データ", "/pats"},
-        {0xFFF80004, CharCodeAscii, SearchHexData, 12, 0, 400, true, "Noto Sans Mono CJK JP", {0, 0, 1, 1},
-         std::vector<std::string>(16, "s"), {"/only"}, "/a b", "/c&d"},
-        {0x00000080, CharCodeShiftJis, SearchStringExactCase, 20, 10, 700, false, "x", {5, 5, 605, 405},
-         {std::string(255, 'z')}, {"/R&D/a.bin", "/r&d/A.BIN"}, "", "/p"},
+        {0x00077F84,
+         CharCodeUnicode,
+         SearchJump,
+         -16,
+         8,
+         700,
+         true,
+         "IPAGothic",
+         {-20, -5, 1900, 1000},
+         {"a", "あいう", "\"q\"\\"},
+         {"/1", "/2", "/3", "/4", "/5"},
+         "/home/u/データ",
+         "/pats"},
+        {0xFFF80004,
+         CharCodeAscii,
+         SearchHexData,
+         12,
+         0,
+         400,
+         true,
+         "Noto Sans Mono CJK JP",
+         {0, 0, 1, 1},
+         std::vector<std::string>(16, "s"),
+         {"/only"},
+         "/a b",
+         "/c&d"},
+        {0x00000080,
+         CharCodeShiftJis,
+         SearchStringExactCase,
+         20,
+         10,
+         700,
+         false,
+         "x",
+         {5, 5, 605, 405},
+         {std::string(255, 'z')},
+         {"/R&D/a.bin", "/r&d/A.BIN"},
+         "",
+         "/p"},
     };
     for (const Live& c : cases) {
         TempDir dir;
@@ -384,17 +420,20 @@ TEST(Settings, ADamagedFileGivesTheSoundValuesAndDefaultsForTheRest)
     TempDir dir;
     SettingsFile store(dir.file("Tarnwick"));
     std::filesystem::create_directories(store.folder());
-    std::string text = "[Software\\Tarnwick\\Kestrix]\n"
-                       "\"WindowPosLeft\"=dword:0000000a\n"
-                       "\"WindowPosTop\"=dword:0000000a\n"
-                       "\"WindowPosRight\"=dword:00000\x01\x02\n"
-                       "\"WindowPosBottom\"=dword:00000100\n"
-                       "\"InitialStatus\"=\"oops\"\n"
-                       "\"FontName\"=\"IPAGothic\"\n"
-                       "\"SearchHistory_0\"=\"first\"\n"
-                       "\"SearchHistory_1\"=\"" + std::string(256, 's') + "\"\n"
-                       "\"SearchHistory_2\"=\"third\"\n"
-                       "\"FileHistory_0\"=\"/a\n";
+    std::string text =
+        "[Software\\Tarnwick\\Kestrix]\n"
+        "\"WindowPosLeft\"=dword:0000000a\n"
+        "\"WindowPosTop\"=dword:0000000a\n"
+        "\"WindowPosRight\"=dword:00000\x01\x02\n"
+        "\"WindowPosBottom\"=dword:00000100\n"
+        "\"InitialStatus\"=\"oops\"\n"
+        "\"FontName\"=\"IPAGothic\"\n"
+        "\"SearchHistory_0\"=\"first\"\n"
+        "\"SearchHistory_1\"=\"" +
+        std::string(256, 's') +
+        "\"\n"
+        "\"SearchHistory_2\"=\"third\"\n"
+        "\"FileHistory_0\"=\"/a\n";
     dir.write("Tarnwick/Kestrix.conf", text);
     StartupSettings s = readStartupSettings(store);
     EXPECT_EQ(s.flags.value, 0x0001E800u);
@@ -449,11 +488,21 @@ TEST(StatusFlags, TheStoredWordIsRebuiltFromTheLiveState)
 
 TEST(StatusFlags, EveryBitHasItsPlace)
 {
-    const std::uint32_t bits[] = {status::FontItalic,          status::FontBold,           status::Maximized,
-                                  status::WindowFit,           status::OpenEditProhibited, status::PatDirectExecute,
-                                  status::PatMakeShowSettings, status::PatMakeLinkNames,   status::PatExeShowSettings,
-                                  status::PatExeKeepTimeStamp, status::PatExeBackup,       status::PatExeLinkTargetFolder,
-                                  status::PatExeLinkBackupFolder, status::ShowMemoryAddress, status::AlwaysOnTop};
+    const std::uint32_t bits[] = {status::FontItalic,
+                                  status::FontBold,
+                                  status::Maximized,
+                                  status::WindowFit,
+                                  status::OpenEditProhibited,
+                                  status::PatDirectExecute,
+                                  status::PatMakeShowSettings,
+                                  status::PatMakeLinkNames,
+                                  status::PatExeShowSettings,
+                                  status::PatExeKeepTimeStamp,
+                                  status::PatExeBackup,
+                                  status::PatExeLinkTargetFolder,
+                                  status::PatExeLinkBackupFolder,
+                                  status::ShowMemoryAddress,
+                                  status::AlwaysOnTop};
     std::uint32_t all = status::CharCodeField | status::SearchMethodField;
     for (std::uint32_t b : bits) {
         EXPECT_EQ(b & (b - 1), 0u) << std::hex << b; // one bit each

@@ -7,7 +7,11 @@ namespace {
 
 TEST(CommandLine, TheFirstArgumentIsThePathWholeAndTheRestIsIgnored)
 {
-    struct Case { std::vector<const char*> args; CommandLine::Action action; std::optional<std::string> path; };
+    struct Case {
+        std::vector<const char*> args;
+        CommandLine::Action action;
+        std::optional<std::string> path;
+    };
     const Case cases[] = {
         {{"kestrix"}, CommandLine::Action::Edit, std::nullopt},
         {{"kestrix", "/tmp/My Files/a.bin"}, CommandLine::Action::Edit, "/tmp/My Files/a.bin"},

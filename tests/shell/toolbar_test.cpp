@@ -142,8 +142,7 @@ TEST(ToolbarGeometry, MenusNearTheScreensRightEdgeAlignRight)
     const ToolbarRect beyond{1270, 30, 1309, 50};
     const ToolbarRect offLeft{-80, 30, -12, 50};
     for (const Case& c : {Case{near, 1280, {1239, 51, true, near}}, Case{far, 1280, {300, 51, false, far}},
-                          Case{beyond, 1280, {1280, 51, true, beyond}},
-                          Case{offLeft, 1280, {0, 51, false, offLeft}},
+                          Case{beyond, 1280, {1280, 51, true, beyond}}, Case{offLeft, 1280, {0, 51, false, offLeft}},
                           // The edge: a right edge of 1130 is 150 pixels from a 1280 screen.
                           Case{{1091, 30, 1130, 50}, 1280, {1091, 51, false, {1091, 30, 1130, 50}}},
                           Case{{1092, 30, 1131, 50}, 1280, {1131, 51, true, {1092, 30, 1131, 50}}}})
@@ -155,9 +154,9 @@ TEST_F(ToolbarTest, HitTestIncludesEdgesAndMissesGaps)
     struct Case {
         int x, y, hit;
     };
-    for (Case c : {Case{8, 4, 0}, Case{32, 24, 0}, Case{33, 14, 1}, Case{58, 14, kNoButton},
-                   Case{207, 10, 7}, Case{275, 10, 7}, Case{276, 10, kNoButton}, Case{694, 4, 8},
-                   Case{791, 24, 10}, Case{20, 3, kNoButton}, Case{20, 25, kNoButton}, Case{792, 10, kNoButton}}) {
+    for (Case c : {Case{8, 4, 0}, Case{32, 24, 0}, Case{33, 14, 1}, Case{58, 14, kNoButton}, Case{207, 10, 7},
+                   Case{275, 10, 7}, Case{276, 10, kNoButton}, Case{694, 4, 8}, Case{791, 24, 10},
+                   Case{20, 3, kNoButton}, Case{20, 25, kNoButton}, Case{792, 10, kNoButton}}) {
         host.x = c.x, host.y = c.y;
         EXPECT_EQ(bar.buttonAtCursor(), c.hit) << c.x << "," << c.y;
     }

@@ -1,6 +1,6 @@
 #include "fakes/test_editor.h"
-#include "view/caret_selection.h"
 #include "shell/command_ids.h"
+#include "view/caret_selection.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,13 @@ using test::TestEditor;
 
 TEST(NormalizeCaret, WrapsColumnsAndPullsTheCaretBackToTheEnd)
 {
-    struct Case { int row, col, length, wantRow, wantCol; } cases[] = {
-        {0, 16, 100, 1, 0},  // after typing at column 15
-        {5, -1, 200, 4, 15}, // Left at column 0 of row 5
-        {0, -1, 100, 0, 0},  // Left at offset 0
-        {-1, 3, 100, 0, 0},
-        {9, 0, 100, 6, 4},   // beyond the end: to length
+    struct Case {
+        int row, col, length, wantRow, wantCol;
+    } cases[] = {
+        {0, 16, 100, 1, 0},                     // after typing at column 15
+        {5, -1, 200, 4, 15},                    // Left at column 0 of row 5
+        {0, -1, 100, 0, 0},                     // Left at offset 0
+        {-1, 3, 100, 0, 0},  {9, 0, 100, 6, 4}, // beyond the end: to length
         {6, 5, 100, 6, 4},
     };
     for (const auto& c : cases) {
@@ -147,7 +148,9 @@ TEST(NormalizeCaret, EndOfTheDocumentStandsOnTheLastFullyVisibleRow)
 
 TEST(ClampTopRow, HoldsTheTopRowWithinTheLastPage)
 {
-    struct Case { int length, top, want; } cases[] = {{16 * 100, 500, 82}, {16 * 100, -3, 0}, {16 * 5, 4, 0}, {16 * 100, 40, 40}};
+    struct Case {
+        int length, top, want;
+    } cases[] = {{16 * 100, 500, 82}, {16 * 100, -3, 0}, {16 * 5, 4, 0}, {16 * 100, 40, 40}};
     for (const auto& c : cases) {
         TestEditor t;
         t.setBytes(std::string(std::size_t(c.length), 'x'));
@@ -223,7 +226,9 @@ TEST(RefreshView, FocusKindLeavesAHiddenCaretHidden)
 
 TEST(UpdateScrollBars, GiveRangesPagesAndPositions)
 {
-    struct Case { int width, page; } cases[] = {{640, 77}, {300, 37}, {616, 77}, {615, 76}};
+    struct Case {
+        int width, page;
+    } cases[] = {{640, 77}, {300, 37}, {616, 77}, {615, 76}};
     for (const auto& c : cases) {
         TestEditor t(true, c.width, 16 * 20);
         t.setBytes(std::string(16 * 10 + 3, 'x'));

@@ -1,7 +1,7 @@
-#include "shell/command_ids.h"
 #include "fakes/recording_canvas.h"
 #include "fakes/test_editor.h"
 #include "platform/canvas.h"
+#include "shell/command_ids.h"
 #include "view/view_font_metrics.h"
 #include "view/view_painter.h"
 
@@ -85,8 +85,10 @@ TEST_F(FontFixture, NoFontMeansNoPainting)
 
 TEST_F(FontFixture, WindowFitWidensTheMainWindowUnlessMaximized)
 {
-    struct Case { bool fit, maximized; int wantWidth; } cases[] = {
-        {false, false, -1}, {true, false, -2}, {true, true, -1}};
+    struct Case {
+        bool fit, maximized;
+        int wantWidth;
+    } cases[] = {{false, false, -1}, {true, false, -2}, {true, true, -1}};
     for (const auto& c : cases) {
         surface.mainWidth = -1;
         t.ed.flags.set(status::WindowFit, c.fit);

@@ -109,7 +109,12 @@ TEST_F(PaintFixture, KindsChooseTheirRange)
     v.previousCaretRow = 2, v.previousCaretColumn = 1; // q = 0x21
     v.selectionStart = 0x40, v.selectionEnd = 0x50;
     v.collapsedSelectionStart = 0x18;
-    struct Want { int kind; int what; RangeMode mode; int from, to; } cases[] = {
+    struct Want {
+        int kind;
+        int what;
+        RangeMode mode;
+        int from, to;
+    } cases[] = {
         {0, KindPaint::Range, RangeMode::RowsFrom, 0x33, 0},
         {1, KindPaint::Range, RangeMode::RowsFrom, 0x33, 0},
         {4, KindPaint::Range, RangeMode::RowsFrom, 0x20, 0},
@@ -150,8 +155,8 @@ TEST_F(PaintFixture, CaretMoveWithoutSelectionDrawsNoRowBody)
     RecordingCanvas c = paintWith(repaint::CollapsedEmpty);
     for (const auto& r : c.runs)
         EXPECT_EQ(r.row, 0);
-    expectRuns(c.onRow(0), {{11, 13, 11, 12, W, G}, {60, 61, 59, 60, W, G},
-                            {14, 16, 14, 15, W, M}, {61, 62, 60, 61, W, M}});
+    expectRuns(c.onRow(0),
+               {{11, 13, 11, 12, W, G}, {60, 61, 59, 60, W, G}, {14, 16, 14, 15, W, M}, {61, 62, 60, 61, W, M}});
 }
 
 TEST_F(PaintFixture, RowChangeRedrawsBothOffsetFields)
@@ -199,10 +204,7 @@ TEST_F(PaintFixture, SelectionRunsFrom0x13To0x25)
     // Row 0x20: f = 0, g = 5; the space after cell 4 and column 10 stay white.
     std::vector<RecordedRun> row20 = c.onRow(3);
     row20.erase(row20.begin());
-    expectRuns(row20, {{11, 25, 11, 24, W, N},
-                       {25, 60, 24, 60, B, W},
-                       {60, 65, 60, 65, W, N},
-                       {65, 77, 64, 76, B, W}});
+    expectRuns(row20, {{11, 25, 11, 24, W, N}, {25, 60, 24, 60, B, W}, {60, 65, 60, 65, W, N}, {65, 77, 64, 76, B, W}});
     EXPECT_EQ(c.lastCovering(3, 10), nullptr);
 }
 
@@ -288,11 +290,13 @@ TEST_F(PaintFixture, HorizontalScrollShiftsEveryRun)
 
 TEST(CaretGeometry, ShapeAndPlaceFollowModePaneAndNibble)
 {
-    struct Case { bool insert; int pane, nibble, column, row, top; int x, y, w; } cases[] = {
-        {false, 0, 0, 0, 0, 0, 88, 16, 8},
-        {false, 0, 1, 2, 3, 0, 8 * 18, 64, 8},
-        {true, 0, 0, 15, 5, 2, 8 * 56, 64, 2},
-        {true, 1, 0, 15, 1, 0, 8 * 75, 32, 2},
+    struct Case {
+        bool insert;
+        int pane, nibble, column, row, top;
+        int x, y, w;
+    } cases[] = {
+        {false, 0, 0, 0, 0, 0, 88, 16, 8},     {false, 0, 1, 2, 3, 0, 8 * 18, 64, 8},
+        {true, 0, 0, 15, 5, 2, 8 * 56, 64, 2}, {true, 1, 0, 15, 1, 0, 8 * 75, 32, 2},
         {false, 1, 1, 0, 0, 0, 8 * 60, 16, 8},
     };
     for (const auto& c : cases) {

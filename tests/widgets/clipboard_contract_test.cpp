@@ -46,8 +46,7 @@ struct FakeClipboard {
     void limitMemory(std::size_t bytes) { clipboard.memoryAvailable = bytes; }
 };
 
-template <class Board>
-class ClipboardContract : public ::testing::Test {
+template <class Board> class ClipboardContract : public ::testing::Test {
 protected:
     Board b;
     Clipboard& clipboard() { return b.clipboard; }

@@ -3,26 +3,26 @@
 #include "platform/qt/qt_view_font.h"
 #include "view/qt/view_font_dialog.h"
 
+#include "editor/view_input.h"
 #include "fakes/test_editor.h"
 #include "shell/qt/main_window.h"
 #include "shell/qt/status_bar.h"
 #include "view/caret_selection.h"
-#include "editor/view_input.h"
 
 #include <QApplication>
 #include <QFontDialog>
-#include <QListView>
-#include <QPushButton>
-#include <QStringListModel>
-#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStringListModel>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -137,7 +137,10 @@ TEST_F(ViewWindow, TabReachesTheViewAndSwitchesPanes)
 TEST_F(ViewWindow, AltKeysNeitherMoveNorType)
 {
     key(Qt::Key_Tab);
-    struct Case { int key; const char* text; } cases[] = {
+    struct Case {
+        int key;
+        const char* text;
+    } cases[] = {
         {Qt::Key_Q, "q"}, {Qt::Key_Return, "\r"}, {Qt::Key_Right, ""}, {Qt::Key_End, ""}, {Qt::Key_Backspace, "\b"}};
     for (const auto& c : cases) {
         key(c.key, Qt::AltModifier, QString::fromLatin1(c.text));
@@ -216,11 +219,11 @@ TEST_F(ViewWindow, DragSelectsWithTheMouse)
     const auto& x = t.ed.metrics.columnX;
     const int h = t.ed.metrics.lineHeight;
     auto at = [&](int column, int row) { return QPointF(x[std::size_t(column)] + 1, row * h + 1); };
-    QMouseEvent press(QEvent::MouseButtonPress, at(11, 1), view->viewport()->mapToGlobal(at(11, 1)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at(11, 1), view->viewport()->mapToGlobal(at(11, 1)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view->viewport(), &press);
-    QMouseEvent move(QEvent::MouseMove, at(11 + 9, 2), view->viewport()->mapToGlobal(at(11 + 9, 2)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, at(11 + 9, 2), view->viewport()->mapToGlobal(at(11 + 9, 2)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view->viewport(), &move);
     QMouseEvent release(QEvent::MouseButtonRelease, at(11 + 9, 2), view->viewport()->mapToGlobal(at(11 + 9, 2)),
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
@@ -248,7 +251,10 @@ TEST_F(ViewWindow, PageDownAndTheScrollBarMoveTheView)
 
 TEST_F(ViewWindow, VerticalScrollBarComesAndGoesWithTheRows)
 {
-    struct Case { int rows; bool shown; } cases[] = {{2, false}, {200, true}, {3, false}, {40, true}};
+    struct Case {
+        int rows;
+        bool shown;
+    } cases[] = {{2, false}, {200, true}, {3, false}, {40, true}};
     for (const auto& c : cases) {
         t.setBytes(std::string(std::size_t(16 * c.rows), 'a'));
         updateScrollBars(t.ed);
@@ -259,7 +265,8 @@ TEST_F(ViewWindow, VerticalScrollBarComesAndGoesWithTheRows)
 
 TEST_F(ViewWindow, TheWheelDoesNotScroll)
 {
-    for (QWidget* target : {static_cast<QWidget*>(view->viewport()), static_cast<QWidget*>(view->verticalScrollBar())}) {
+    for (QWidget* target :
+         {static_cast<QWidget*>(view->viewport()), static_cast<QWidget*>(view->verticalScrollBar())}) {
         const QPointF at(5, 5);
         QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);

@@ -4,6 +4,7 @@
 #include "shell/qt/main_window.h"
 
 #include "editor/clipboard_ops.h"
+#include "editor/view_input.h"
 #include "fakes/temp_dir.h"
 #include "platform/qt/qt_clipboard.h"
 #include "shell/command_table.h"
@@ -13,7 +14,6 @@
 #include "shell/qt/status_bar.h"
 #include "shell/qt/toolbar_strip.h"
 #include "view/qt/kx_edit.h"
-#include "editor/view_input.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -85,8 +85,7 @@ void answerNextBox(QMessageBox::StandardButton button, QString* text = nullptr)
 
 struct Shown {
     MainWindow w;
-    explicit Shown(const std::string& file = {}, const StartupSettings* startup = nullptr)
-        : w(nullptr, startup)
+    explicit Shown(const std::string& file = {}, const StartupSettings* startup = nullptr) : w(nullptr, startup)
     {
         w.show();
         w.activateWindow();
@@ -144,7 +143,8 @@ TEST(MainWindowMenus, StartStatesAndMarks)
     EXPECT_EQ(s.w.editor().searchMethod, 2);
     EXPECT_TRUE(s.w.commandChecked(40029));
     EXPECT_FALSE(s.w.commandChecked(40027));
-    for (auto [command, bit] : {std::pair{40033, status::OpenEditProhibited}, {40034, status::PatDirectExecute},
+    for (auto [command, bit] : {std::pair{40033, status::OpenEditProhibited},
+                                {40034, status::PatDirectExecute},
                                 {40040, status::ShowMemoryAddress}}) {
         s.w.runCommand(command);
         EXPECT_TRUE(s.w.editor().flags.has(bit)) << command;

@@ -12,23 +12,23 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSizeGrip>
-#include <QMimeData>
 #include <QTimer>
 #include <QUrl>
-#include <QDragEnterEvent>
-#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <deque>
+#include <fcntl.h>
 #include <fstream>
 #include <memory>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace kx {
@@ -68,10 +68,7 @@ void shoot(QWidget* w, const char* name)
         w->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
 }
 
-void writeBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void writeBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // Whether a window takes a file dragged onto it at a client point.
 bool dragAccepted(QWidget* w, QPoint at)
@@ -133,8 +130,8 @@ TEST_F(PatchWindows, CreationControlsSitAtTheirRectanglesInTabOrder)
 
     // Tab walks the tab stops in the order they were made, the preview pane
     // passing Tab on.
-    const std::vector<QWidget*> order = {w->beforeBrowse(), w->afterField(),    w->afterBrowse(),
-                                         w->documentCheck(), w->patchField(),   w->patchBrowse(),
+    const std::vector<QWidget*> order = {w->beforeBrowse(),  w->afterField(),     w->afterBrowse(),
+                                         w->documentCheck(), w->patchField(),     w->patchBrowse(),
                                          w->previewPane(),   w->settingsButton(), w->makeButton()};
     expectTabOrder(w->beforeField(), order);
     EXPECT_TRUE(w->previewPane()->tabChangesFocus());
@@ -278,7 +275,8 @@ TEST_F(PatchWindows, CancellingAPreviewAsksAndYesStopsWithoutFurtherMessage)
         QTimer::singleShot(0, w, [&] {
             sawBusyForm = w->closeButton()->text() == QStringLiteral("キャンセル(&C)") &&
                           w->beforeField()->isReadOnly() && !w->previewButton()->isEnabled() &&
-                          !w->beforeBrowse()->isEnabled() && w->windowTitle().startsWith("パッチファイル作成 - プレビュー中");
+                          !w->beforeBrowse()->isEnabled() &&
+                          w->windowTitle().startsWith("パッチファイル作成 - プレビュー中");
             fieldDropRefused = !dragAccepted(w->beforeField(), QPoint(5, 5));
             if (sawBusyForm)
                 shoot(w, "creation-busy");

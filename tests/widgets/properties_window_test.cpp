@@ -5,10 +5,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>

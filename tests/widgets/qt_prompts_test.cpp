@@ -52,7 +52,10 @@ TEST(QtPrompts, MessageBoxShowsTheTextWithLineBreaksAndAnswersTheButton)
 
 TEST(QtPrompts, EscapeAnswersCancelOrTheLastButton)
 {
-    struct Case { unsigned style; Answer want; } cases[] = {
+    struct Case {
+        unsigned style;
+        Answer want;
+    } cases[] = {
         {MbYesNoCancel, Answer::Cancel},
         {MbOkCancel, Answer::Cancel},
         {MbYesNo, Answer::No},

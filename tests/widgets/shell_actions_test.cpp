@@ -8,8 +8,8 @@
 #include <QPixmap>
 #include <QUrl>
 
-#include <set>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace kx {
 namespace {

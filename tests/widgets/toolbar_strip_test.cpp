@@ -3,6 +3,7 @@
 #include "shell/qt/artwork.h"
 #include "shell/qt/hand_cursors.h"
 
+#include "shell/qt/hand_cursors.h"
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -13,7 +14,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolTip>
-#include "shell/qt/hand_cursors.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,8 @@ struct StripTest : ::testing::Test {
     {
         QObject::connect(&strip, &ToolbarStrip::commandChosen, [this](int c) { commands.push_back(c); });
         QObject::connect(&strip, &ToolbarStrip::commandHelpRequested, [this](int c) { helps.push_back(c); });
-        QObject::connect(&strip, &ToolbarStrip::helpTextRequested, [this](const QString& t) { helpTexts.push_back(t); });
+        QObject::connect(&strip, &ToolbarStrip::helpTextRequested,
+                         [this](const QString& t) { helpTexts.push_back(t); });
         strip.resize(800, kStripHeight);
         strip.move(0, 0);
         strip.show();

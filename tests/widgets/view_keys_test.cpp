@@ -100,8 +100,10 @@ TEST_F(ViewKeys, CtrlCombinationsTypeNothing)
 {
     for (Pane pane : {PaneCharacter, PaneHex}) {
         t.ed.view.pane = pane;
-        struct Case { Qt::Key key; char code; } cases[] = {
-            {Qt::Key_N, 0x0E}, {Qt::Key_O, 0x0F}, {Qt::Key_E, 0x05}, {Qt::Key_F, 0x06}, {Qt::Key_B, 0x02}};
+        struct Case {
+            Qt::Key key;
+            char code;
+        } cases[] = {{Qt::Key_N, 0x0E}, {Qt::Key_O, 0x0F}, {Qt::Key_E, 0x05}, {Qt::Key_F, 0x06}, {Qt::Key_B, 0x02}};
         for (const auto& c : cases) {
             press(view, c.key, QString(QChar(c.code)), Qt::ControlModifier);
             press(view, c.key, QString(QChar(c.code)), Qt::ControlModifier | Qt::ShiftModifier);
@@ -115,10 +117,7 @@ TEST_F(ViewKeys, CtrlCombinationsTypeNothing)
     EXPECT_EQ(head(1), Bytes({0xB1}));
 }
 
-TEST_F(ViewKeys, ThePointerOverTheViewIsTheArrow)
-{
-    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ArrowCursor);
-}
+TEST_F(ViewKeys, ThePointerOverTheViewIsTheArrow) { EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ArrowCursor); }
 
 TEST_F(ViewKeys, ADragBelowTheViewScrollsOneStepPerPaintedFrame)
 {

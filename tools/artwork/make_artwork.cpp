@@ -23,14 +23,13 @@
 namespace {
 
 // The 16 colours of the classic palette.
-const QRgb kBlack = qRgb(0, 0, 0), kMaroon = qRgb(128, 0, 0), kGreen = qRgb(0, 128, 0),
-           kOlive = qRgb(128, 128, 0), kNavy = qRgb(0, 0, 128), kPurple = qRgb(128, 0, 128),
-           kTeal = qRgb(0, 128, 128), kSilver = qRgb(192, 192, 192), kGrey = qRgb(128, 128, 128),
-           kRed = qRgb(255, 0, 0), kLime = qRgb(0, 255, 0), kYellow = qRgb(255, 255, 0),
-           kBlue = qRgb(0, 0, 255), kFuchsia = qRgb(255, 0, 255), kAqua = qRgb(0, 255, 255),
-           kWhite = qRgb(255, 255, 255);
-const QList<QRgb> kPalette{kBlack, kMaroon, kGreen, kOlive, kNavy, kPurple, kTeal, kSilver,
-                           kGrey, kRed, kLime, kYellow, kBlue, kFuchsia, kAqua, kWhite};
+const QRgb kBlack = qRgb(0, 0, 0), kMaroon = qRgb(128, 0, 0), kGreen = qRgb(0, 128, 0), kOlive = qRgb(128, 128, 0),
+           kNavy = qRgb(0, 0, 128), kPurple = qRgb(128, 0, 128), kTeal = qRgb(0, 128, 128),
+           kSilver = qRgb(192, 192, 192), kGrey = qRgb(128, 128, 128), kRed = qRgb(255, 0, 0), kLime = qRgb(0, 255, 0),
+           kYellow = qRgb(255, 255, 0), kBlue = qRgb(0, 0, 255), kFuchsia = qRgb(255, 0, 255),
+           kAqua = qRgb(0, 255, 255), kWhite = qRgb(255, 255, 255);
+const QList<QRgb> kPalette{kBlack, kMaroon, kGreen, kOlive,  kNavy, kPurple,  kTeal, kSilver,
+                           kGrey,  kRed,    kLime,  kYellow, kBlue, kFuchsia, kAqua, kWhite};
 
 // Pixel drawing helpers on an ARGB image, in coordinates of one picture.
 struct Pen {
@@ -96,61 +95,54 @@ QRgb code(char c)
 // copy (one pixel up and left) takes only background from the neighbours.
 void drawOpen(Pen p)
 {
-    p.pattern(0, 1, {
-        "..............",
-        "..........kkk...",
-        ".........k...k.k",
-        "..............kk",
-        ".kkk.........kkk",
-        "kyoyk.......... ",
-        "kyyyykkkkkkk....",
-        "kyyyyyyyyyyk....",
-        "kyyyykkkkkkkkkk.",
-        "kyyyk.yyyyyyyyok",
-        "kyyk.yyyyyyyyok.",
-        "kyk.yyyyyyyyok..",
-        "kk.yyyyyyyyok...",
-        "kkkkkkkkkkkk....",
-    }, code);
+    p.pattern(0, 1,
+              {
+                  "..............",
+                  "..........kkk...",
+                  ".........k...k.k",
+                  "..............kk",
+                  ".kkk.........kkk",
+                  "kyoyk.......... ",
+                  "kyyyykkkkkkk....",
+                  "kyyyyyyyyyyk....",
+                  "kyyyykkkkkkkkkk.",
+                  "kyyyk.yyyyyyyyok",
+                  "kyyk.yyyyyyyyok.",
+                  "kyk.yyyyyyyyok..",
+                  "kk.yyyyyyyyok...",
+                  "kkkkkkkkkkkk....",
+              },
+              code);
 }
 
 void drawSave(Pen p)
 {
-    p.pattern(1, 1, {
-        "kkkkkkkkkkkkkk",
-        "knnwwwwwwwwnnk",
-        "knnwwwwwwwwnnk",
-        "knnwggggggwnnk",
-        "knnwwwwwwwwnnk",
-        "knnwggggggwnnk",
-        "knnwwwwwwwwnnk",
-        "knnnnnnnnnnnnk",
-        "knnnnnnnnnnnnk",
-        "knnnssssssnnnk",
-        "knnnskksssnnnk",
-        "knnnskksssnnnk",
-        "knnnskksssnnnk",
-        ".kkkkkkkkkkkkk",
-    }, code);
+    p.pattern(1, 1,
+              {
+                  "kkkkkkkkkkkkkk",
+                  "knnwwwwwwwwnnk",
+                  "knnwwwwwwwwnnk",
+                  "knnwggggggwnnk",
+                  "knnwwwwwwwwnnk",
+                  "knnwggggggwnnk",
+                  "knnwwwwwwwwnnk",
+                  "knnnnnnnnnnnnk",
+                  "knnnnnnnnnnnnk",
+                  "knnnssssssnnnk",
+                  "knnnskksssnnnk",
+                  "knnnskksssnnnk",
+                  "knnnskksssnnnk",
+                  ".kkkkkkkkkkkkk",
+              },
+              code);
 }
 
 void drawUndo(Pen p, bool mirrored)
 {
     const char* rows[] = {
-        "................",
-        "................",
-        "....n...........",
-        "...nn...........",
-        "..nnnnnnnnn.....",
-        ".nnnnnnnnnnnn...",
-        "..nnnnnnnnnnnn..",
-        "...nn......nnn..",
-        "....n.......nnn.",
-        "............nnn.",
-        "............nnn.",
-        "...........nnn..",
-        "..........nnn...",
-        "........nnn.....",
+        "................", "................", "....n...........", "...nn...........", "..nnnnnnnnn.....",
+        ".nnnnnnnnnnnn...", "..nnnnnnnnnnnn..", "...nn......nnn..", "....n.......nnn.", "............nnn.",
+        "............nnn.", "...........nnn..", "..........nnn...", "........nnn.....",
     };
     for (int r = 0; r < 14; ++r)
         for (int c = 0; c < 16; ++c)
@@ -160,80 +152,88 @@ void drawUndo(Pen p, bool mirrored)
 
 void drawCut(Pen p)
 {
-    p.pattern(2, 0, {
-        "...k.....k...",
-        "...k.....k...",
-        "...k.....k...",
-        "...kk...kk...",
-        "....k...k....",
-        "....kk.kk....",
-        ".....kkk.....",
-        "......k......",
-        ".....nkn.....",
-        "...nnn.nnn...",
-        "..n..n.n..n..",
-        ".n...n.n...n.",
-        ".n...n.n...n.",
-        ".n..n...n..n.",
-        "..nn.....nn..",
-    }, code);
+    p.pattern(2, 0,
+              {
+                  "...k.....k...",
+                  "...k.....k...",
+                  "...k.....k...",
+                  "...kk...kk...",
+                  "....k...k....",
+                  "....kk.kk....",
+                  ".....kkk.....",
+                  "......k......",
+                  ".....nkn.....",
+                  "...nnn.nnn...",
+                  "..n..n.n..n..",
+                  ".n...n.n...n.",
+                  ".n...n.n...n.",
+                  ".n..n...n..n.",
+                  "..nn.....nn..",
+              },
+              code);
 }
 
 void drawCopy(Pen p)
 {
-    p.pattern(0, 1, {
-        "kkkkkk..........",
-        "kwwwwkk.........",
-        "kwkkwkwk........",
-        "kwwwwkkkkk......",
-        "kwkkkkwwwkk.....",
-        "kwwwwkwkkkwk....",
-        "kwkkkkwwwwkkkk..",
-        "kwwwwkwkkkwwwk..",
-        "kwkkkkwwwwwwwk..",
-        "kwwwwkwkkkkkwk..",
-        "kkkkkkwwwwwwwk..",
-        ".....kwkkkkkwk..",
-        ".....kwwwwwwwk..",
-        ".....kkkkkkkkk..",
-    }, code);
+    p.pattern(0, 1,
+              {
+                  "kkkkkk..........",
+                  "kwwwwkk.........",
+                  "kwkkwkwk........",
+                  "kwwwwkkkkk......",
+                  "kwkkkkwwwkk.....",
+                  "kwwwwkwkkkwk....",
+                  "kwkkkkwwwwkkkk..",
+                  "kwwwwkwkkkwwwk..",
+                  "kwkkkkwwwwwwwk..",
+                  "kwwwwkwkkkkkwk..",
+                  "kkkkkkwwwwwwwk..",
+                  ".....kwkkkkkwk..",
+                  ".....kwwwwwwwk..",
+                  ".....kkkkkkkkk..",
+              },
+              code);
 }
 
 void drawPaste(Pen p)
 {
-    p.pattern(0, 0, {
-        ".....kkkk.......",
-        "kkkkkwsswkkkk...",
-        "kooookkkkoook...",
-        "kooooooooooook..",
-        "koookkkkkkkook..",
-        "koookwwwwwkkook.",
-        "koookwkkkwkwkok.",
-        "koookwwwwwkkkkk.",
-        "koookwkkkkwwwwk.",
-        "koookwwwwwwwwwk.",
-        "koookwkkkkkkkwk.",
-        ".kkkkwwwwwwwwwk.",
-        ".....wkkkkkkkwk.",
-        ".....wwwwwwwwwk.",
-        ".....kkkkkkkkkk.",
-    }, code);
+    p.pattern(0, 0,
+              {
+                  ".....kkkk.......",
+                  "kkkkkwsswkkkk...",
+                  "kooookkkkoook...",
+                  "kooooooooooook..",
+                  "koookkkkkkkook..",
+                  "koookwwwwwkkook.",
+                  "koookwkkkwkwkok.",
+                  "koookwwwwwkkkkk.",
+                  "koookwkkkkwwwwk.",
+                  "koookwwwwwwwwwk.",
+                  "koookwkkkkkkkwk.",
+                  ".kkkkwwwwwwwwwk.",
+                  ".....wkkkkkkkwk.",
+                  ".....wwwwwwwwwk.",
+                  ".....kkkkkkkkkk.",
+              },
+              code);
 }
 
 // Binoculars 11 x 10 with their top-left at (x, y).
 void drawBinoculars(Pen p, int x, int y)
 {
-    p.pattern(x, y, {
-        ".kkk...kkk.",
-        ".kwk...kwk.",
-        "kkkkkkkkkkk",
-        "kkwkkkkwkkk",
-        "kwkkkkkwkkk",
-        "kwkkk.kwkkk",
-        "kkkkk.kkkkk",
-        "kkkkk.kkkkk",
-        ".kkk...kkk.",
-    }, code);
+    p.pattern(x, y,
+              {
+                  ".kkk...kkk.",
+                  ".kwk...kwk.",
+                  "kkkkkkkkkkk",
+                  "kkwkkkkwkkk",
+                  "kwkkkkkwkkk",
+                  "kwkkk.kwkkk",
+                  "kkkkk.kkkkk",
+                  "kkkkk.kkkkk",
+                  ".kkk...kkk.",
+              },
+              code);
 }
 
 void drawFind(Pen p, bool upward)

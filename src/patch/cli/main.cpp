@@ -47,14 +47,11 @@ int exitStatus(PatchOutcome o)
     switch (o) {
     case PatchOutcome::Completed:
     case PatchOutcome::Valid:
-    case PatchOutcome::AlreadyPatched:
-        return 0;
+    case PatchOutcome::AlreadyPatched: return 0;
     case PatchOutcome::Mismatch:
     case PatchOutcome::Declined:
-    case PatchOutcome::Cancelled:
-        return 1;
-    case PatchOutcome::Failed:
-        break;
+    case PatchOutcome::Cancelled: return 1;
+    case PatchOutcome::Failed: break;
     }
     return 2;
 }

@@ -140,7 +140,8 @@ Answer TerminalHost::messageBox(const std::string& text, unsigned style)
         line.push_back(c);
     }
     if (!answered)
-        (void)files::writeFully(tty.get(), reinterpret_cast<const std::uint8_t*>("\n"), 1); // the prompt line stays open otherwise
+        (void)files::writeFully(tty.get(), reinterpret_cast<const std::uint8_t*>("\n"),
+                                1); // the prompt line stays open otherwise
     if (!answered)
         return no;
     if (line.empty())

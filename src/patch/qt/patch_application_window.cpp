@@ -30,10 +30,7 @@ QString droppedPath(const QMimeData* mime)
 
 QString folderText(const QString& path) { return QString::fromStdString(linkedFolderOf(path.toStdString())); }
 
-QString backupText(const QString& folder)
-{
-    return QString::fromStdString(linkedBackupFolder(folder.toStdString()));
-}
+QString backupText(const QString& folder) { return QString::fromStdString(linkedBackupFolder(folder.toStdString())); }
 
 } // namespace
 
@@ -79,7 +76,8 @@ PatchApplicationWindow::PatchApplicationWindow(QWidget* owner, const PatchWindow
     // The rule line is given the height of its title, so the title shows whole.
     rule_ = addFrame(QStringLiteral(" ファイル(フォルダ)名の連動変更 "), 16, 204, 336, 14, true);
     linkTarget_ = addCheckBox(QStringLiteral("「パッチファイル」→「書き換えるファイルフォルダ」"), 24, 218, 324, 20);
-    linkBackup_ = addCheckBox(QStringLiteral("「書き換えるファイルフォルダ」→「バックアップフォルダ」"), 24, 238, 324, 20);
+    linkBackup_ =
+        addCheckBox(QStringLiteral("「書き換えるファイルフォルダ」→「バックアップフォルダ」"), 24, 238, 324, 20);
     direct_ = addCheckBox(QStringLiteral("        パッチ直接入力  "), 362, 4, 170, 20);
     direct_->setFont(headingFont_);
     direct_->setLayoutDirection(Qt::RightToLeft);
@@ -154,9 +152,9 @@ void PatchApplicationWindow::applyEnabling()
 {
     if (busyForm_)
         return;
-    const bool on = applicationButtonsEnabled(
-        direct_->isChecked(), patch_->text().toStdString(), box_->toPlainText().toStdString(),
-        target_->text().toStdString(), backupCheck_->isChecked(), backup_->text().toStdString());
+    const bool on = applicationButtonsEnabled(direct_->isChecked(), patch_->text().toStdString(),
+                                              box_->toPlainText().toStdString(), target_->text().toStdString(),
+                                              backupCheck_->isChecked(), backup_->text().toStdString());
     runButton_->setEnabled(on);
     secondButton_->setEnabled(on);
 }
@@ -223,8 +221,8 @@ void PatchApplicationWindow::browsePatch()
 void PatchApplicationWindow::browseFolder(QLineEdit* field)
 {
     const bool target = field == target_;
-    const std::optional<std::string> chosen =
-        prompts_->askFolder(target ? "書き換えるファイルが存在するフォルダ" : "バックアップを取るフォルダ", Owner::PatchWindow);
+    const std::optional<std::string> chosen = prompts_->askFolder(
+        target ? "書き換えるファイルが存在するフォルダ" : "バックアップを取るフォルダ", Owner::PatchWindow);
     if (!chosen)
         return;
     if (target)
@@ -279,7 +277,7 @@ void PatchApplicationWindow::enterBusyForm()
         field->setReadOnly(true);
     box_->setReadOnly(true);
     for (QWidget* w : std::initializer_list<QWidget*>{keepTime_, backupCheck_, direct_, patchBrowse_, targetBrowse_,
-                                                       backupBrowse_, runButton_, secondButton_})
+                                                      backupBrowse_, runButton_, secondButton_})
         w->setEnabled(false);
     setCloseButtonBusy(true);
 }

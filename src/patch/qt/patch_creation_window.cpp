@@ -85,8 +85,7 @@ PatchCreationWindow::PatchCreationWindow(QWidget* owner, const PatchWindowContex
     connect(after_, &QLineEdit::textChanged, this, &PatchCreationWindow::applyEnabling);
     connect(patch_, &QLineEdit::textChanged, this, &PatchCreationWindow::applyEnabling);
     connect(fromDocument_, &QCheckBox::toggled, this, &PatchCreationWindow::afterSourceChanged);
-    connect(link_, &QCheckBox::toggled, this,
-            [this](bool on) { context_.flags->set(status::PatMakeLinkNames, on); });
+    connect(link_, &QCheckBox::toggled, this, [this](bool on) { context_.flags->set(status::PatMakeLinkNames, on); });
     connect(beforeBrowse_, &QPushButton::clicked, this, [this] { browse(before_); });
     connect(afterBrowse_, &QPushButton::clicked, this, [this] { browse(after_); });
     connect(patchBrowse_, &QPushButton::clicked, this, [this] { browse(patch_); });
@@ -202,8 +201,7 @@ bool PatchCreationWindow::eventFilter(QObject* watched, QEvent* event)
             field->setText(path);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -214,7 +212,7 @@ void PatchCreationWindow::enterBusyForm()
         field->setReadOnly(true);
     preview_->setReadOnly(true);
     for (QWidget* w : std::initializer_list<QWidget*>{beforeBrowse_, afterBrowse_, patchBrowse_, runButton_,
-                                                       secondButton_, fromDocument_})
+                                                      secondButton_, fromDocument_})
         w->setEnabled(false);
     setCloseButtonBusy(true);
 }
@@ -232,10 +230,7 @@ void PatchCreationWindow::leaveBusyForm()
     setCloseButtonBusy(false);
 }
 
-void PatchCreationWindow::replacePreview(std::string_view text)
-{
-    preview_->setPlainText(shownText(text));
-}
+void PatchCreationWindow::replacePreview(std::string_view text) { preview_->setPlainText(shownText(text)); }
 
 void PatchCreationWindow::appendPreview(std::string_view text)
 {
@@ -267,9 +262,8 @@ PatchCreationWindow* openPatchCreationWindow(QWidget* owner, Editor& ed, Setting
 {
     if (PatchWindow::current())
         return nullptr;
-    auto* window =
-        new PatchCreationWindow(owner, PatchWindowContext{&ed.flags, &ed.doc.initialDir, &ed.initialPatDir, settings},
-                                &ed.doc);
+    auto* window = new PatchCreationWindow(
+        owner, PatchWindowContext{&ed.flags, &ed.doc.initialDir, &ed.initialPatDir, settings}, &ed.doc);
     showCentred(window);
     return window;
 }

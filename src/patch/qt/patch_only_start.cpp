@@ -22,8 +22,7 @@ StatusFlags startFlags(SettingsStore* settings)
 
 bool startsPatchOnly(SettingsStore* settings, const std::string& path)
 {
-    return !path.empty() && isPatchFileName(expandLongPath(path)) &&
-           startFlags(settings).has(status::PatDirectExecute);
+    return !path.empty() && isPatchFileName(expandLongPath(path)) && startFlags(settings).has(status::PatDirectExecute);
 }
 
 int runPatchOnlyStart(SettingsStore* settings, const std::string& patPath)

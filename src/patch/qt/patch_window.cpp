@@ -319,7 +319,8 @@ void PatchWindow::setCloseButtonBusy(bool busy)
 
 bool PatchWindow::askStop(bool closing)
 {
-    const char* text = closing ? "現在、処理中です。\r\n中断してウィンドウを閉じますか？" : "現在、処理中です。\r\n中断しますか？";
+    const char* text =
+        closing ? "現在、処理中です。\r\n中断してウィンドウを閉じますか？" : "現在、処理中です。\r\n中断しますか？";
     return prompts_->messageBox(text, MbYesNo | MbIconWarning | MbDefButton2, Owner::PatchWindow) == Answer::Yes;
 }
 

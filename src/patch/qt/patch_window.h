@@ -4,8 +4,8 @@
 // and colours, the size grip, the bottom buttons, the settings area's growth,
 // the busy form's cancel questions and the engines' host.
 
-#include "patch/qt/qt_patch_host.h"
 #include "core/status_flags.h"
+#include "patch/qt/qt_patch_host.h"
 
 #include <QWidget>
 

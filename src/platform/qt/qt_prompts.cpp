@@ -49,12 +49,16 @@ Answer QtPrompts::messageBox(const std::string& text, unsigned style, Owner owne
     case MbIconInformation: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon); break;
     }
-    struct Choice { QMessageBox::StandardButton button; Answer answer; };
+    struct Choice {
+        QMessageBox::StandardButton button;
+        Answer answer;
+    };
     std::vector<Choice> choices;
     switch (style & kButtonMask) {
     case MbOkCancel: choices = {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}}; break;
     case MbYesNoCancel:
-        choices = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}};
+        choices = {
+            {QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}};
         break;
     case MbYesNo: choices = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}}; break;
     default: choices = {{QMessageBox::Ok, Answer::Ok}}; break;

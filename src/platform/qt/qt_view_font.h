@@ -30,7 +30,7 @@ public:
 private:
     QFont font_;
     bool valid_ = false;
-    double cell_ = 0;   // half-width advance when the font is fixed pitch, else 0
+    double cell_ = 0; // half-width advance when the font is fixed pitch, else 0
     std::int32_t height_ = 0;
 };
 

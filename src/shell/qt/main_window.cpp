@@ -1,18 +1,19 @@
 #include "shell/qt/main_window.h"
 
+#include "core/paths.h"
+#include "core/search.h"
 #include "editor/clipboard_ops.h"
 #include "editor/document_io.h"
 #include "editor/edit_ops.h"
-#include "core/paths.h"
-#include "core/search.h"
 #include "editor/search_commands.h"
+#include "editor/view_input.h"
+#include "patch/qt/patch_application_window.h"
+#include "patch/qt/patch_creation_window.h"
+#include "patch/qt/patch_window.h"
 #include "shell/command_ids.h"
 #include "shell/command_state.h"
 #include "shell/command_table.h"
 #include "shell/frame_layout.h"
-#include "patch/qt/patch_application_window.h"
-#include "patch/qt/patch_creation_window.h"
-#include "patch/qt/patch_window.h"
 #include "shell/qt/artwork.h"
 #include "shell/qt/properties_window.h"
 #include "shell/qt/search_box.h"
@@ -24,7 +25,6 @@
 #include "view/qt/kx_edit.h"
 #include "view/qt/view_font_dialog.h"
 #include "view/view_font_metrics.h"
-#include "editor/view_input.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -406,7 +406,10 @@ void MainWindow::runCommand(int command)
         toggleFlag(status::AlwaysOnTop, command);
         setAlwaysOnTop(ed.flags.has(status::AlwaysOnTop));
         break;
-    case cmd::RecentFile1: case cmd::RecentFile2: case cmd::RecentFile3: case cmd::RecentFile4:
+    case cmd::RecentFile1:
+    case cmd::RecentFile2:
+    case cmd::RecentFile3:
+    case cmd::RecentFile4:
         openRecentFile(ed, recent_, command - kFirstRecentCommand);
         rebuildFileMenu();
         break;
@@ -553,8 +556,8 @@ void MainWindow::applyWidthLock()
 {
     // Under window fit only the height can be dragged; a maximized window
     // fills the screen all the same.
-    const bool lock = editor_.flags.has(status::WindowFit) && !editor_.flags.has(status::Maximized) &&
-                      !isMaximized() && editor_.metrics.fitWidth > 0;
+    const bool lock = editor_.flags.has(status::WindowFit) && !editor_.flags.has(status::Maximized) && !isMaximized() &&
+                      editor_.metrics.fitWidth > 0;
     if (!lock) {
         setMinimumWidth(0);
         setMaximumWidth(QWIDGETSIZE_MAX);
@@ -611,8 +614,7 @@ bool MainWindow::event(QEvent* event)
         if (QWidget* f = focusWidget())
             savedFocus_ = f;
         break;
-    default:
-        break;
+    default: break;
     }
     return QMainWindow::event(event);
 }

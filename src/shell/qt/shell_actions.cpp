@@ -47,8 +47,7 @@ std::vector<std::string> droppedLocalFiles(const QMimeData* data)
     return paths;
 }
 
-void takeDroppedFiles(QWidget* window, Editor& ed, const QMimeData* data,
-                      const std::vector<std::string>& seenOnEnter)
+void takeDroppedFiles(QWidget* window, Editor& ed, const QMimeData* data, const std::vector<std::string>& seenOnEnter)
 {
     std::vector<std::string> paths = droppedLocalFiles(data);
     takeDroppedFiles(window, ed, paths.empty() ? seenOnEnter : paths);

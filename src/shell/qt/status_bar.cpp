@@ -50,8 +50,8 @@ void StatusBar::paintEvent(QPaintEvent*)
         if (part == 3) {
             const std::string text = texts_[3].toStdString();
             const ModePartColours c = modePartColours(text);
-            const QColor fg = c.highlightText ? palette().color(QPalette::HighlightedText)
-                                              : QColor(c.text.r, c.text.g, c.text.b);
+            const QColor fg =
+                c.highlightText ? palette().color(QPalette::HighlightedText) : QColor(c.text.r, c.text.g, c.text.b);
             p.fillRect(r, QColor(c.background.r, c.background.g, c.background.b));
             const QSize extent = p.fontMetrics().size(Qt::TextSingleLine, texts_[3]);
             const int x = r.left() + (r.width() - extent.width()) / 2;
@@ -72,7 +72,8 @@ void StatusBar::paintEvent(QPaintEvent*)
             p.drawLine(r.topRight(), r.bottomRight());
         }
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(r.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, texts_[std::size_t(part)]);
+        p.drawText(r.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   texts_[std::size_t(part)]);
     }
 }
 

@@ -124,8 +124,8 @@ bool ToolbarStrip::runDropdownMenu(int index)
     QScreen* s = screen();
     QRect screenRect = s ? s->geometry() : QRect(0, 0, 1280, 1024);
     // Placement is worked out against the screen's own left edge.
-    ToolbarRect onScreen{topLeft.x() - screenRect.x(), topLeft.y() - screenRect.y(),
-                         bottomRight.x() - screenRect.x(), bottomRight.y() - screenRect.y()};
+    ToolbarRect onScreen{topLeft.x() - screenRect.x(), topLeft.y() - screenRect.y(), bottomRight.x() - screenRect.x(),
+                         bottomRight.y() - screenRect.y()};
     MenuPlacement place = dropdownPlacement(onScreen, screenRect.width());
     int x = place.x;
     if (place.rightAligned)
@@ -200,8 +200,7 @@ void ToolbarStrip::paintEvent(QPaintEvent*)
         const ToolbarButton& b = toolbar_.button(i);
         const ButtonLook& look = toolbar_.look(i);
         PicturePlacement pic = buttonPicture(b, i, look.picturePressed, searchMethod_, charCodeMode_);
-        p.drawPixmap(pic.destX, pic.destY, bitmap, pic.source.x, pic.source.y, pic.source.width,
-                     pic.source.height);
+        p.drawPixmap(pic.destX, pic.destY, bitmap, pic.source.x, pic.source.y, pic.source.width, pic.source.height);
         drawFrame(p, b.rect, look.frame);
         if (separatorAfter(i)) {
             p.setPen(kDarkGrey);

@@ -1,11 +1,11 @@
 #include "view/qt/kx_edit.h"
 
 #include "editor/editor.h"
+#include "editor/view_input.h"
 #include "platform/cp932.h"
 #include "platform/qt/qt_view_font.h"
 #include "view/caret_selection.h"
 #include "view/view_font_metrics.h"
-#include "editor/view_input.h"
 #include "view/view_painter.h"
 
 #include <QContextMenuEvent>
@@ -39,7 +39,8 @@ ViewKey viewKeyOf(int key)
     case Qt::Key_PageDown: return ViewKey::PageDown;
     case Qt::Key_Home: return ViewKey::Home;
     case Qt::Key_End: return ViewKey::End;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return ViewKey::Tab;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return ViewKey::Tab;
     case Qt::Key_Insert: return ViewKey::Insert;
     case Qt::Key_Delete: return ViewKey::Delete;
     case Qt::Key_Backspace: return ViewKey::Backspace;
@@ -378,8 +379,7 @@ void KXEdit::mousePressEvent(QMouseEvent* event)
     trackPointer(event);
     const QPoint pos = event->position().toPoint();
     if (event->button() == Qt::LeftButton)
-        viewLeftButtonDown(ed_, std::max(pos.x(), 0), std::max(pos.y(), 0),
-                           event->modifiers() & Qt::ShiftModifier);
+        viewLeftButtonDown(ed_, std::max(pos.x(), 0), std::max(pos.y(), 0), event->modifiers() & Qt::ShiftModifier);
     else if (event->button() == Qt::RightButton)
         viewRightButtonDown(ed_);
     event->accept();
@@ -460,9 +460,8 @@ void KXEdit::contextMenuEvent(QContextMenuEvent* event)
     QMenu menu(this);
     QMenu localCopyAsText;
     QAction* popup = nullptr;
-    const auto entries = contextMenuEntries(ed_, [this](int command) {
-        return commandEnabled_ ? commandEnabled_(command) : true;
-    });
+    const auto entries =
+        contextMenuEntries(ed_, [this](int command) { return commandEnabled_ ? commandEnabled_(command) : true; });
     for (const ContextMenuEntry& e : entries) {
         if (e.separator) {
             menu.addSeparator();
@@ -483,9 +482,8 @@ void KXEdit::contextMenuEvent(QContextMenuEvent* event)
         }
     }
     // Asked for by the keyboard, the menu opens at the caret.
-    const QPoint at = event->reason() == QContextMenuEvent::Keyboard
-                          ? viewport()->mapToGlobal(caretRect().bottomLeft())
-                          : event->globalPos();
+    const QPoint at = event->reason() == QContextMenuEvent::Keyboard ? viewport()->mapToGlobal(caretRect().bottomLeft())
+                                                                     : event->globalPos();
     QAction* chosen = menu.exec(at);
     const int command = chosen ? chosen->data().toInt() : 0;
     // The shared submenu stays the main menu's.
