@@ -274,8 +274,8 @@ TEST_F(PatchWindows, CancellingAPreviewAsksAndYesStopsWithoutFurtherMessage)
         bool sawBusyForm = false;
         QTimer::singleShot(0, w, [&] {
             sawBusyForm = w->closeButton()->text() == QStringLiteral("キャンセル(&C)") &&
-                          w->beforeField()->isReadOnly() && !w->previewButton()->isEnabled() &&
-                          !w->beforeBrowse()->isEnabled() &&
+                          w->beforeField()->isReadOnly() && w->previewPane()->isReadOnly() &&
+                          !w->previewButton()->isEnabled() && !w->beforeBrowse()->isEnabled() &&
                           w->windowTitle().startsWith("パッチファイル作成 - プレビュー中");
             fieldDropRefused = !dragAccepted(w->beforeField(), QPoint(5, 5));
             if (sawBusyForm)
@@ -298,6 +298,7 @@ TEST_F(PatchWindows, CancellingAPreviewAsksAndYesStopsWithoutFurtherMessage)
         EXPECT_EQ(w->windowTitle(), QStringLiteral("パッチファイル作成"));
         EXPECT_EQ(w->closeButton()->text(), QStringLiteral("閉じる(&C)"));
         EXPECT_FALSE(w->beforeField()->isReadOnly());
+        EXPECT_FALSE(w->previewPane()->isReadOnly());
         EXPECT_TRUE(w->previewButton()->isEnabled());
         EXPECT_TRUE(w->previewPane()->toPlainText().startsWith("*== TARGET_FILE"));
     }
@@ -551,9 +552,9 @@ TEST_F(PatchWindows, CancellingAVerifyStopsItAndRestoresTheIdleForm)
     bool sawBusyForm = false;
     QTimer::singleShot(0, w, [&] {
         sawBusyForm = w->closeButton()->text() == QStringLiteral("キャンセル(&C)") && w->patchField()->isReadOnly() &&
-                      !w->executeButton()->isEnabled() && !w->directCheck()->isEnabled() &&
-                      !w->keepTimeCheck()->isEnabled() && w->linkBackupCheck()->isEnabled() &&
-                      w->windowTitle().startsWith("パッチファイル実行 - ");
+                      w->directBox()->isReadOnly() && !w->executeButton()->isEnabled() &&
+                      !w->directCheck()->isEnabled() && !w->keepTimeCheck()->isEnabled() &&
+                      w->linkBackupCheck()->isEnabled() && w->windowTitle().startsWith("パッチファイル実行 - ");
         dropRefusedWhileBusy = !dragAccepted(w, QPoint(100, 80));
         if (sawBusyForm)
             shoot(w, "application-busy");
@@ -566,6 +567,7 @@ TEST_F(PatchWindows, CancellingAVerifyStopsItAndRestoresTheIdleForm)
     EXPECT_EQ(w->closeButton()->text(), QStringLiteral("閉じる(&C)"));
     EXPECT_TRUE(w->executeButton()->isEnabled());
     EXPECT_FALSE(w->patchField()->isReadOnly());
+    EXPECT_FALSE(w->directBox()->isReadOnly());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("パッチファイル実行"));
 }
 

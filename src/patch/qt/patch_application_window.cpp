@@ -272,27 +272,19 @@ void PatchApplicationWindow::dropEvent(QDropEvent* event)
 
 void PatchApplicationWindow::enterBusyForm()
 {
-    busyForm_ = true;
-    for (QLineEdit* field : {patch_, target_, backup_})
-        field->setReadOnly(true);
-    box_->setReadOnly(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{keepTime_, backupCheck_, direct_, patchBrowse_, targetBrowse_,
-                                                      backupBrowse_, runButton_, secondButton_})
+    setFormBusy(true, {patch_, target_, backup_});
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{keepTime_, backupCheck_, direct_, patchBrowse_, targetBrowse_, backupBrowse_})
         w->setEnabled(false);
-    setCloseButtonBusy(true);
 }
 
 void PatchApplicationWindow::leaveBusyForm()
 {
-    busyForm_ = false;
-    for (QLineEdit* field : {patch_, target_, backup_})
-        field->setReadOnly(false);
-    box_->setReadOnly(false);
+    setFormBusy(false, {patch_, target_, backup_});
     for (QWidget* w : std::initializer_list<QWidget*>{keepTime_, backupCheck_, direct_, targetBrowse_})
         w->setEnabled(true);
     directModeChanged();
     backupOptionChanged();
-    setCloseButtonBusy(false);
 }
 
 void PatchApplicationWindow::run(bool execute)

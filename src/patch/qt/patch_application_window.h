@@ -87,7 +87,6 @@ private:
     QCheckBox* linkBackup_;
     QCheckBox* direct_;
     DirectInputBox* box_;
-    bool busyForm_ = false;
 };
 
 // Command 40038: opens the application window over the owner with the

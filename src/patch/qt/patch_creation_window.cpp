@@ -207,27 +207,18 @@ bool PatchCreationWindow::eventFilter(QObject* watched, QEvent* event)
 
 void PatchCreationWindow::enterBusyForm()
 {
-    busyForm_ = true;
-    for (QLineEdit* field : {before_, after_, patch_})
-        field->setReadOnly(true);
-    preview_->setReadOnly(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{beforeBrowse_, afterBrowse_, patchBrowse_, runButton_,
-                                                      secondButton_, fromDocument_})
+    setFormBusy(true, {before_, after_, patch_});
+    for (QWidget* w : std::initializer_list<QWidget*>{beforeBrowse_, afterBrowse_, patchBrowse_, fromDocument_})
         w->setEnabled(false);
-    setCloseButtonBusy(true);
 }
 
 void PatchCreationWindow::leaveBusyForm()
 {
-    busyForm_ = false;
-    for (QLineEdit* field : {before_, after_, patch_})
-        field->setReadOnly(false);
-    preview_->setReadOnly(false);
+    setFormBusy(false, {before_, after_, patch_});
     fromDocument_->setEnabled(!documentEmpty());
     beforeBrowse_->setEnabled(true);
     patchBrowse_->setEnabled(true);
     afterSourceChanged();
-    setCloseButtonBusy(false);
 }
 
 void PatchCreationWindow::replacePreview(std::string_view text) { preview_->setPlainText(shownText(text)); }

@@ -61,7 +61,6 @@ private:
     QWidget* settingsFrame_;
     QCheckBox* link_;
     QPlainTextEdit* preview_;
-    bool busyForm_ = false;
 };
 
 // Command 40037: opens the creation window over the owner, unless a patch

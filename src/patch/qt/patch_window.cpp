@@ -312,8 +312,16 @@ void PatchWindow::toggleSettings()
     }
 }
 
-void PatchWindow::setCloseButtonBusy(bool busy)
+void PatchWindow::setFormBusy(bool busy, std::initializer_list<QLineEdit*> fields)
 {
+    busyForm_ = busy;
+    for (QLineEdit* field : fields)
+        field->setReadOnly(busy);
+    pane_->setReadOnly(busy);
+    if (busy) {
+        runButton_->setEnabled(false);
+        secondButton_->setEnabled(false);
+    }
     closeButton_->setText(busy ? QStringLiteral("キャンセル(&C)") : QStringLiteral("閉じる(&C)"));
 }
 

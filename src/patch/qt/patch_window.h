@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -97,7 +98,10 @@ protected:
     virtual void replacePreview(std::string_view) {}
     virtual void appendPreview(std::string_view) {}
     virtual void settingsAreaShown(bool shown) = 0;
-    void setCloseButtonBusy(bool busy);
+    // The busy form's common part: the flag, the fields and the pane read-only,
+    // the run buttons off and the close button's text. Leaving turns no button
+    // back on; each window derives its own enabling again.
+    void setFormBusy(bool busy, std::initializer_list<QLineEdit*> fields);
 
     bool settingsShown() const { return context_.flags->has(showSettingsBit_); }
     void updateMinimumSize();
@@ -117,6 +121,7 @@ protected:
     QPushButton* runButton_ = nullptr;
     QPushButton* secondButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;
+    bool busyForm_ = false;
 
 private:
     void toggleSettings();
