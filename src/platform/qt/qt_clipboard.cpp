@@ -8,9 +8,9 @@
 #include <QMimeData>
 #include <QString>
 
-#include <algorithm>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace kx {
 namespace {

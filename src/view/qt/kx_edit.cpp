@@ -2,7 +2,6 @@
 
 #include "editor/editor.h"
 #include "editor/view_input.h"
-#include "platform/cp932.h"
 #include "platform/qt/qt_view_font.h"
 #include "view/caret_selection.h"
 #include "view/view_font_metrics.h"
