@@ -102,5 +102,56 @@ TEST(QtPrompts, SaveDialogStaysOpenWhileTheCheckRefuses)
     EXPECT_TRUE(filters[0].startsWith(QString::fromUtf8("すべてのﾌｧｲﾙ (*.*)")));
 }
 
+TEST(QtPrompts, FileDialogCarriesTheRequestsFiltersTitleAndButton)
+{
+    QtPrompts prompts;
+    FileDialogRequest r;
+    r.forSave = true;
+    r.mustExist = true; // a save dialog that chooses an existing file
+    r.initialDir = "/tmp";
+    r.filterText = "テキスト";
+    r.filterPattern = "*.txt";
+    r.moreFilters = {{"すべて", "*"}};
+    r.title = "選ぶ";
+    r.acceptLabel = "開く(&O)";
+    QStringList filters;
+    QString title, accept;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptOpen;
+    whenModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        filters = dialog->nameFilters();
+        title = dialog->windowTitle();
+        accept = dialog->labelText(QFileDialog::Accept);
+        mode = dialog->fileMode();
+        acceptMode = dialog->acceptMode();
+        dialog->reject();
+    });
+    EXPECT_FALSE(prompts.askFile(r));
+    EXPECT_EQ(filters, QStringList({QStringLiteral("テキスト (*.txt)"), QStringLiteral("すべて (*)")}));
+    EXPECT_EQ(title, QStringLiteral("選ぶ"));
+    EXPECT_EQ(accept, QStringLiteral("開く(&O)"));
+    EXPECT_EQ(mode, QFileDialog::ExistingFile);
+    EXPECT_EQ(acceptMode, QFileDialog::AcceptSave);
+}
+
+TEST(QtPrompts, FolderBrowserOffersFoldersOnlyAndCancelGivesNothing)
+{
+    QtPrompts prompts;
+    bool foldersOnly = false;
+    QString title;
+    whenModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        foldersOnly = dialog->fileMode() == QFileDialog::Directory && dialog->testOption(QFileDialog::ShowDirsOnly);
+        title = dialog->windowTitle();
+        dialog->reject();
+    });
+    EXPECT_FALSE(prompts.askFolder("フォルダ", Owner::MainWindow));
+    EXPECT_TRUE(foldersOnly);
+    EXPECT_EQ(title, QStringLiteral("フォルダ"));
+}
+
 } // namespace
 } // namespace kx
