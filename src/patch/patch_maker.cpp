@@ -123,13 +123,18 @@ UniqueFd createPatchFile(const std::string& path)
 // Writes the lines of one block. Within a block of 2,048 bytes at a
 // multiple of 2,048 only the last three address digits change, so each line
 // starts as a copy of a template and gets three digits and two bytes.
+// Blocks from 0xF0000000 on (lines one byte longer) are formatted in full.
 class BlockLines {
 public:
-    explicit BlockLines(std::uint32_t offset) : offset_(offset) { formatPatchLine(template_, offset, 0, 0); }
+    explicit BlockLines(std::uint32_t offset)
+        : offset_(offset), templated_(offset < 0xF0000000u && (offset & (kBlock - 1)) == 0)
+    {
+        formatPatchLine(template_, offset, 0, 0);
+    }
     char* add(char* p, std::uint32_t at, std::uint8_t before, std::uint8_t after)
     {
         const std::uint32_t address = offset_ + at;
-        if (address >= 0xF0000000u || (offset_ & (kBlock - 1)) != 0)
+        if (!templated_)
             return p + formatPatchLine(p, address, before, after);
         std::memcpy(p, template_, kPatchLineLength);
         p[5] = kHexDigits[(address >> 8) & 0xF];
@@ -142,6 +147,7 @@ public:
 
 private:
     std::uint32_t offset_;
+    bool templated_; // the whole block shares the template's first five digits
     char template_[kMaxPatchLineLength];
 };
 

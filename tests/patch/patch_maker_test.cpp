@@ -184,6 +184,26 @@ TEST_F(PatchMaker, DocumentBytesAreTheAfterContent)
     EXPECT_NE(patch.find("\r\n00000001: 62 58\r\n00000005: 66 59\r\n"), std::string::npos);
 }
 
+TEST_F(PatchMaker, LinesCarryTheirFullAddressInEveryBlock)
+{
+    // Block edges, chunk edges and every digit position of the address.
+    const std::uint32_t changed[] = {0x0, 0x7FF, 0x800, 0xFFFF, 0x10000, 0x10001, 0x1ABCD, 0x2F7FF, 0x2F800};
+    std::string before(0x30000, '\x5A'), after = before;
+    std::string expected;
+    for (std::uint32_t a : changed) {
+        after[a] = char(0x5B + a % 200); // never the before byte
+        char line[kMaxPatchLineLength];
+        expected.append(line, formatPatchLine(line, a, 0x5A, std::uint8_t(after[a])));
+    }
+    dir.write("old.bin", before);
+    dir.write("new.bin", after);
+    EXPECT_EQ(makePatch(host, request()), PatchOutcome::Completed);
+    const std::string patch = dir.read("fix.pat");
+    ASSERT_GE(patch.size(), expected.size());
+    EXPECT_EQ(patch.substr(patch.size() - expected.size()), expected);
+    EXPECT_EQ(lineCount(patch), 5u + std::size(changed));
+}
+
 TEST_F(PatchMaker, PreviewShowsTheFirst1500LinesAndCountsAll)
 {
     dir.write("old.bin", std::string(2000, '\0'));
