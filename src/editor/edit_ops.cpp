@@ -279,8 +279,7 @@ void typeBytes(Editor& ed, const std::uint8_t* out, std::int32_t n)
             return;
         if (!recordReplacement(ed, n, e - s))
             return;
-        std::memmove(doc.bytes() + s + n, doc.bytes() + e, std::size_t(length - e));
-        doc.length = std::int32_t(newLength);
+        replaceRange(doc, s, e - s, out, n);
         v.setCaretOffset(s);
         ed.events().lengthChanged();
     } else if (v.insertMode || p == length) {

@@ -2,6 +2,7 @@
 
 #include "core/search.h"
 #include "editor/editor.h"
+#include "editor/utf16_text.h"
 #include "platform/ascii.h"
 #include "platform/cp932.h"
 #include "platform/prompts.h"
@@ -48,11 +49,9 @@ StringText readStringText(const std::string& utf8)
     const std::u16string text = cp932::utf8ToUtf16(utf8);
     std::size_t taken = 0; // code-page bytes, or units where there are none
     for (std::size_t i = 0; i < text.size();) {
-        const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                          text[i + 1] <= 0xDFFF;
-        const std::u16string_view ch = std::u16string_view(text).substr(i, pair ? 2 : 1);
+        const std::u16string_view ch = std::u16string_view(text).substr(i, characterUnits(text, i));
         i += ch.size();
-        const std::optional<std::string_view> bytes = pair ? std::nullopt : cp932::encodeUnit(ch[0]);
+        const std::optional<std::string_view> bytes = ch.size() == 2 ? std::nullopt : cp932::encodeUnit(ch[0]);
         const std::size_t cost = bytes ? bytes->size() : ch.size();
         if (taken + cost > kMaxSearchTextBytes)
             break;

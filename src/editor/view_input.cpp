@@ -5,6 +5,7 @@
 #include "editor/clipboard_ops.h"
 #include "editor/edit_ops.h"
 #include "editor/editor.h"
+#include "editor/utf16_text.h"
 #include "platform/cp932.h"
 #include "platform/prompts.h"
 #include "shell/command_ids.h"
@@ -37,21 +38,13 @@ void setVerticalPosition(Editor& ed)
         ed.surface->setVerticalPosition(ed.view.topRow);
 }
 
-// Each hexadecimal cell owns its two digits and the space after them.
-std::int32_t hexCellAt(const Editor& ed, std::int32_t x, std::int32_t x0)
+// The byte column under x in the pane whose cells start at cellColumn(i);
+// each hexadecimal cell owns its two digits and the space after them.
+std::int32_t cellAt(const Editor& ed, std::int32_t x, std::int32_t x0, int (*cellColumn)(int))
 {
     std::int32_t n = 0;
     for (int i = 1; i < kBytesPerRow; ++i)
-        if (ed.metrics.columnX[std::size_t(hexCellColumn(i))] - x0 <= x)
-            ++n;
-    return n;
-}
-
-std::int32_t charCellAt(const Editor& ed, std::int32_t x, std::int32_t x0)
-{
-    std::int32_t n = 0;
-    for (int i = 1; i < kBytesPerRow; ++i)
-        if (ed.metrics.columnX[std::size_t(charCellColumn(i))] - x0 <= x)
+        if (ed.metrics.columnX[std::size_t(cellColumn(i))] - x0 <= x)
             ++n;
     return n;
 }
@@ -170,9 +163,6 @@ void viewCharacter(Editor& ed, unsigned code)
 
 namespace {
 
-bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
 // One character of a committed text: one UTF-16 unit or a surrogate pair.
 void typeOneCharacter(Editor& ed, std::u16string_view units)
 {
@@ -202,7 +192,7 @@ void typeOneCharacter(Editor& ed, std::u16string_view units)
 void viewTypeText(Editor& ed, std::u16string_view text)
 {
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t n = isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1]) ? 2 : 1;
+        const std::size_t n = characterUnits(text, i);
         typeOneCharacter(ed, text.substr(i, n));
         i += n;
     }
@@ -231,11 +221,11 @@ PressResult viewLeftButtonDown(Editor& ed, std::int32_t x, std::int32_t y, bool 
         v.hitKind = HitOffsets;
     } else if (x < cx[kPaneGapCell] - x0) {
         v.pane = PaneHex;
-        v.caretColumn = hexCellAt(ed, x, x0);
+        v.caretColumn = cellAt(ed, x, x0, hexCellColumn);
         v.hitKind = r == 0 ? HitHexHeader : HitHexRows;
     } else {
         v.pane = PaneCharacter;
-        v.caretColumn = charCellAt(ed, x, x0);
+        v.caretColumn = cellAt(ed, x, x0, charCellColumn);
         v.hitKind = r == 0 ? HitCharHeader : HitCharRows;
     }
 
@@ -314,9 +304,9 @@ bool viewDragStep(Editor& ed, std::int32_t x, std::int32_t y, bool buttonDown, b
     }
     const std::int32_t x0 = leftEdge(ed);
     if (v.hitKind == HitHexHeader || v.hitKind == HitHexRows)
-        v.caretColumn = hexCellAt(ed, x, x0);
+        v.caretColumn = cellAt(ed, x, x0, hexCellColumn);
     else if (v.hitKind == HitCharHeader || v.hitKind == HitCharRows)
-        v.caretColumn = charCellAt(ed, x, x0);
+        v.caretColumn = cellAt(ed, x, x0, charCellColumn);
 
     const int n = normalizeCaret(ed);
     showCaretIfHidden(ed);
