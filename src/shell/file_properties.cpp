@@ -35,9 +35,7 @@ FileProperties readFileProperties(const std::string& path, std::int32_t length)
     if (path.empty()) {
         p.form = FileProperties::Form::Untitled;
         p.pathText = kUntitledPathText;
-        char text[32];
-        std::snprintf(text, sizeof text, "%d バイト", int(length));
-        p.sizeText = text;
+        p.sizeText = formatFileSize(std::uint64_t(length));
         p.createdText.assign(1, '-');
         p.modifiedText = p.createdText;
         p.accessedText = p.createdText;

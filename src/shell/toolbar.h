@@ -134,7 +134,6 @@ public:
     int pressedButton() const { return pressedButton_; }
     bool buttonCaptured() const { return buttonCaptured_; }
     bool menuTracking() const { return menuTracking_; }
-    bool hoverTimerRunning() const { return hoverTimer_; }
     int dropdownDismissedBy() const { return dropdownDismissedBy_; }
 
 private:

@@ -8,10 +8,6 @@ static void initArtworkResources() { Q_INIT_RESOURCE(kestrix_artwork); }
 
 namespace kx {
 
-namespace {
-constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
-}
-
 const QPixmap& toolbarBitmap()
 {
     static const QPixmap bitmap = [] {
@@ -38,7 +34,7 @@ const QIcon& programIcon()
     static const QIcon icon = [] {
         initArtworkResources();
         QIcon made;
-        for (int size : kIconSizes)
+        for (int size : kProgramIconSizes)
             made.addFile(QString::fromLatin1(programIconResource(size)), QSize(size, size));
         return made;
     }();

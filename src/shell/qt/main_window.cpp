@@ -295,7 +295,6 @@ bool MainWindow::commandEnabled(int command) const
 
 void MainWindow::setCommandChecked(int command, bool checked)
 {
-    checked_[command] = checked;
     if (QAction* a = action(command))
         a->setChecked(checked);
 }

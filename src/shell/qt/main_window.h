@@ -132,7 +132,6 @@ private:
     QAction* copyAsText_ = nullptr;
     std::map<int, QAction*> actions_;
     std::map<int, bool> enabled_;
-    std::map<int, bool> checked_;
     // The local files a drag carried when it entered: an X drag may no
     // longer hand its data over at the drop.
     std::vector<std::string> seenOnEnter_;

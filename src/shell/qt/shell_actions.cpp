@@ -16,7 +16,7 @@ std::vector<std::pair<int, std::string>> programIconFiles()
 {
     programIcon(); // makes sure the resources are registered
     std::vector<std::pair<int, std::string>> files;
-    for (int size : {16, 32, 48, 64, 128, 256}) {
+    for (int size : kProgramIconSizes) {
         QFile file(QString::fromLatin1(programIconResource(size)));
         if (!file.open(QIODevice::ReadOnly))
             continue;

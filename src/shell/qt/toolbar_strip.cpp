@@ -243,15 +243,9 @@ void ToolbarStrip::mousePressEvent(QMouseEvent* event)
 void ToolbarStrip::pressAfterMenus()
 {
     // Each press that closed a menu is taken now; it may open the other menu.
-    for (;;) {
-        if (closedByOwnButton_) {
-            closedByOwnButton_ = false;
-            pressWhileMenuOpen_ = false;
-        } else if (pressWhileMenuOpen_) {
-            pressWhileMenuOpen_ = false;
-        } else {
-            break;
-        }
+    while (closedByOwnButton_ || pressWhileMenuOpen_) {
+        closedByOwnButton_ = false;
+        pressWhileMenuOpen_ = false;
         toolbar_.leftButtonDown();
     }
 }
