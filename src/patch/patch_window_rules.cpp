@@ -1,6 +1,7 @@
 #include "patch/patch_window_rules.h"
 
 #include "core/paths.h"
+#include "platform/utf8_cut.h"
 
 #include <algorithm>
 
@@ -93,10 +94,7 @@ std::string normalizeDirectInputPaste(std::string_view text)
     }
     if (out.size() > kDirectInputPasteLimit) {
         // Back to the start of the character the limit falls in.
-        std::size_t cut = kDirectInputPasteLimit;
-        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80)
-            --cut;
-        out.resize(cut);
+        out.resize(utf8CutPoint(out, kDirectInputPasteLimit));
     }
     return out;
 }

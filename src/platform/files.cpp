@@ -1,5 +1,6 @@
 #include "platform/files.h"
 #include "platform/path_parts.h"
+#include "platform/utf8_cut.h"
 
 #include "platform/parallel.h"
 
@@ -70,9 +71,7 @@ std::string decoratedName(const char* lead, const std::string& base, const char*
     const std::size_t room = std::string_view(lead).size() + std::string_view(tag).size() + 7;
     std::size_t keep = base.size();
     if (room + keep > NAME_MAX) {
-        keep = NAME_MAX > room ? NAME_MAX - room : 0;
-        while (keep > 0 && (std::uint8_t(base[keep]) & 0xC0) == 0x80)
-            --keep;
+        keep = utf8CutPoint(base, NAME_MAX > room ? NAME_MAX - room : 0);
     }
     return lead + base.substr(0, keep) + tag + "-XXXXXX";
 }

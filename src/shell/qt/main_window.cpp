@@ -10,6 +10,7 @@
 #include "patch/qt/patch_application_window.h"
 #include "patch/qt/patch_creation_window.h"
 #include "patch/qt/patch_window.h"
+#include "platform/utf8_cut.h"
 #include "shell/command_ids.h"
 #include "shell/command_state.h"
 #include "shell/command_table.h"
@@ -64,15 +65,7 @@ std::optional<AcceleratorKey> acceleratorKeyOf(int key, Qt::KeyboardModifiers mo
 }
 
 // At most 255 bytes, never cutting a UTF-8 sequence.
-std::string limitHelpText(const std::string& text)
-{
-    if (text.size() <= 255)
-        return text;
-    std::size_t n = 255;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-        --n;
-    return text.substr(0, n);
-}
+std::string limitHelpText(const std::string& text) { return text.substr(0, utf8CutPoint(text, 255)); }
 
 } // namespace
 
