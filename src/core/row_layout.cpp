@@ -123,11 +123,9 @@ bool startCarry(const Document& doc, std::int32_t a, std::int32_t charCodeMode)
 void buildRow(const Document& doc, std::int32_t a, bool& continued, std::int32_t charCodeMode, RowText& row,
               TrailMap& trail)
 {
-    if (a > doc.length) {
-        row.cells.fill(' ');
-        return;
-    }
     row.cells.fill(' ');
+    if (a > doc.length)
+        return;
     writeHex8(row.cells.data() + 1, std::uint32_t(a));
     const std::uint8_t* bytes = doc.bytes();
     const std::int64_t avail = std::int64_t(doc.length) - a;

@@ -257,8 +257,7 @@ static_assert(sizeof kDumpColumns - 1 == kDumpLine);
 // The dump list's head: "[path]\r\n", the column line and the separator.
 std::string dumpHead(const Document& doc)
 {
-    std::string head = "[" + doc.path + "]\r\n" + kDumpColumns + std::string(kDumpCells, '-') + "\r\n";
-    return head;
+    return "[" + doc.path + "]\r\n" + kDumpColumns + std::string(kDumpCells, '-') + "\r\n";
 }
 
 // Walks the dump list's rows for [s, e), handing each line (CR LF

@@ -37,21 +37,6 @@ std::function<bool(std::size_t, std::size_t)>& readHook()
     return hook;
 }
 
-bool readAt(int fd, std::uint8_t* into, std::size_t size, std::size_t offset)
-{
-    while (size > 0) {
-        ssize_t n = ::pread(fd, into, size, off_t(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        into += n;
-        size -= std::size_t(n);
-        offset += std::size_t(n);
-    }
-    return true;
-}
-
 bool hasWriteBit(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
 
 // The folder a system call works in: "." for a bare name, "/" for the root.
@@ -301,7 +286,7 @@ bool readFullyInParts(int fd, std::uint8_t* into, std::size_t size)
         const std::size_t n = i + 1 == parts ? size - from : std::min(step, size - from);
         if (failed.load(std::memory_order_relaxed))
             return;
-        if ((hook && !hook(from, n)) || !readAt(fd, into + from, n, from))
+        if ((hook && !hook(from, n)) || !readFullyAt(fd, into + from, n, off_t(from)))
             failed = true;
     });
     return !failed;

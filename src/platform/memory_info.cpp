@@ -1,8 +1,8 @@
 #include "platform/memory_info.h"
+#include "platform/files.h"
 
 #include <cctype>
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace kx {
 
@@ -42,21 +42,14 @@ std::optional<std::uint64_t> memAvailableOf(std::string_view meminfo)
 
 std::optional<std::uint64_t> availableMemory()
 {
-    const int fd = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const files::UniqueFd fd(::open("/proc/meminfo", O_RDONLY | O_CLOEXEC));
+    if (!fd)
         return std::nullopt;
-    char text[8192];
+    std::uint8_t text[8192];
     std::size_t used = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, text + used, sizeof text - used);
-        if (n <= 0)
-            break;
+    for (ssize_t n; used < sizeof text && (n = files::readSome(fd.get(), text + used, sizeof text - used)) > 0;)
         used += std::size_t(n);
-        if (used == sizeof text)
-            break;
-    }
-    ::close(fd);
-    return memAvailableOf(std::string_view(text, used));
+    return memAvailableOf(std::string_view(reinterpret_cast<const char*>(text), used));
 }
 
 } // namespace kx
