@@ -10,8 +10,7 @@ source "$(dirname "$0")/lib/xvfb.sh"
 work=$(mktemp -d)
 pid=
 owner=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$owner" ] && kill "$owner" 2>/dev/null; kx_stop_x; rm -rf "$work"' EXIT
-fail() { echo "$*" >&2; exit 1; }
+trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true; [ -z "$owner" ] || kill "$owner" 2>/dev/null || true; kx_stop_x; rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"
 mime=application/x-kestrix-bytes
 

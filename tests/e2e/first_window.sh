@@ -8,8 +8,7 @@ source "$(dirname "$0")/lib/xvfb.sh"
 
 "$KESTRIX" --version | grep -q '^kestrix '
 
-work=$(mktemp -d)
-trap 'kx_stop_x; rm -rf "$work"' EXIT
+kx_begin
 printf 'Hello, Kestrix!\x82\xa0' >"$work/sample.bin"
 kx_start_x
 

@@ -10,12 +10,7 @@ set -euo pipefail
 KESTRIX="$1"
 source "$(dirname "$0")/lib/xvfb.sh"
 
-work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; kx_stop_x; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"
-conf="$XDG_CONFIG_HOME/Tarnwick/Kestrix.conf"
-mkdir -p "$(dirname "$conf")"
+kx_begin
 shots="${KESTRIX_BUILD_DIR:-$work}/e2e-shots/main_window"
 rm -rf "$shots"
 mkdir -p "$shots"
@@ -25,7 +20,6 @@ printf 'hello world hello' >"$work/data.bin"
 kx_start_x
 kx_start_wm
 keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
-fail() { echo "$*" >&2; exit 1; }
 
 "$KESTRIX" &
 pid=$!

@@ -7,13 +7,7 @@ KESTRIX="$1"
 tool="${KESTRIX_BUILD_DIR:?}/src/patch/cli/kestrix-patch"
 source "$(dirname "$0")/lib/xvfb.sh"
 
-work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; kx_stop_wm; kx_stop_x; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-export XDG_CONFIG_HOME="$work/config"
-conf="$XDG_CONFIG_HOME/Tarnwick/Kestrix.conf"
-mkdir -p "$(dirname "$conf")"
+kx_begin
 # The default flag word with direct execution of patch files.
 printf '[Software\\Tarnwick\\Kestrix]\n"InitialStatus"=dword:0001ea00\n' >"$conf"
 

@@ -5,12 +5,7 @@ set -euo pipefail
 KESTRIX="$1"
 source "$(dirname "$0")/lib/xvfb.sh"
 
-work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; kx_stop_x; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"
-conf="$XDG_CONFIG_HOME/Tarnwick/Kestrix.conf"
-mkdir -p "$(dirname "$conf")"
+kx_begin
 kx_start_x
 
 # Prints "x,y wxh" of the main window once it shows.

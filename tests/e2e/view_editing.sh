@@ -7,8 +7,7 @@ set -euo pipefail
 KESTRIX="$1"
 source "$(dirname "$0")/lib/xvfb.sh"
 
-work=$(mktemp -d)
-trap 'kx_stop_x; rm -rf "$work"' EXIT
+kx_begin
 head -c 32 /dev/zero >"$work/zeros.bin"
 kx_start_x
 

@@ -8,13 +8,7 @@ set -euo pipefail
 KESTRIX="$1"
 source "$(dirname "$0")/lib/xvfb.sh"
 
-work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; kx_stop_x; rm -rf "$work"' EXIT
-fail() { echo "$*" >&2; exit 1; }
-export XDG_CONFIG_HOME="$work/config"
-conf="$XDG_CONFIG_HOME/Tarnwick/Kestrix.conf"
-mkdir -p "$(dirname "$conf")"
+kx_begin
 # WindowFit in the flag word; a frame of 500 x 400 at (10, 10).
 printf '[Software\\Tarnwick\\Kestrix]\n"InitialStatus"=dword:0001e880\n"WindowPosLeft"=dword:0000000a\n"WindowPosTop"=dword:0000000a\n"WindowPosRight"=dword:000001fe\n"WindowPosBottom"=dword:0000019a\n' >"$conf"
 head -c 4096 /dev/urandom >"$work/a.bin"

@@ -36,6 +36,26 @@ kx_start_x() {
     return 1
 }
 
+# The common start of a test: a private work folder "$work" and settings
+# file "$conf", removed at exit together with the program started as "$pid",
+# the window manager and the X server. A program that has already ended must
+# not stop the rest of the clean-up (errexit holds in the trap too).
+kx_begin() {
+    work=$(mktemp -d)
+    pid=
+    trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true; kx_stop_x; rm -rf "$work"' EXIT
+    export XDG_CONFIG_HOME="$work/config"
+    conf="$XDG_CONFIG_HOME/Tarnwick/Kestrix.conf"
+    mkdir -p "$(dirname "$conf")"
+}
+
+# Ends the test with a message; a test may define its own to leave more
+# behind (a picture of the screen).
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
 kx_stop_x() {
     [ -n "${KX_WM_PID:-}" ] && kill "$KX_WM_PID" 2>/dev/null || true
     [ -n "${KX_XVFB_PID:-}" ] && kill "$KX_XVFB_PID" 2>/dev/null || true

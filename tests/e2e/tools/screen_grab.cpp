@@ -19,21 +19,14 @@
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    if (argc == 4 && QByteArray(argv[1]) == "--pixel") {
+    // One pixel is a column one pixel high.
+    const bool pixel = argc == 4 && QByteArray(argv[1]) == "--pixel";
+    if (pixel || (argc == 5 && QByteArray(argv[1]) == "--column")) {
         QScreen* screen = QGuiApplication::primaryScreen();
         if (!screen)
             return 1;
-        QImage dot = screen->grabWindow(0, std::atoi(argv[2]), std::atoi(argv[3]), 1, 1).toImage();
-        if (dot.isNull())
-            return 1;
-        std::printf("%s\n", QColor(dot.pixel(0, 0)).name().toLatin1().constData());
-        return 0;
-    }
-    if (argc == 5 && QByteArray(argv[1]) == "--column") {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        if (!screen)
-            return 1;
-        QImage column = screen->grabWindow(0, std::atoi(argv[2]), std::atoi(argv[3]), 1, std::atoi(argv[4])).toImage();
+        const int height = pixel ? 1 : std::atoi(argv[4]);
+        QImage column = screen->grabWindow(0, std::atoi(argv[2]), std::atoi(argv[3]), 1, height).toImage();
         if (column.isNull())
             return 1;
         for (int y = 0; y < column.height(); ++y)
