@@ -4,6 +4,7 @@
 #include "editor/edit_state.h"
 #include "editor/editor.h"
 #include "editor/journal_records.h"
+#include "editor/out_of_memory.h"
 #include "platform/files.h"
 #include "view/caret_selection.h"
 
@@ -15,7 +16,6 @@ namespace kx {
 namespace {
 
 constexpr char kOpenFailed[] = "ファイルオープンに失敗しました。";
-constexpr char kOutOfMemory[] = "メモリの確保に失敗しました。";
 constexpr char kSaveFailed[] = "ファイルセーブに失敗しました。";
 constexpr char kFileFilter[] = "すべてのﾌｧｲﾙ (*.*)";
 
