@@ -243,15 +243,22 @@ bool UniqueFd::close()
 
 UniqueFd openRegularFile(const std::string& path, int flags, struct stat* st)
 {
-    if (path.empty())
+    if (path.empty()) {
+        errno = ENOENT;
         return UniqueFd();
+    }
     // Without O_NONBLOCK a FIFO would hold the open until a writer comes.
     UniqueFd fd(::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd)
         return fd;
     struct stat s {};
-    if (::fstat(fd.get(), &s) != 0 || !S_ISREG(s.st_mode))
+    if (::fstat(fd.get(), &s) != 0)
         return UniqueFd();
+    if (!S_ISREG(s.st_mode)) {
+        fd.reset();
+        errno = S_ISDIR(s.st_mode) ? EISDIR : ENODEV;
+        return fd;
+    }
     const int fl = ::fcntl(fd.get(), F_GETFL);
     if (fl == -1 || ::fcntl(fd.get(), F_SETFL, fl & ~O_NONBLOCK) == -1)
         return UniqueFd();

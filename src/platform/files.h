@@ -52,7 +52,9 @@ private:
 // Opens an existing regular file without ever blocking: a FIFO, device or
 // folder is refused (answers an invalid descriptor), as is a name that does
 // not exist. `flags` are the access flags (O_RDONLY, O_RDWR, ...). The file's
-// status lands in `st` when given.
+// status lands in `st` when given. On failure errno says why: the system's
+// own error, EISDIR for a folder, ENODEV for anything else that is no
+// regular file.
 UniqueFd openRegularFile(const std::string& path, int flags, struct stat* st = nullptr);
 
 // Reads exactly `size` bytes, retrying short and interrupted reads; the end
