@@ -10,7 +10,7 @@ KX_JOBS="${KX_JOBS:-$(nproc)}"
 
 KX_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libgtest-dev
              fonts-ipafont-gothic xvfb xauth xdotool x11-apps x11-utils desktop-file-utils openbox xclip xxd
-             bsdextrautils diffutils clang-14 libclang-rt-14-dev clang-format-14)
+             bsdextrautils diffutils libssl-dev zlib1g-dev clang-14 libclang-rt-14-dev clang-format-14)
 
 kx_install_missing() {
     local missing=()
