@@ -1,11 +1,10 @@
 #include "editor/document_io.h"
 
 #include "core/paths.h"
+#include "editor/edit_state.h"
 #include "editor/editor.h"
 #include "editor/journal_records.h"
 #include "platform/files.h"
-#include "shell/command_ids.h"
-#include "shell/command_state.h"
 #include "view/caret_selection.h"
 
 #include <fcntl.h>
@@ -66,7 +65,7 @@ void loadDocument(Editor& ed)
     if (ed.flags.has(status::PatDirectExecute)) {
         doc.pendingPath = expandLongPath(doc.pendingPath);
         if (isPatchFileName(doc.pendingPath)) {
-            ed.shell.postCommand(cmd::PatchApply);
+            ed.sink.patchFileToApply();
             return;
         }
     }
@@ -95,13 +94,13 @@ bool saveDocument(Editor& ed, bool updateTitle)
     }
     doc.path = doc.pendingPath;
     if (updateTitle) {
-        ed.shell.setTitle(titleFor(doc.path, false));
-        ed.shell.setCommandEnabled(cmd::Reload, true);
-        ed.shell.redrawSearchEdit();
+        ed.sink.titleChanged(titleFor(doc.path, false));
+        ed.sink.reloadAvailable(true);
+        ed.sink.searchBoxLookChanged();
     }
     doc.modifiedBalance = 0;
     doc.initialDir = folderOfPath(doc.path);
-    ed.shell.addRecentFile(doc.path);
+    ed.sink.recentFileAdded(doc.path);
     return true;
 }
 
@@ -176,15 +175,15 @@ void resetDocumentState(Editor& ed)
     v.extendSelection = v.dragExtends = false;
     updateSelection(ed);
     refreshView(ed, repaint::Whole);
-    ed.shell.setTitle(titleFor(doc.path, false));
+    ed.sink.titleChanged(titleFor(doc.path, false));
     if (!doc.path.empty())
-        ed.shell.addRecentFile(doc.path);
-    ed.shell.setCommandEnabled(cmd::Reload, !doc.path.empty());
+        ed.sink.recentFileAdded(doc.path);
+    ed.sink.reloadAvailable(!doc.path.empty());
     ed.events().lengthChanged();
     emptyJournal(ed);
     doc.modifiedBalance = 0;
     ed.events().undoStateChanged();
-    ed.shell.redrawSearchEdit();
+    ed.sink.searchBoxLookChanged();
 }
 
 void adjustModified(Editor& ed, int delta)
@@ -192,10 +191,10 @@ void adjustModified(Editor& ed, int delta)
     Document& doc = ed.doc;
     const std::int32_t before = doc.modifiedBalance;
     if (before == 0)
-        ed.shell.setTitle(titleFor(doc.path, true));
+        ed.sink.titleChanged(titleFor(doc.path, true));
     doc.modifiedBalance = before + delta;
     if (doc.modifiedBalance == 0)
-        ed.shell.setTitle(titleFor(doc.path, false));
+        ed.sink.titleChanged(titleFor(doc.path, false));
 }
 
 void newDocument(Editor& ed)

@@ -4,10 +4,10 @@
 
 #include "shell/qt/checksum_window.h"
 
+#include "editor/qt/kx_edit.h"
 #include "fakes/temp_dir.h"
 #include "shell/command_ids.h"
 #include "shell/qt/main_window.h"
-#include "view/qt/kx_edit.h"
 
 #include <QApplication>
 #include <QClipboard>
