@@ -721,7 +721,8 @@ TEST(MainWindowStartup, AFileThatCannotBeReadIsReportedBeforeTheWindowShows)
     w.loadFromCommandLine(missing);
     *attempt = nullptr; // it held itself
     EXPECT_FALSE(shownDuringBox);
-    EXPECT_EQ(text, QString::fromUtf8("ファイルオープンに失敗しました。"));
+    EXPECT_EQ(text,
+              QString::fromStdString("ファイルオープンに失敗しました。\n" + missing + "\nファイルが見つかりません。"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Kestrix"));
     EXPECT_TRUE(w.editor().doc.path.empty());
 }
