@@ -7,6 +7,7 @@
 #include "editor/edit_state.h"
 #include "editor/editor.h"
 #include "editor/search_commands.h"
+#include "platform/prompts.h"
 #include "shell/command_ids.h"
 #include "shell/recent_files.h"
 #include "shell/shell_sink.h"
@@ -18,6 +19,10 @@ namespace kx {
 void CommandDispatch::run(int command)
 {
     Editor& ed = ed_;
+    if (frame_.documentInUse()) {
+        ed.prompts.beep();
+        return;
+    }
     switch (command) {
     case cmd::New: newDocument(ed); break;
     case cmd::SaveAs: saveAsCommand(ed); break;
@@ -89,6 +94,7 @@ void CommandDispatch::run(int command)
         frame_.recentFilesChanged();
         break;
     case cmd::FocusSearchBox: frame_.focusSearchBox(); break;
+    case cmd::Checksums: frame_.showChecksums(); break;
     default: break; // 40011, 40014, 40047-40049 and anything else: nothing
     }
 }

@@ -31,6 +31,10 @@ public:
     // or free.
     virtual void applyWidthLock() = 0;
     virtual void setAlwaysOnTop(bool on) = 0;
+    // A window still reads the document's bytes where they lie (a checksum
+    // run): no command may change them until it is over.
+    virtual bool documentInUse() const = 0;
+    virtual void showChecksums() = 0;
     virtual void focusSearchBox() = 0;
     virtual std::string searchText() const = 0;
     virtual void searchHistoryChanged() = 0;
@@ -45,7 +49,8 @@ public:
         : ed_(ed), recent_(recent), shell_(shell), frame_(frame)
     {
     }
-    // Carries out a command; an id that names none does nothing.
+    // Carries out a command; an id that names none does nothing. While the
+    // document is in use every command only beeps.
     void run(int command);
     // The character column's code (0 ASCII, 1 Shift-JIS, 2 Unicode) with its
     // radio mark and button; another value changes nothing.

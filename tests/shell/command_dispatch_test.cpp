@@ -23,6 +23,7 @@ struct RecordingFrame : CommandFrame {
     std::string text;
     bool settingsDeleted = false;
     std::vector<bool> onTop;
+    bool inUse = false;
 
     void closeWindow() override { calls.push_back("close"); }
     void showProperties() override { calls.push_back("properties"); }
@@ -37,6 +38,8 @@ struct RecordingFrame : CommandFrame {
     }
     void applyWidthLock() override { calls.push_back("width lock"); }
     void setAlwaysOnTop(bool on) override { onTop.push_back(on); }
+    bool documentInUse() const override { return inUse; }
+    void showChecksums() override { calls.push_back("checksums"); }
     void focusSearchBox() override { calls.push_back("focus search box"); }
     std::string searchText() const override { return text; }
     void searchHistoryChanged() override { calls.push_back("search history"); }
@@ -61,11 +64,26 @@ TEST(CommandDispatch, WindowCommandsGoToTheFrame)
         {cmd::Properties, "properties"},        {cmd::Font, "font"},
         {cmd::DesktopEntry, "desktop entry"},   {cmd::PatchCreate, "patch creation"},
         {cmd::PatchApply, "patch application"}, {cmd::FocusSearchBox, "focus search box"},
+        {cmd::Checksums, "checksums"},
     };
     for (const auto& c : cases) {
         Dispatch d;
         d.dispatch.run(c.command);
         EXPECT_EQ(d.frame.calls, std::vector<std::string>({c.call})) << c.command;
+    }
+}
+
+TEST(CommandDispatch, WhileTheDocumentIsInUseEveryCommandOnlyBeeps)
+{
+    for (int command : {cmd::Delete, cmd::Paste, cmd::Properties, cmd::WindowFit, cmd::Exit}) {
+        Dispatch d;
+        d.t.setBytes("abc");
+        d.frame.inUse = true;
+        d.dispatch.run(command);
+        EXPECT_EQ(d.t.prompts.beeps, 1) << command;
+        EXPECT_TRUE(d.frame.calls.empty()) << command;
+        EXPECT_FALSE(d.t.ed.flags.has(status::WindowFit)) << command;
+        EXPECT_EQ(d.t.bytes().size(), 3u) << command;
     }
 }
 

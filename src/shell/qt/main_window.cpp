@@ -19,6 +19,7 @@
 #include "shell/command_table.h"
 #include "shell/context_menu.h"
 #include "shell/frame_layout.h"
+#include "shell/qt/checksum_window.h"
 #include "shell/qt/patch_window_openers.h"
 #include "shell/qt/properties_window.h"
 #include "shell/qt/search_box.h"
@@ -367,6 +368,14 @@ void MainWindow::closeWindow()
     closing_ = true;
     close();
 }
+
+bool MainWindow::documentInUse() const
+{
+    ChecksumWindow* w = openChecksumWindow();
+    return w && w->running();
+}
+
+void MainWindow::showChecksums() { showChecksumWindow(this, editor_); }
 
 void MainWindow::focusSearchBox() { searchBox_->setFocus(Qt::ShortcutFocusReason); }
 

@@ -106,6 +106,8 @@ private:
     bool deleteSettings() override;
     void applyWidthLock() override;
     void setAlwaysOnTop(bool on) override;
+    bool documentInUse() const override;
+    void showChecksums() override;
     void focusSearchBox() override;
     std::string searchText() const override;
     void searchHistoryChanged() override;
