@@ -4,12 +4,14 @@
 #include "editor/editor.h"
 #include "editor/journal_records.h"
 #include "platform/files.h"
+#include "platform/read_ahead.h"
 #include "shell/command_ids.h"
 #include "shell/command_state.h"
 #include "view/caret_selection.h"
 
 #include <fcntl.h>
 #include <limits>
+#include <optional>
 #include <sys/stat.h>
 
 namespace kx {
@@ -34,6 +36,15 @@ std::string titleFor(const std::string& path, bool modified)
 // be opened (and a FIFO is never waited on).
 bool readFileInto(Editor& ed, const std::string& path, ByteBlock& block, std::int32_t& length)
 {
+    if (ed.readAhead) {
+        std::optional<ReadAhead::Bytes> ahead = ed.readAhead->take(path);
+        ed.readAhead = nullptr;
+        if (ahead) {
+            block = std::move(ahead->block);
+            length = ahead->length;
+            return true;
+        }
+    }
     struct stat st {};
     files::UniqueFd fd = files::openRegularFile(path, O_RDONLY, &st);
     if (!fd) {

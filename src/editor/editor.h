@@ -17,6 +17,7 @@ namespace kx {
 
 class Clipboard;
 class Prompts;
+class ReadAhead;
 
 struct Editor : ViewContext {
     Editor(Prompts& prompts, ShellSink& shell) : prompts(prompts), shell(shell), commandState(*this)
@@ -34,6 +35,7 @@ struct Editor : ViewContext {
     Prompts& prompts;
     ShellSink& shell;
     Clipboard* clipboard = nullptr; // null: nothing can be copied or pasted
+    ReadAhead* readAhead = nullptr; // a file read while the program starts
     SearchHistory searchHistory;
     // Turns what the document and the view announce into the shell's
     // commands, buttons and status parts.

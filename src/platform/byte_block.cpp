@@ -1,5 +1,7 @@
 #include "platform/byte_block.h"
 
+#include "platform/huge_pages.h"
+
 #include <algorithm>
 #include <cstring>
 #include <sys/mman.h>
@@ -10,8 +12,6 @@ namespace kx {
 namespace {
 
 std::size_t allocationLimit = 0;
-
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
 // Address space reserved for each block: room for the largest document, so
 // that growing never moves it.
@@ -24,12 +24,6 @@ std::size_t pageSize()
 }
 
 std::size_t roundUp(std::size_t n, std::size_t unit) { return (n + unit - 1) / unit * unit; }
-
-void adviseHuge(void* p, std::size_t n)
-{
-    if (n >= kHugePage)
-        madvise(p, n, MADV_HUGEPAGE);
-}
 
 } // namespace
 
@@ -83,7 +77,7 @@ bool ByteBlock::mapFirst(std::size_t want)
             return false;
         reserved_ = want;
     }
-    adviseHuge(p, want);
+    adviseHugePages(p, want);
     data_ = static_cast<std::uint8_t*>(p);
     mapped_ = want;
     return true;
