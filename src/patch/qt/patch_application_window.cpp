@@ -2,6 +2,7 @@
 
 #include "editor/editor.h"
 #include "patch/patch_applier.h"
+#include "patch/patch_format.h"
 #include "patch/patch_window_rules.h"
 #include "platform/prompts.h"
 #include "shell/settings.h"
@@ -205,6 +206,7 @@ void PatchApplicationWindow::browsePatch()
     request.title = "パッチファイル";
     request.filterText = "Pattern Data File (*.pat)";
     request.filterPattern = "*.pat";
+    request.filterMimeType = kPatchMimeType;
     request.moreFilters = {{"すべてのﾌｧｲﾙ (*.*)", "*"}};
     request.acceptLabel = "指定";
     request.owner = Owner::PatchWindow;
