@@ -32,9 +32,6 @@ struct PatchSet {
 };
 
 inline constexpr std::size_t kMaxPatchNameLength = 259;
-// The desktop's name for the files the writer makes (the installed MIME
-// package tells them apart from other .pat formats by the header's first line).
-inline constexpr const char* kPatchMimeType = "application/x-kestrix-patch";
 inline constexpr std::size_t kPatchLineLength = 17;
 inline constexpr std::size_t kMaxPatchLineLength = 18;
 

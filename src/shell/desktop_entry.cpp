@@ -1,8 +1,8 @@
 #include "shell/desktop_entry.h"
 
 #include "editor/editor.h"
-#include "patch/patch_format.h"
 #include "platform/files.h"
+#include "platform/mime_types.h"
 #include "platform/prompts.h"
 
 #include <string_view>
