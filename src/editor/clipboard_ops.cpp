@@ -49,7 +49,11 @@ Placed placeOnClipboard(Editor& ed, CopyForm form)
     case CopyForm::Binary: {
         const std::int32_t n = ed.view.selectionEnd - ed.view.selectionStart;
         std::vector<std::uint8_t> block = privateBlockOf(ed.doc.bytes() + ed.view.selectionStart, n);
-        return ed.clipboard->setPrivateBlock(block) ? Placed::Yes : Placed::NotOpened;
+        const bool placed =
+            n <= kPlainTextCopyLimit
+                ? ed.clipboard->setPrivateBlockWithText(block, {hexSequenceLength, writeHexSequenceText})
+                : ed.clipboard->setPrivateBlock(block);
+        return placed ? Placed::Yes : Placed::NotOpened;
     }
     case CopyForm::String: return placeText(ed, TextForm::String);
     case CopyForm::HexSequence: return placeText(ed, TextForm::HexSequence);

@@ -19,6 +19,7 @@
 #include "shell/command_table.h"
 #include "shell/context_menu.h"
 #include "shell/frame_layout.h"
+#include "shell/qt/checksum_window.h"
 #include "shell/qt/patch_window_openers.h"
 #include "shell/qt/properties_window.h"
 #include "shell/qt/search_box.h"
@@ -363,6 +364,12 @@ void MainWindow::setStatusHelpText(const std::optional<std::string>& text)
 void MainWindow::runCommand(int command)
 {
     Editor& ed = editor_;
+    // The checksum run reads the document's bytes where they lie: nothing
+    // changes them until it is over.
+    if (ChecksumWindow* w = openChecksumWindow(); w && w->running()) {
+        prompts_.beep();
+        return;
+    }
     switch (command) {
     case cmd::New: newDocument(ed); break;
     case cmd::SaveAs: saveAsCommand(ed); break;
@@ -432,6 +439,7 @@ void MainWindow::runCommand(int command)
         rebuildFileMenu();
         break;
     case cmd::FocusSearchBox: searchBox_->setFocus(Qt::ShortcutFocusReason); break;
+    case cmd::Checksums: showChecksumWindow(this, ed); break;
     default: break; // 40011, 40014, 40047-40049 and anything else: nothing
     }
 }
