@@ -1,4 +1,5 @@
 #include "platform/qt/qt_prompts.h"
+#include "widgets/event_wait.h"
 
 #include "fakes/temp_dir.h"
 
@@ -19,18 +20,7 @@
 namespace kx {
 namespace {
 
-// Runs `act` on the modal window once it is up.
-void whenModal(std::function<void(QWidget*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w) {
-            whenModal(act);
-            return;
-        }
-        act(w);
-    });
-}
+using test::whenModal;
 
 TEST(QtPrompts, MessageBoxShowsTheTextWithLineBreaksAndAnswersTheButton)
 {
