@@ -139,6 +139,35 @@ int main(int argc, char** argv)
             cat);
         bench::figure("open-1GiB-first-paint-vs-cat", r.wall, "<=1.5");
         bench::figure("open-1GiB-first-paint-cpu-vs-cat", r.cpu, "<=3.0");
+
+        // A settings file of 40,000 names (1 MiB) against an empty one: the
+        // start with it may cost no more than a little.
+        auto settingsIn = [](const std::string& name, std::size_t names) {
+            const std::string home = bench::scratchDir() + "/" + name;
+            ::mkdir(home.c_str(), 0700);
+            ::mkdir((home + "/Tarnwick").c_str(), 0700);
+            std::string text = "[Software\\Tarnwick\\Kestrix]\n";
+            for (std::size_t i = 0; i < names; ++i)
+                text += "\"Foreign" + std::to_string(100000 + i) + "\"=\"abcdefghijk\"\n";
+            if (FILE* f = std::fopen((home + "/Tarnwick/Kestrix.conf").c_str(), "wb")) {
+                std::fwrite(text.data(), 1, text.size(), f);
+                std::fclose(f);
+            }
+            return "XDG_CONFIG_HOME=" + home;
+        };
+        std::vector<std::string> big = env, empty = env;
+        big.push_back(settingsIn("settings-big", 40000));
+        empty.push_back(settingsIn("settings-empty", 0));
+        const std::string small = bench::makeRandomFile("first-paint-small.bin", 64 << 10, 4);
+        const bench::Ratio s = bench::interleaved(
+            9,
+            [&] {
+                return startAndPaint({shipped, small}, big);
+            },
+            [&] {
+                return startAndPaint({shipped, small}, empty);
+            });
+        bench::figure("start-40000-settings-vs-empty", s, "<=1.2");
     } else {
         std::fprintf(stderr,
                      "open-1GiB-first-paint-vs-cat: no installed editor or X server (KX_BENCH_KESTRIX, "

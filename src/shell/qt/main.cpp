@@ -4,6 +4,8 @@
 #include "patch/qt/patch_only_start.h"
 #include "platform/read_ahead.h"
 #include "platform/settings_file.h"
+#include "shell/desktop_entry.h"
+#include "shell/qt/display_guard.h"
 #include "shell/qt/first_paint_report.h"
 #include "shell/qt/main_window.h"
 #include "shell/settings.h"
@@ -15,6 +17,7 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 int main(int argc, char** argv)
@@ -35,7 +38,12 @@ int main(int argc, char** argv)
     // Qt sees no argument of ours: a file named like one of its options
     // still opens as a file.
     int qtArgc = 1;
+    // Without a display the program says so and ends with status 1.
+    auto guard = std::make_unique<kx::DisplayGuard>();
     QApplication app(qtArgc, argv);
+    guard.reset();
+    // Wayland compositors match the window to the installed entry by this.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kx::kAppId));
     // The interface is Japanese whatever the locale, Qt's own buttons and
     // dialogs included.
     QTranslator qtJapanese;
