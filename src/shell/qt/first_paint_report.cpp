@@ -1,7 +1,7 @@
 #include "shell/qt/first_paint_report.h"
 
-#include "shell/qt/main_window.h"
 #include "editor/qt/kx_edit.h"
+#include "shell/qt/main_window.h"
 
 #include <QEvent>
 #include <QTimer>
