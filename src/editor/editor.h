@@ -35,6 +35,11 @@ struct Editor : ViewContext {
     ShellSink& shell;
     Clipboard* clipboard = nullptr; // null: nothing can be copied or pasted
     SearchHistory searchHistory;
+    // The replace window's two lists and the go-to dialog's, kept as the
+    // search box's list is.
+    SearchHistory replaceFindHistory;
+    SearchHistory replaceWithHistory;
+    SearchHistory gotoHistory;
     // Turns what the document and the view announce into the shell's
     // commands, buttons and status parts.
     CommandState commandState;

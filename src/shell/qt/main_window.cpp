@@ -16,7 +16,9 @@
 #include "shell/command_table.h"
 #include "shell/frame_layout.h"
 #include "shell/qt/artwork.h"
+#include "shell/qt/goto_dialog.h"
 #include "shell/qt/properties_window.h"
+#include "shell/qt/replace_window.h"
 #include "shell/qt/search_box.h"
 #include "shell/qt/shell_actions.h"
 #include "shell/qt/status_bar.h"
@@ -406,6 +408,8 @@ void MainWindow::runCommand(int command)
         rebuildFileMenu();
         break;
     case cmd::FocusSearchBox: searchBox_->setFocus(Qt::ShortcutFocusReason); break;
+    case cmd::Replace: showReplaceWindow(*this); break;
+    case cmd::GoTo: showGotoDialog(*this); break;
     default: break; // 40011, 40014, 40047-40049 and anything else: nothing
     }
 }
