@@ -28,7 +28,7 @@ GotoDialog::GotoDialog(MainWindow& owner)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
     setWindowTitle(qtext("移動"));
-    setFixedSize(400, 150);
+    setFixedSize(420, 140);
     QFont small = font();
     small.setPointSize(9);
     setFont(small);
@@ -52,26 +52,25 @@ GotoDialog::GotoDialog(MainWindow& owner)
     secondLabel->setBuddy(second_);
     asLength_ = new QRadioButton(qtext("長さ(&L)"), this);
     asLength_->setObjectName(QStringLiteral("asLength"));
-    asLength_->setGeometry(210, 46, 70, 20);
+    asLength_->setGeometry(210, 46, 104, 20);
     asLength_->setChecked(true);
     asEnd_ = new QRadioButton(qtext("終了位置(&E)"), this);
     asEnd_->setObjectName(QStringLiteral("asEnd"));
-    asEnd_->setGeometry(210, 68, 80, 20);
+    asEnd_->setGeometry(210, 68, 104, 20);
 
-    auto* hint = new QLabel(qtext("16進数 (0x1F, 1Fh も可)、#31 は10進数、+N / -N はカーソルから。\n"
-                                  "範囲は空なら移動だけ、終了位置は最後のバイト。"),
+    auto* hint = new QLabel(qtext("16進数 (0x1F, 1Fh も可)、#31 は10進数、+N / -N はカーソルから\n"
+                                  "範囲は長さか最後のバイトの位置、空なら移動だけ"),
                             this);
     hint->setObjectName(QStringLiteral("gotoHint"));
-    hint->setGeometry(10, 94, 380, 48);
-    hint->setWordWrap(true);
+    hint->setGeometry(10, 96, 400, 36);
 
     go_ = new QPushButton(qtext("移動(&G)"), this);
     go_->setObjectName(QStringLiteral("go"));
-    go_->setGeometry(296, 10, 94, 26);
+    go_->setGeometry(316, 10, 94, 26);
     go_->setDefault(true);
     auto* cancel = new QPushButton(qtext("キャンセル"), this);
     cancel->setObjectName(QStringLiteral("cancel"));
-    cancel->setGeometry(296, 42, 94, 26);
+    cancel->setGeometry(316, 42, 94, 26);
     connect(go_, &QPushButton::clicked, this, &GotoDialog::go);
     connect(start_, &SearchBox::enterPressed, this, &GotoDialog::go);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -63,7 +63,7 @@ QPushButton* pushButton(QWidget* parent, const char* text, const char* name, int
 {
     auto* b = new QPushButton(qtext(text), parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(364, y, 104, 26);
+    b->setGeometry(384, y, 106, 26);
     b->setAutoDefault(false);
     return b;
 }
@@ -72,7 +72,7 @@ SearchBox* textBox(QWidget* parent, const char* name, QLabel* label, int y)
 {
     auto* box = new SearchBox(parent);
     box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(124, y, 230, 26);
+    box->setGeometry(124, y, 250, 26);
     label->setBuddy(box);
     return box;
 }
@@ -87,7 +87,7 @@ ReplaceWindow::ReplaceWindow(MainWindow& owner)
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setWindowTitle(qtext("置換"));
-    setFixedSize(480, 222);
+    setFixedSize(500, 224);
     QFont small = font();
     small.setPointSize(9);
     setFont(small);
@@ -110,21 +110,21 @@ ReplaceWindow::ReplaceWindow(MainWindow& owner)
     method_->button(m >= SearchString && m <= SearchHexData ? m : SearchString)->setChecked(true);
 
     auto* direction = new QGroupBox(qtext("方向"), this);
-    direction->setGeometry(232, 74, 122, 46);
-    up_ = radio(direction, "上へ(&U)", "up", QRect(10, 18, 54, 20));
-    down_ = radio(direction, "下へ(&O)", "down", QRect(64, 18, 54, 20));
+    direction->setGeometry(232, 74, 142, 46);
+    up_ = radio(direction, "上へ(&U)", "up", QRect(6, 18, 66, 20));
+    down_ = radio(direction, "下へ(&O)", "down", QRect(72, 18, 68, 20));
     down_->setChecked(true);
     fromTop_ = new QCheckBox(qtext("先頭から(&T)"), this);
     fromTop_->setObjectName(QStringLiteral("fromTop"));
-    fromTop_->setGeometry(240, 128, 114, 22);
+    fromTop_->setGeometry(240, 128, 132, 22);
 
     auto* scope = new QGroupBox(qtext("範囲"), this);
-    scope->setGeometry(10, 170, 344, 46);
-    whole_ = radio(scope, "ファイル全体(&E)", "scopeWhole", QRect(10, 18, 110, 20));
-    selection_ = radio(scope, "選択範囲(&I)", "scopeSelection", QRect(120, 18, 96, 20));
+    scope->setGeometry(10, 172, 364, 46);
+    whole_ = radio(scope, "ファイル全体(&E)", "scopeWhole", QRect(10, 18, 124, 20));
+    selection_ = radio(scope, "選択範囲(&I)", "scopeSelection", QRect(136, 18, 104, 20));
     scopeLabel_ = new QLabel(scope);
     scopeLabel_->setObjectName(QStringLiteral("scopeRange"));
-    scopeLabel_->setGeometry(216, 18, 124, 20);
+    scopeLabel_->setGeometry(242, 18, 118, 20);
     whole_->setChecked(true);
     connect(selection_, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
@@ -150,9 +150,10 @@ ReplaceWindow::ReplaceWindow(MainWindow& owner)
     showScope();
     followEditMode();
 
-    // Beside the main window's right edge where the screen has room.
+    // Over the main window's lower right, leaving its top rows in sight.
     const QRect frame = owner.frameGeometry();
-    move(frame.x() + std::max(0, (frame.width() - width()) / 2), frame.y() + 80);
+    move(frame.x() + std::max(0, frame.width() - width() - 24),
+         frame.y() + std::max(0, frame.height() - height() - 60));
 }
 
 void ReplaceWindow::reopen()
