@@ -54,7 +54,11 @@ inline constexpr int FocusSearchBox = 40046;
 inline constexpr int AboutBuild = 40047;
 inline constexpr int AboutNotice = 40048;
 inline constexpr int AboutContact = 40049;
-// Commands added beyond the menu resource's own, numbered apart from them.
+// Commands of our own, outside the ranges above.
+inline constexpr int Checksums = 40120;
+inline constexpr int ShowInspector = 40121;
+inline constexpr int InspectorOnLeft = 40122;
+inline constexpr int InspectorBigEndian = 40123;
 inline constexpr int Replace = 40210; // the replace window
 inline constexpr int GoTo = 40211;    // the go-to dialog
 // The search box, whose list choice arrives as a command of its own.

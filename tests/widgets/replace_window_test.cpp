@@ -6,11 +6,11 @@
 #include "shell/qt/main_window.h"
 #include "shell/qt/replace_window.h"
 
+#include "editor/qt/kx_edit.h"
 #include "fakes/temp_dir.h"
 #include "modal_script.h"
 #include "shell/qt/search_box.h"
 #include "shell/qt/status_bar.h"
-#include "view/qt/kx_edit.h"
 
 #include <QApplication>
 #include <QLineEdit>

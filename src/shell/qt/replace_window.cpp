@@ -183,10 +183,24 @@ ReplaceRequest ReplaceWindow::request() const
     return rq;
 }
 
-void ReplaceWindow::runFindNext() { after(findForReplace(owner_.editor(), request())); }
+bool ReplaceWindow::documentBusy()
+{
+    if (!owner_.documentBusy())
+        return false;
+    owner_.editor().prompts.beep();
+    return true;
+}
+
+void ReplaceWindow::runFindNext()
+{
+    if (!documentBusy())
+        after(findForReplace(owner_.editor(), request()));
+}
 
 void ReplaceWindow::runReplace()
 {
+    if (documentBusy())
+        return;
     const ReplaceResult r = replaceSelected(owner_.editor(), request());
     if (r.count > 0)
         owner_.setStatusHelpText(replacedCountText(r.count));
@@ -195,6 +209,8 @@ void ReplaceWindow::runReplace()
 
 void ReplaceWindow::runReplaceAll()
 {
+    if (documentBusy())
+        return;
     Editor& ed = owner_.editor();
     ReplaceResult r;
     if (ed.doc.length > kReplaceProgressThreshold) {

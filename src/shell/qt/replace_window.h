@@ -42,6 +42,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // A checksum run still reads the document: a beep, and nothing runs.
+    bool documentBusy();
     void runFindNext();
     void runReplace();
     void runReplaceAll();
