@@ -4,6 +4,7 @@
 #include "terminal_host.h"
 #include "version.h"
 
+#include "patch/control_text.h"
 #include "patch/patch_applier.h"
 #include "patch/patch_maker.h"
 
@@ -38,7 +39,7 @@ const char kUsage[] =
 
 int usageError(const char* what)
 {
-    std::fprintf(stderr, "kestrix-patch: %s\n%s", what, kUsage);
+    std::fprintf(stderr, "kestrix-patch: %s\n%s", terminalText(what).c_str(), kUsage);
     return 2;
 }
 

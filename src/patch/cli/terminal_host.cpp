@@ -1,5 +1,6 @@
 #include "terminal_host.h"
 
+#include "patch/control_text.h"
 #include "platform/files.h"
 
 #include <csignal>
@@ -27,18 +28,6 @@ int titlePercent(std::string_view title)
 }
 
 } // namespace
-
-std::string unixLineEnds(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
-        out.push_back(text[i]);
-    }
-    return out;
-}
 
 TerminalHost::TerminalHost(bool answerYes, bool showPreview)
     : answerYes_(answerYes), showPreview_(showPreview), progressTty_(::isatty(STDERR_FILENO) == 1)
@@ -87,7 +76,7 @@ void TerminalHost::printPreview(std::string_view text)
 {
     if (!showPreview_)
         return;
-    const std::string out = unixLineEnds(text);
+    const std::string out = terminalText(text);
     std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
@@ -108,7 +97,8 @@ Answer TerminalHost::messageBox(const std::string& text, unsigned style)
 {
     clearProgress();
     std::fflush(stdout);
-    std::string shown = unixLineEnds(text);
+    // Names in messages come from outside: a terminal must not act on them.
+    std::string shown = terminalText(text);
     while (!shown.empty() && shown.back() == '\n')
         shown.pop_back();
     std::fprintf(stderr, "%s\n", shown.c_str());

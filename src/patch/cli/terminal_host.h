@@ -37,7 +37,4 @@ private:
     bool quitPending_ = false;
 };
 
-// "\r\n" as "\n", for terminals and pipes.
-std::string unixLineEnds(std::string_view text);
-
 } // namespace kx::cli
