@@ -199,6 +199,7 @@ public:
     {
     }
     PatchOutcome go();
+    std::uint32_t entries() const { return total_; }
 
 private:
     // Shows the message and ends the run as failed.
@@ -433,6 +434,13 @@ PatchOutcome Maker::go()
 
 } // namespace
 
-PatchOutcome makePatch(PatchHost& host, const MakeRequest& request) { return Maker(host, request).go(); }
+PatchOutcome makePatch(PatchHost& host, const MakeRequest& request, std::uint32_t* entriesWritten)
+{
+    Maker maker(host, request);
+    const PatchOutcome o = maker.go();
+    if (entriesWritten)
+        *entriesWritten = maker.entries();
+    return o;
+}
 
 } // namespace kx

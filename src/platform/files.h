@@ -121,6 +121,11 @@ bool isReadOnly(const std::string& path);
 // the old file as it was.
 bool writeWholeFile(const std::string& path, const std::uint8_t* data, std::size_t size, unsigned newFileMode = 0666);
 
+// A name for a file of ours beside `base`: `lead` + base + `tag` +
+// "-XXXXXX" for mkostemp. A long base is cut (at a character boundary, so
+// the name stays UTF-8) to keep the whole within NAME_MAX.
+std::string decoratedName(const char* lead, const std::string& base, const char* tag);
+
 // A user's base folder of the desktop's layout: the absolute value of the
 // environment variable (XDG_CONFIG_HOME, XDG_CACHE_HOME...), else the home
 // folder (HOME, or the password entry) with `belowHome` ("" when neither is
