@@ -7,8 +7,8 @@
 
 #include "bench_util.h"
 #include "editor/editor.h"
+#include "editor/qt/kx_edit.h"
 #include "shell/qt/main_window.h"
-#include "view/qt/kx_edit.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -10,7 +10,6 @@
 #include "editor/journal_records.h"
 #include "platform/clipboard.h"
 #include "platform/prompts.h"
-#include "shell/command_ids.h"
 #include "view/caret_selection.h"
 
 #include <algorithm>
@@ -100,7 +99,7 @@ bool copySelectionTo(Editor& ed, CopyForm form)
         return false;
     }
     if (placed == Placed::Yes)
-        updatePasteCommand(ed, true);
+        updatePasteAvailable(ed);
     return placed == Placed::Yes;
 }
 
@@ -115,13 +114,15 @@ void cutSelection(Editor& ed)
         deleteAtCaret(ed, false);
 }
 
-bool updatePasteCommand(Editor& ed, bool apply)
+bool pasteAvailable(const Editor& ed)
 {
-    const bool available = !ed.doc.editProhibited && ed.clipboard && ed.clipboard->hasPrivateBlock();
-    if (apply) {
-        ed.shell.setCommandEnabled(cmd::Paste, available);
-        ed.shell.setToolbarButtonEnabled(button::Paste, available);
-    }
+    return !ed.doc.editProhibited && ed.clipboard && ed.clipboard->hasPrivateBlock();
+}
+
+bool updatePasteAvailable(Editor& ed)
+{
+    const bool available = pasteAvailable(ed);
+    ed.sink.pasteAvailable(available);
     return available;
 }
 
@@ -211,7 +212,7 @@ void pasteClipboard(Editor& ed)
 {
     Document& doc = ed.doc;
     ViewState& v = ed.view;
-    if (doc.editProhibited || !updatePasteCommand(ed, false))
+    if (doc.editProhibited || !pasteAvailable(ed))
         return;
     const std::int32_t p0 = v.caretOffset();
     if (p0 < 0 || p0 > doc.length || v.selectionStart < 0 || v.selectionStart > v.selectionEnd ||

@@ -71,6 +71,9 @@ public:
     // False when the key could not be removed (a key that did not exist
     // counts as removed).
     virtual bool deleteKey() = 0;
+    // Where a user finds the settings (a file's path), for messages; empty
+    // for a store that has no such place.
+    virtual std::string location() const { return {}; }
 };
 
 // Text values come back through a 256-byte buffer with its terminating zero,

@@ -1,10 +1,10 @@
 #include "core/text_export.h"
 #include "editor/clipboard_ops.h"
 #include "editor/edit_ops.h"
+#include "editor/edit_state.h"
 #include "fakes/memory_clipboard.h"
 #include "fakes/test_editor.h"
 #include "shell/command_ids.h"
-#include "shell/command_state.h"
 #include "view/caret_selection.h"
 
 #include <gtest/gtest.h>
@@ -245,9 +245,9 @@ TEST(Paste, StorageThatCannotGrowChangesNothing)
 TEST(PasteCommand, FollowsTheClipboardAndTheProhibition)
 {
     ClipEditor t;
-    EXPECT_FALSE(updatePasteCommand(t.ed, true));
+    EXPECT_FALSE(updatePasteAvailable(t.ed));
     t.offer({1});
-    EXPECT_TRUE(updatePasteCommand(t.ed, true));
+    EXPECT_TRUE(updatePasteAvailable(t.ed));
     EXPECT_TRUE(t.shell.enabled(cmd::Paste));
     setEditProhibited(t.ed, true);
     EXPECT_FALSE(t.shell.enabled(cmd::Paste));
@@ -255,7 +255,7 @@ TEST(PasteCommand, FollowsTheClipboardAndTheProhibition)
     setEditProhibited(t.ed, false);
     EXPECT_TRUE(t.shell.enabled(cmd::Paste));
     t.ed.clipboard = nullptr;
-    EXPECT_FALSE(updatePasteCommand(t.ed, false));
+    EXPECT_FALSE(pasteAvailable(t.ed));
 }
 
 } // namespace
