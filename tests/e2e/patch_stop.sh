@@ -12,7 +12,7 @@ set -m # background runs get Ctrl+C's SIGINT like a job at a terminal
 # grow FILE COUNT: FILE repeated until it is 2^COUNT times its size.
 grow() {
     local i
-    for ((i = 0; i < $2; i++)); do cat "$1" "$1" >"$1.2"; mv "$1.2" "$1"; done
+    for i in $(seq "$2"); do cat "$1" "$1" >"$1.2"; mv "$1.2" "$1"; done
 }
 
 # --- The backups: six targets of 16 MiB with a good copy each from before.
@@ -87,10 +87,9 @@ for signal in TERM HUP INT; do
     kill -"$signal" "$pid"
     finish
     [ "$status" -eq 3 ] || { cat "$work/err" >&2; fail "apply after SIG$signal exited $status, expected 3"; }
-    case $signal in
-    INT) grep -q '^中断しました。$' "$work/err" || fail "no stop message after SIGINT" ;;
-    *) grep -q "^SIG$signal を受けたため中断しました。$" "$work/err" || fail "no stop message after SIG$signal" ;;
-    esac
+    said="SIG$signal を受けたため中断しました。"
+    [ "$signal" != INT ] || said='中断しました。' # Ctrl+C
+    grep -qx "$said" "$work/err" || fail "no stop message after SIG$signal"
     grep -q '^書き換え対象ファイルは変更されていません。$' "$work/err" || fail "the untouched targets are not said after SIG$signal"
     targets_untouched "SIG$signal during the backups"
     copies_sound "SIG$signal"
