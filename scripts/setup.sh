@@ -10,7 +10,8 @@ KX_JOBS="${KX_JOBS:-$(nproc)}"
 
 # What building and starting the editor needs (run.sh), and what the tests,
 # packaging checks, fuzz targets and format check add (test.sh and CI).
-KX_RUN_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic)
+KX_RUN_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libssl-dev zlib1g-dev
+                 fonts-ipafont-gothic)
 KX_TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps x11-utils desktop-file-utils openbox xclip xxd
                   bsdextrautils diffutils clang-14 libclang-rt-14-dev clang-format-14
                   appstream lintian man-db shared-mime-info xdg-utils libfile-mimeinfo-perl dpkg-dev)

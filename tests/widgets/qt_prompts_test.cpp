@@ -1,4 +1,5 @@
 #include "platform/qt/qt_prompts.h"
+#include "widgets/event_wait.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -13,18 +14,7 @@
 namespace kx {
 namespace {
 
-// Runs `act` on the modal window once it is up.
-void whenModal(std::function<void(QWidget*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w) {
-            whenModal(act);
-            return;
-        }
-        act(w);
-    });
-}
+using test::whenModal;
 
 TEST(QtPrompts, MessageBoxShowsTheTextWithLineBreaksAndAnswersTheButton)
 {
