@@ -8,6 +8,7 @@
 #include "patch/patch_settings.h"
 #include "patch/patch_window_rules.h"
 #include "platform/files.h"
+#include "platform/mime_types.h"
 #include "platform/qt/hand_cursors.h"
 #include "shell/qt/patch_window_openers.h"
 
@@ -507,6 +508,7 @@ TEST_F(PatchWindows, FolderBrowsersLinkTheBackupFolder)
     ASSERT_EQ(prompts.fileRequests.size(), 1u);
     EXPECT_EQ(prompts.fileRequests[0].title, "パッチファイル");
     EXPECT_EQ(prompts.fileRequests[0].initialDir, "/patches");
+    EXPECT_EQ(prompts.fileRequests[0].filterMimeType, kPatchMimeType); // other .pat formats stay out
     EXPECT_EQ(w->targetField()->text(), QStringLiteral("/p/q"));
     EXPECT_EQ(program.initialPatDir, "/p/q");
 }
