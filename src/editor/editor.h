@@ -35,6 +35,11 @@ struct Editor : ViewContext {
     Clipboard* clipboard = nullptr; // null: nothing can be copied or pasted
     ReadAhead* readAhead = nullptr; // a file read while the program starts
     SearchHistory searchHistory;
+    // The replace window's two lists and the go-to dialog's, kept as the
+    // search box's list is.
+    SearchHistory replaceFindHistory;
+    SearchHistory replaceWithHistory;
+    SearchHistory gotoHistory;
 };
 
 } // namespace kx
