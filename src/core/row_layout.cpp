@@ -1,10 +1,12 @@
 #include "core/row_layout.h"
 #include "core/char_code_mode.h"
 
+#include "core/char_codes.h"
 #include "core/document.h"
 #include "core/hex_text.h"
 #include "platform/cp932.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kx {
@@ -83,6 +85,59 @@ void decodeUnicode(const Document& doc, std::int32_t a, RowText& row, TrailMap& 
     }
 }
 
+// A character that no glyph stands for: the C1 controls of Unicode.
+bool drawnAsDot(char32_t c) { return c >= 0x80 && c <= 0x9F; }
+
+// UTF-8 and EUC-JP: each step's first cell shows its character, the cells
+// of its further bytes stay blank and point back to it; a step that is no
+// character shows "." for each byte. A character that runs past the row is
+// shown whole at its start, and the next row blanks the cells it reaches.
+void decodeOwnCharacters(const Document& doc, std::int32_t a, bool carriedIn, bool& continued, std::int32_t mode,
+                         RowText& row, TrailMap& trail)
+{
+    row.hasGlyphs = true;
+    char* cell = row.cells.data() + kCharCell0;
+    char32_t* glyph = row.glyphs.data() + kCharCell0;
+    std::fill(glyph, glyph + kBytesPerRow + 1, char32_t(0));
+    trail.fill(0);
+    const std::uint8_t* bytes = doc.bytes();
+    const std::int64_t length = doc.length;
+    const int n = int(std::min<std::int64_t>(kBytesPerRow, length - a));
+    int i = 0;
+    if (carriedIn) {
+        if (const std::optional<std::int64_t> start = stepReachingInto(mode, bytes, length, a)) {
+            const CodeStep s = readStep(mode, bytes + *start, std::size_t(length - *start));
+            const int reach = std::min(int(*start + s.length - a), n);
+            for (; i < reach; ++i)
+                cell[i] = s.isCharacter ? ' ' : '.';
+        }
+    }
+    const std::uint8_t* p = bytes + a;
+    while (i < n) {
+        const std::uint8_t b = p[i];
+        if (b < 0x80) {
+            cell[i] = b >= 0x20 && b < 0x7F ? char(b) : '.';
+            ++i;
+            continue;
+        }
+        const CodeStep s = readStep(mode, p + i, std::size_t(length - a - i));
+        const int end = std::min(i + s.length, kBytesPerRow);
+        if (!s.isCharacter) {
+            std::fill(cell + i, cell + std::min(end, n), '.');
+        } else {
+            cell[i] = drawnAsDot(s.ch) ? '.' : ' ';
+            glyph[i] = drawnAsDot(s.ch) ? 0 : s.ch;
+            for (int k = i + 1; k < end; ++k) {
+                cell[k] = ' ';
+                trail[std::size_t(k)] = std::uint8_t(k - i);
+            }
+        }
+        if (i + s.length > kBytesPerRow)
+            continued = true;
+        i += s.length;
+    }
+}
+
 } // namespace
 
 CaretAddress caretAddressText(const Document& doc, std::int32_t p, bool showMemoryAddress)
@@ -111,7 +166,19 @@ RowText headerText(const CaretAddress& address)
 
 bool startCarry(const Document& doc, std::int32_t a, std::int32_t charCodeMode)
 {
-    if (charCodeMode != CharCodeShiftJis || a < kBytesPerRow)
+    if (a < kBytesPerRow)
+        return false;
+    if (charCodeMode == CharCodeUtf8)
+        return a < doc.length && stepReachingInto(charCodeMode, doc.bytes(), doc.length, a).has_value();
+    if (charCodeMode == CharCodeEucJp) {
+        // As for Shift-JIS, the walk starts at the row above as if a
+        // character began there.
+        std::int64_t p = std::int64_t(a) - kBytesPerRow;
+        while (p < a)
+            p += p < doc.length ? stepLengthIn(charCodeMode, doc.bytes() + p, std::size_t(doc.length - p)) : 1;
+        return p > a;
+    }
+    if (charCodeMode != CharCodeShiftJis)
         return false;
     auto byteAt = [&](std::int64_t i) -> std::uint8_t { return i < doc.length ? doc.bytes()[i] : 0; };
     std::int64_t p = std::int64_t(a) - kBytesPerRow;
@@ -124,8 +191,10 @@ void buildRow(const Document& doc, std::int32_t a, bool& continued, std::int32_t
               TrailMap& trail)
 {
     row.cells.fill(' ');
+    row.hasGlyphs = false;
     if (a > doc.length)
         return;
+    const bool carriedIn = continued;
     writeHex8(row.cells.data() + 1, std::uint32_t(a));
     const std::uint8_t* bytes = doc.bytes();
     const std::int64_t avail = std::int64_t(doc.length) - a;
@@ -138,6 +207,8 @@ void buildRow(const Document& doc, std::int32_t a, bool& continued, std::int32_t
     switch (charCodeMode) {
     case CharCodeShiftJis: decodeShiftJis(doc, a, continued, row, trail); break;
     case CharCodeUnicode: decodeUnicode(doc, a, row, trail); break;
+    case CharCodeUtf8:
+    case CharCodeEucJp: decodeOwnCharacters(doc, a, carriedIn, continued, charCodeMode, row, trail); break;
     default:
         for (int i = 0; i < kBytesPerRow; ++i) {
             char& cell = row.cells[std::size_t(charCellColumn(i))];

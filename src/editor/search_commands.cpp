@@ -1,11 +1,13 @@
 #include "editor/search_commands.h"
 
+#include "core/char_codes.h"
 #include "core/search.h"
 #include "editor/editor.h"
 #include "editor/utf16_text.h"
 #include "platform/ascii.h"
 #include "platform/cp932.h"
 #include "platform/prompts.h"
+#include "platform/utf8_char.h"
 #include "shell/command_ids.h"
 #include "view/caret_selection.h"
 #include "view/view_surface.h"
@@ -67,6 +69,28 @@ StringText readStringText(const std::string& utf8)
     return out;
 }
 
+// A string search text in UTF-8 or EUC-JP: its bytes in that code, at most
+// 255 of them and whole characters only; nothing when the code cannot hold
+// one of its characters.
+std::optional<std::string> ownCodeText(const std::string& utf8Text, std::int32_t mode)
+{
+    std::string out;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(utf8Text.data());
+    for (std::size_t i = 0; i < utf8Text.size();) {
+        const utf8::Decoded d = utf8::decode(p + i, utf8Text.size() - i);
+        if (d.length == 0)
+            return std::nullopt;
+        i += std::size_t(d.length);
+        const std::optional<CodeBytes> bytes = encodeCharacter(mode, d.ch);
+        if (!bytes)
+            return std::nullopt;
+        if (out.size() + std::size_t(bytes->length) > kMaxSearchTextBytes)
+            break;
+        out.append(reinterpret_cast<const char*>(bytes->bytes), std::size_t(bytes->length));
+    }
+    return out;
+}
+
 void scrollCaretIntoView(Editor& ed)
 {
     ViewState& v = ed.view;
@@ -104,6 +128,13 @@ void runSearch(Editor& ed, const std::string& text, Direction direction)
     std::optional<SearchPattern> p;
     if (ed.searchMethod == SearchHexData) {
         p = buildPattern(searchBytes(text), ed.searchMethod, ed.view.charCodeMode);
+    } else if (readsOwnCharacters(ed.view.charCodeMode)) {
+        const std::optional<std::string> bytes = ownCodeText(text, ed.view.charCodeMode);
+        if (!bytes) {
+            ed.prompts.beep(); // a character the code has no bytes for
+            return;
+        }
+        p = buildPattern(*bytes, ed.searchMethod, ed.view.charCodeMode);
     } else {
         const StringText st = readStringText(text);
         if (ed.view.charCodeMode == CharCodeUnicode) {

@@ -34,6 +34,7 @@ public:
         r.text = line.cells.data() + s;
         r.count = e - s + 1;
         r.advances = advances_.data() + s;
+        r.glyphs = line.hasGlyphs ? line.glyphs.data() + s : nullptr;
         r.foreground = fg;
         r.background = bg;
         canvas_.drawRun(r);
@@ -136,6 +137,13 @@ TrailMap presetTrail(std::int32_t mode)
 
 std::int32_t rowStart(std::int32_t fileRow) { return std::int32_t(std::int64_t(fileRow) * kBytesPerRow); }
 
+// A row below the end: spaces, and none of the characters of a row built before.
+void clearRow(RowText& row)
+{
+    row.cells.fill(' ');
+    row.hasGlyphs = false;
+}
+
 } // namespace
 
 std::int32_t screenRows(const ViewContext& ed)
@@ -169,7 +177,7 @@ void paintView(const ViewContext& ed, Canvas& canvas)
         const std::int64_t a = std::int64_t(fileRow) * kBytesPerRow;
         if (a > ed.doc.length) {
             // Every row below is blank too; its text needs no building.
-            row.cells.fill(' ');
+            clearRow(row);
             painter.rowBody(row, trail, continued, ed.doc.length + 1, int(k));
             continue;
         }
@@ -213,7 +221,7 @@ void paintRange(const ViewContext& ed, Canvas& canvas, RangeMode mode, std::int3
         const std::int64_t a = std::int64_t(fileRow) * kBytesPerRow;
         const bool blank = a > ed.doc.length;
         if (blank)
-            row.cells.fill(' ');
+            clearRow(row);
         else
             buildRow(ed.doc, std::int32_t(a), continued, v.charCodeMode, row, trail);
         if (fileRow >= firstRow)

@@ -359,7 +359,9 @@ void MainWindow::runCommand(int command)
     case cmd::Delete: deleteAtCaret(ed, false); break;
     case cmd::CharCodeAscii:
     case cmd::CharCodeShiftJis:
-    case cmd::CharCodeUnicode: setCharCodeMode(command - cmd::CharCodeAscii); break;
+    case cmd::CharCodeUnicode:
+    case cmd::CharCodeUtf8:
+    case cmd::CharCodeEucJp: setCharCodeMode(cmd::charCodeModeOfCommand(command)); break;
     case cmd::EditProhibit: setEditProhibited(ed, !ed.doc.editProhibited); break;
     case cmd::CopyString: copySelection(ed, CopyForm::String); break;
     case cmd::CopyHexSequence: copySelection(ed, CopyForm::HexSequence); break;
@@ -427,11 +429,11 @@ void MainWindow::searchCommand(int command)
 
 void MainWindow::setCharCodeMode(int mode)
 {
-    if (mode < CharCodeAscii || mode > CharCodeUnicode)
+    if (!isCharCodeMode(mode))
         return;
     editor_.view.charCodeMode = mode;
-    for (int m = CharCodeAscii; m <= CharCodeUnicode; ++m)
-        setCommandChecked(cmd::CharCodeAscii + m, m == mode);
+    for (int m = 0; m < kCharCodeModes; ++m)
+        setCommandChecked(cmd::charCodeCommand(m), m == mode);
     redrawCharCodeButton();
     if (editor_.metrics.fontReady && editor_.surface)
         editor_.surface->invalidate();
