@@ -114,29 +114,15 @@ std::size_t codeTextToUtf8(std::int32_t mode, const std::uint8_t* p, std::size_t
     return length;
 }
 
-std::optional<std::int64_t> stepReachingInto(std::int32_t mode, const std::uint8_t* bytes, std::int64_t length,
-                                             std::int64_t a)
+std::optional<std::int64_t> eucJpStepReachingInto(const std::uint8_t* bytes, std::int64_t length, std::int64_t a)
 {
-    if (a <= 0 || a >= length)
-        return std::nullopt;
     auto reaches = [&](std::int64_t start) {
-        return start + stepLengthIn(mode, bytes + start, std::size_t(length - start)) > a;
+        return start + stepLengthIn(CharCodeEucJp, bytes + start, std::size_t(length - start)) > a;
     };
-    if (mode == CharCodeEucJp) {
-        if (a >= 2 && bytes[a - 2] == eucjp::kSupplementLead && reaches(a - 2))
-            return a - 2;
-        if (reaches(a - 1))
-            return a - 1;
-        return std::nullopt;
-    }
-    // Only the nearest byte that is no continuation can begin the step.
-    for (std::int64_t start = a - 1; start >= 0 && start >= a - 3; --start) {
-        if (utf8::isContinuation(bytes[start]))
-            continue;
-        if (reaches(start))
-            return start;
-        break;
-    }
+    if (a >= 2 && bytes[a - 2] == eucjp::kSupplementLead && reaches(a - 2))
+        return a - 2;
+    if (reaches(a - 1))
+        return a - 1;
     return std::nullopt;
 }
 

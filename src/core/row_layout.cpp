@@ -5,6 +5,7 @@
 #include "core/document.h"
 #include "core/hex_text.h"
 #include "platform/cp932.h"
+#include "platform/utf8_char.h"
 
 #include <algorithm>
 #include <cstring>
@@ -85,6 +86,17 @@ void decodeUnicode(const Document& doc, std::int32_t a, RowText& row, TrailMap& 
     }
 }
 
+// How an ASCII byte shows in UTF-8 and EUC-JP: itself when printable, else ".".
+struct AsciiCells {
+    char shown[128];
+    constexpr AsciiCells() : shown{}
+    {
+        for (int b = 0; b < 128; ++b)
+            shown[b] = b >= 0x20 && b < 0x7F ? char(b) : '.';
+    }
+};
+constexpr AsciiCells kAsciiCells;
+
 // A character that no glyph stands for: the C1 controls of Unicode.
 bool drawnAsDot(char32_t c) { return c >= 0x80 && c <= 0x9F; }
 
@@ -92,8 +104,11 @@ bool drawnAsDot(char32_t c) { return c >= 0x80 && c <= 0x9F; }
 // of its further bytes stay blank and point back to it; a step that is no
 // character shows "." for each byte. A character that runs past the row is
 // shown whole at its start, and the next row blanks the cells it reaches.
+// `step` reads one step of the code; a template so that UTF-8's, the hot
+// one, is decoded in line.
+template <typename Step>
 void decodeOwnCharacters(const Document& doc, std::int32_t a, bool carriedIn, bool& continued, std::int32_t mode,
-                         RowText& row, TrailMap& trail)
+                         RowText& row, TrailMap& trail, Step step)
 {
     row.hasGlyphs = true;
     char* cell = row.cells.data() + kCharCell0;
@@ -106,31 +121,34 @@ void decodeOwnCharacters(const Document& doc, std::int32_t a, bool carriedIn, bo
     int i = 0;
     if (carriedIn) {
         if (const std::optional<std::int64_t> start = stepReachingInto(mode, bytes, length, a)) {
-            const CodeStep s = readStep(mode, bytes + *start, std::size_t(length - *start));
+            const CodeStep s = step(bytes + *start, std::size_t(length - *start));
             const int reach = std::min(int(*start + s.length - a), n);
-            for (; i < reach; ++i)
-                cell[i] = s.isCharacter ? ' ' : '.';
+            if (!s.isCharacter)
+                std::memset(cell, '.', std::size_t(std::max(reach, 0)));
+            i = std::max(reach, 0);
         }
     }
+    // Every cell is a blank already (buildRow), so a character's further
+    // cells need no writing.
     const std::uint8_t* p = bytes + a;
     while (i < n) {
         const std::uint8_t b = p[i];
         if (b < 0x80) {
-            cell[i] = b >= 0x20 && b < 0x7F ? char(b) : '.';
+            cell[i] = kAsciiCells.shown[b];
             ++i;
             continue;
         }
-        const CodeStep s = readStep(mode, p + i, std::size_t(length - a - i));
+        const CodeStep s = step(p + i, std::size_t(length - a - i));
         const int end = std::min(i + s.length, kBytesPerRow);
         if (!s.isCharacter) {
-            std::fill(cell + i, cell + std::min(end, n), '.');
+            std::memset(cell + i, '.', std::size_t(std::min(end, n) - i));
         } else {
-            cell[i] = drawnAsDot(s.ch) ? '.' : ' ';
-            glyph[i] = drawnAsDot(s.ch) ? 0 : s.ch;
-            for (int k = i + 1; k < end; ++k) {
-                cell[k] = ' ';
+            if (drawnAsDot(s.ch))
+                cell[i] = '.';
+            else
+                glyph[i] = s.ch;
+            for (int k = i + 1; k < end; ++k)
                 trail[std::size_t(k)] = std::uint8_t(k - i);
-            }
         }
         if (i + s.length > kBytesPerRow)
             continued = true;
@@ -198,6 +216,22 @@ void buildRow(const Document& doc, std::int32_t a, bool& continued, std::int32_t
     writeHex8(row.cells.data() + 1, std::uint32_t(a));
     const std::uint8_t* bytes = doc.bytes();
     const std::int64_t avail = std::int64_t(doc.length) - a;
+    if (readsOwnCharacters(charCodeMode)) {
+        // The character cells come from the walk alone.
+        for (int i = 0; i < kBytesPerRow && i < avail; ++i)
+            writeHex2(row.cells.data() + hexCellColumn(i), bytes[a + i]);
+        continued = false;
+        if (charCodeMode == CharCodeUtf8)
+            decodeOwnCharacters(doc, a, carriedIn, continued, charCodeMode, row, trail,
+                                [](const std::uint8_t* p, std::size_t n) {
+                                    const utf8::Decoded d = utf8::decode(p, n);
+                                    return d.length ? CodeStep{d.ch, d.length, true} : CodeStep{};
+                                });
+        else
+            decodeOwnCharacters(doc, a, carriedIn, continued, charCodeMode, row, trail,
+                                [](const std::uint8_t* p, std::size_t n) { return readStep(CharCodeEucJp, p, n); });
+        return;
+    }
     for (int i = 0; i < kBytesPerRow && i < avail; ++i) {
         std::uint8_t b = bytes[a + i];
         writeHex2(row.cells.data() + hexCellColumn(i), b);
@@ -207,8 +241,6 @@ void buildRow(const Document& doc, std::int32_t a, bool& continued, std::int32_t
     switch (charCodeMode) {
     case CharCodeShiftJis: decodeShiftJis(doc, a, continued, row, trail); break;
     case CharCodeUnicode: decodeUnicode(doc, a, row, trail); break;
-    case CharCodeUtf8:
-    case CharCodeEucJp: decodeOwnCharacters(doc, a, carriedIn, continued, charCodeMode, row, trail); break;
     default:
         for (int i = 0; i < kBytesPerRow; ++i) {
             char& cell = row.cells[std::size_t(charCellColumn(i))];

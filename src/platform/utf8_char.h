@@ -3,6 +3,7 @@
 // values past U+10FFFF begin no character, and neither does a sequence cut
 // short by a byte that does not continue it or by the end of the bytes.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -15,6 +16,24 @@ struct Decoded {
     int length = 0; // 0: no character begins here
 };
 
+// What a lead byte asks of its sequence: the length, the range of the second
+// byte (which rules out the overlong, surrogate and too large forms that the
+// lead byte alone cannot) and the lead's own bits. Length 0: no lead byte.
+struct LeadForm {
+    std::uint8_t length = 0, low = 0x80, high = 0xBF, mask = 0;
+};
+
+constexpr std::array<LeadForm, 256> kLeadForms = [] {
+    std::array<LeadForm, 256> t{};
+    for (int b = 0xC2; b <= 0xDF; ++b)
+        t[std::size_t(b)] = {2, 0x80, 0xBF, 0x1F};
+    for (int b = 0xE0; b <= 0xEF; ++b)
+        t[std::size_t(b)] = {3, std::uint8_t(b == 0xE0 ? 0xA0 : 0x80), std::uint8_t(b == 0xED ? 0x9F : 0xBF), 0x0F};
+    for (int b = 0xF0; b <= 0xF4; ++b)
+        t[std::size_t(b)] = {4, std::uint8_t(b == 0xF0 ? 0x90 : 0x80), std::uint8_t(b == 0xF4 ? 0x8F : 0xBF), 0x07};
+    return t;
+}();
+
 // The character that begins at p, reading at most `avail` bytes.
 constexpr Decoded decode(const std::uint8_t* p, std::size_t avail)
 {
@@ -23,40 +42,16 @@ constexpr Decoded decode(const std::uint8_t* p, std::size_t avail)
     const std::uint8_t b = p[0];
     if (b < 0x80)
         return {b, 1};
-    int n = 0;
-    char32_t c = 0;
-    // The second byte's range rules out the overlong, surrogate and too
-    // large forms that the lead byte alone cannot.
-    std::uint8_t low = 0x80, high = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-        n = 2;
-        c = b & 0x1F;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        n = 3;
-        c = b & 0x0F;
-        if (b == 0xE0)
-            low = 0xA0;
-        else if (b == 0xED)
-            high = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        n = 4;
-        c = b & 0x07;
-        if (b == 0xF0)
-            low = 0x90;
-        else if (b == 0xF4)
-            high = 0x8F;
-    } else {
+    const LeadForm f = kLeadForms[b];
+    if (f.length == 0 || avail < f.length || p[1] < f.low || p[1] > f.high)
         return {};
-    }
-    if (avail < std::size_t(n) || p[1] < low || p[1] > high)
-        return {};
-    c = (c << 6) | (p[1] & 0x3F);
-    for (int k = 2; k < n; ++k) {
+    char32_t c = char32_t(b & f.mask) << 6 | (p[1] & 0x3F);
+    for (int k = 2; k < f.length; ++k) {
         if (!isContinuation(p[k]))
             return {};
         c = (c << 6) | (p[k] & 0x3F);
     }
-    return {c, n};
+    return {c, f.length};
 }
 
 // The bytes of a character, answering how many; 0 for a surrogate or a

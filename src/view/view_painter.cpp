@@ -64,9 +64,8 @@ public:
 
     void offsetField(std::int32_t fileRow, int screenRow, Colour bg)
     {
-        RowText field;
-        writeOffset(field, fileRow * kBytesPerRow);
-        run(field, screenRow, 0, kOffsetCells, colour::White, bg);
+        writeOffset(field_, fileRow * kBytesPerRow);
+        run(field_, screenRow, 0, kOffsetCells, colour::White, bg);
     }
 
     void rowBody(const RowText& row, const TrailMap& trail, bool continued, std::int32_t a, int k)
@@ -124,6 +123,7 @@ private:
     const std::array<std::int32_t, kLineCells + 1>& x_;
     std::int32_t x0_ = 0;
     std::array<std::int32_t, kLineCells> advances_{};
+    RowText field_; // one for every offset field of a paint
 };
 
 TrailMap presetTrail(std::int32_t mode)
