@@ -8,9 +8,9 @@
 #include "editor/edit_refresh.h"
 #include "editor/editor.h"
 #include "editor/journal_records.h"
+#include "editor/out_of_memory.h"
 #include "platform/clipboard.h"
 #include "platform/prompts.h"
-#include "shell/command_ids.h"
 #include "view/caret_selection.h"
 
 #include <algorithm>
@@ -21,13 +21,12 @@
 namespace kx {
 namespace {
 
-bool selectionInFile(const Editor& ed)
+// At least one byte is selected, all of them in the file.
+bool selectedBytesInFile(const Editor& ed)
 {
     const ViewState& v = ed.view;
     return 0 <= v.selectionStart && v.selectionStart < v.selectionEnd && v.selectionEnd <= ed.doc.length;
 }
-
-constexpr char kOutOfMemory[] = "メモリの確保に失敗しました。";
 
 enum class Placed { Yes, NotOpened, NoMemory };
 
@@ -50,7 +49,11 @@ Placed placeOnClipboard(Editor& ed, CopyForm form)
     case CopyForm::Binary: {
         const std::int32_t n = ed.view.selectionEnd - ed.view.selectionStart;
         std::vector<std::uint8_t> block = privateBlockOf(ed.doc.bytes() + ed.view.selectionStart, n);
-        return ed.clipboard->setPrivateBlock(block) ? Placed::Yes : Placed::NotOpened;
+        const bool placed =
+            n <= kPlainTextCopyLimit
+                ? ed.clipboard->setPrivateBlockWithText(block, {hexSequenceLength, writeHexSequenceText})
+                : ed.clipboard->setPrivateBlock(block);
+        return placed ? Placed::Yes : Placed::NotOpened;
     }
     case CopyForm::String: return placeText(ed, TextForm::String);
     case CopyForm::HexSequence: return placeText(ed, TextForm::HexSequence);
@@ -86,7 +89,7 @@ std::optional<std::vector<std::uint8_t>> privateBlockData(const std::vector<std:
 
 bool copySelectionTo(Editor& ed, CopyForm form)
 {
-    if (!ed.clipboard || !selectionInFile(ed))
+    if (!ed.clipboard || !selectedBytesInFile(ed))
         return false;
     Placed placed = Placed::NoMemory;
     try {
@@ -100,7 +103,7 @@ bool copySelectionTo(Editor& ed, CopyForm form)
         return false;
     }
     if (placed == Placed::Yes)
-        updatePasteCommand(ed, true);
+        updatePasteAvailable(ed);
     return placed == Placed::Yes;
 }
 
@@ -115,13 +118,15 @@ void cutSelection(Editor& ed)
         deleteAtCaret(ed, false);
 }
 
-bool updatePasteCommand(Editor& ed, bool apply)
+bool pasteAvailable(const Editor& ed)
 {
-    const bool available = !ed.doc.editProhibited && ed.clipboard && ed.clipboard->hasPrivateBlock();
-    if (apply) {
-        ed.shell.setCommandEnabled(cmd::Paste, available);
-        ed.shell.setToolbarButtonEnabled(button::Paste, available);
-    }
+    return !ed.doc.editProhibited && ed.clipboard && ed.clipboard->hasPrivateBlock();
+}
+
+bool updatePasteAvailable(Editor& ed)
+{
+    const bool available = pasteAvailable(ed);
+    ed.sink.pasteAvailable(available);
     return available;
 }
 
@@ -211,7 +216,7 @@ void pasteClipboard(Editor& ed)
 {
     Document& doc = ed.doc;
     ViewState& v = ed.view;
-    if (doc.editProhibited || !updatePasteCommand(ed, false))
+    if (doc.editProhibited || !pasteAvailable(ed))
         return;
     const std::int32_t p0 = v.caretOffset();
     if (p0 < 0 || p0 > doc.length || v.selectionStart < 0 || v.selectionStart > v.selectionEnd ||

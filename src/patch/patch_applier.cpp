@@ -5,6 +5,7 @@
 #include "patch/patch_files.h"
 #include "patch/patch_parser.h"
 #include "patch/patch_progress.h"
+#include "patch/patch_text_source.h"
 #include "patch/same_path.h"
 #include "patch/target_name.h"
 #include "platform/ascii.h"
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,8 +25,6 @@
 
 namespace kx {
 namespace {
-
-constexpr std::size_t kPatchBlock = 2048;
 
 const char kCannotOpen[] = "\r\n書き換え対象ファイルが開けません。";
 const char kCannotBackUp[] = "\r\nこのファイルのバックアップが取れません。";
@@ -102,39 +102,12 @@ PatchOutcome Run::read()
     };
     static const std::uint8_t kEnd = 0; // the NUL that ends a direct-input text
 
+    std::unique_ptr<PatchTextSource> source;
     if (request_.directInput) {
-        // The whole text as one block, however long, with the NUL that ends it.
-        const std::string_view text = *request_.directInput;
-        parser.feed(text);
-        PatchOutcome o = fed(parser.feed(&kEnd, 1), text.size() + 1, text.size() + 1);
-        if (o != PatchOutcome::Completed)
-            return o;
+        source = std::make_unique<DirectTextSource>(*request_.directInput);
     } else if (request_.directInputFd >= 0) {
-        // A stream is fed in blocks as it arrives, as a file is: it is never
-        // held whole, and a format error ends reading at once.
-        const int in = request_.directInputFd;
-        struct stat st {};
-        const std::uint64_t total =
-            ::fstat(in, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 ? std::uint64_t(st.st_size) + 1 : 0;
-        std::uint8_t block[kPatchBlock];
-        std::uint64_t done = 0;
-        for (;;) {
-            const ssize_t n = ::read(in, block, sizeof block);
-            if (n < 0 && errno == EINTR) {
-                if (!keepGoing())
-                    return PatchOutcome::Cancelled;
-                continue;
-            }
-            if (n < 0)
-                return fail(readFailed);
-            const bool last = n == 0;
-            done += last ? 1 : std::uint64_t(n);
-            PatchOutcome o = fed(last ? parser.feed(&kEnd, 1) : parser.feed(block, std::size_t(n)), done, total);
-            if (o != PatchOutcome::Completed)
-                return o;
-            if (last)
-                break;
-        }
+        // A format error ends reading at once, before the rest arrives.
+        source = std::make_unique<StreamSource>(request_.directInputFd, [this] { return keepGoing(); });
     } else {
         UniqueFd fd = files::openRegularFile(field, O_RDONLY);
         if (!fd.valid())
@@ -144,16 +117,27 @@ PatchOutcome Run::read()
             return fail(field + "\r\nパッチファイルのサイズが取得できません。");
         if (*size == 0)
             return fail(field + "\r\nパッチファイルのサイズが0です。");
-        std::uint8_t block[kPatchBlock];
-        for (std::uint64_t done = 0; done < *size;) {
-            const std::size_t n = std::size_t(std::min<std::uint64_t>(*size - done, kPatchBlock));
-            if (!files::readFully(fd.get(), block, n))
-                return fail(readFailed);
-            done += n;
-            PatchOutcome o = fed(parser.feed(block, n), done, *size);
-            if (o != PatchOutcome::Completed)
-                return o;
-        }
+        source = std::make_unique<FileSource>(std::move(fd), *size);
+    }
+    std::uint64_t done = 0;
+    for (;;) {
+        PatchBlock block;
+        const BlockRead got = source->next(block);
+        if (got == BlockRead::Cancelled)
+            return PatchOutcome::Cancelled;
+        if (got == BlockRead::Failed)
+            return fail(readFailed);
+        // Once the parser has met an error it ignores what follows and
+        // answers that error again, so the NUL's answer covers the text's.
+        PatchError e = parser.feed(block.data, block.size);
+        if (block.endsWithNul)
+            e = parser.feed(&kEnd, 1);
+        done += block.size + (block.endsWithNul ? 1 : 0);
+        PatchOutcome o = fed(e, done, source->total());
+        if (o != PatchOutcome::Completed)
+            return o;
+        if (block.last)
+            break;
     }
     if (PatchError e = parser.end(); e != PatchError::None)
         return fail(patchErrorMessage(e, field));

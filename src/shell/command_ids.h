@@ -54,6 +54,11 @@ inline constexpr int FocusSearchBox = 40046;
 inline constexpr int AboutBuild = 40047;
 inline constexpr int AboutNotice = 40048;
 inline constexpr int AboutContact = 40049;
+// Commands of our own, outside the ranges above.
+inline constexpr int Checksums = 40120;
+inline constexpr int ShowInspector = 40121;
+inline constexpr int InspectorOnLeft = 40122;
+inline constexpr int InspectorBigEndian = 40123;
 // Character codes beyond the three of the code page, at the end of the
 // 文字コード pop-up.
 inline constexpr int CharCodeUtf8 = 40090;

@@ -1,5 +1,6 @@
 #include "fakes/scripted_patch_host.h"
 #include "fakes/temp_dir.h"
+#include "fakes/xorshift.h"
 #include "patch/patch_applier.h"
 #include "patch/patch_files.h"
 #include "platform/files.h"
@@ -187,13 +188,7 @@ TEST_F(PatchApplier, TargetListedTwiceIsHandledTwiceInOrder)
 TEST_F(PatchApplier, ShuffledEntriesLeaveTheBytesThePatchOrderGives)
 {
     std::string content(200'000, '\0');
-    std::uint64_t x = 0x9E3779B97F4A7C15ull;
-    auto next = [&x] {
-        x ^= x << 13;
-        x ^= x >> 7;
-        x ^= x << 17;
-        return x;
-    };
+    test::Xorshift next(0x9E3779B97F4A7C15ull);
     for (char& c : content)
         c = char(next());
     dir.write("t/a.bin", content);

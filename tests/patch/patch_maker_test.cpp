@@ -36,7 +36,7 @@ protected:
     {
         PatchParser p;
         p.begin();
-        p.feed(dir.read("fix.pat"));
+        EXPECT_EQ(p.feed(dir.read("fix.pat")), PatchError::None);
         EXPECT_EQ(p.end(), PatchError::None);
         return p.result();
     }

@@ -1,13 +1,14 @@
-#include "view/qt/kx_edit.h"
+#include "editor/qt/kx_edit.h"
 
-#include "platform/qt/qt_view_font.h"
-#include "view/qt/view_font_dialog.h"
+#include "editor/qt/view_font_dialog.h"
+#include "view/qt/qt_view_font.h"
 
 #include "editor/view_input.h"
 #include "fakes/test_editor.h"
 #include "shell/qt/main_window.h"
 #include "shell/qt/status_bar.h"
 #include "view/caret_selection.h"
+#include "widgets/event_wait.h"
 
 #include <QApplication>
 #include <QFontDialog>
@@ -29,6 +30,8 @@
 
 namespace kx {
 namespace {
+
+using test::settle;
 
 // A top-level window holding the view and a line edit to take the focus away.
 struct ViewWindow : ::testing::Test {
@@ -52,11 +55,7 @@ struct ViewWindow : ::testing::Test {
         view->setFocus();
         settle();
     }
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-    }
+
     void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
     {
         QKeyEvent press(QEvent::KeyPress, k, mods, text);

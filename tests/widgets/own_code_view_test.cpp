@@ -3,7 +3,7 @@
 // bytes at that cell, and the cells of its further bytes stay blank, also
 // across a row's edge.
 
-#include "view/qt/kx_edit.h"
+#include "editor/qt/kx_edit.h"
 
 #include "fakes/test_editor.h"
 

@@ -5,9 +5,11 @@
 #include "fakes/recording_prompts.h"
 #include "fakes/temp_dir.h"
 #include "fakes/test_editor.h"
+#include "patch/patch_settings.h"
 #include "patch/patch_window_rules.h"
-#include "shell/qt/hand_cursors.h"
-#include "shell/settings.h"
+#include "platform/mime_types.h"
+#include "platform/qt/hand_cursors.h"
+#include "shell/qt/patch_window_openers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -482,6 +484,7 @@ TEST_F(PatchWindows, FolderBrowsersLinkTheBackupFolder)
     ASSERT_EQ(prompts.fileRequests.size(), 1u);
     EXPECT_EQ(prompts.fileRequests[0].title, "パッチファイル");
     EXPECT_EQ(prompts.fileRequests[0].initialDir, "/patches");
+    EXPECT_EQ(prompts.fileRequests[0].filterMimeType, kPatchMimeType); // other .pat formats stay out
     EXPECT_EQ(w->targetField()->text(), QStringLiteral("/p/q"));
     EXPECT_EQ(program.initialPatDir, "/p/q");
 }

@@ -4,9 +4,8 @@
 add_executable(kestrix_make_artwork ${CMAKE_CURRENT_LIST_DIR}/make_artwork.cpp)
 target_link_libraries(kestrix_make_artwork PRIVATE Qt6::Gui)
 
-set(KX_ART_DIR ${CMAKE_BINARY_DIR}/artwork)
 set(KX_ART_OUTPUTS ${KX_ART_DIR}/artwork.qrc ${KX_ART_DIR}/toolbar.png ${KX_ART_DIR}/charcodes.png)
-foreach(size 16 32 48 64 128 256)
+foreach(size ${KX_ICON_SIZES})
   list(APPEND KX_ART_OUTPUTS ${KX_ART_DIR}/icon-${size}.png)
 endforeach()
 
@@ -19,4 +18,4 @@ add_custom_command(OUTPUT ${KX_ART_DIR}/artwork_rc.cpp
   DEPENDS ${KX_ART_OUTPUTS}
   WORKING_DIRECTORY ${KX_ART_DIR})
 set_source_files_properties(${KX_ART_DIR}/artwork_rc.cpp PROPERTIES SKIP_AUTOMOC ON)
-target_sources(kestrix_qt PRIVATE ${KX_ART_DIR}/artwork_rc.cpp)
+target_sources(kestrix_platform_qt PRIVATE ${KX_ART_DIR}/artwork_rc.cpp)

@@ -1,10 +1,10 @@
 #include "patch/qt/patch_application_window.h"
 
-#include "editor/editor.h"
 #include "patch/patch_applier.h"
+#include "patch/patch_settings.h"
 #include "patch/patch_window_rules.h"
+#include "platform/mime_types.h"
 #include "platform/prompts.h"
-#include "shell/settings.h"
 
 #include <QCheckBox>
 #include <QDragEnterEvent>
@@ -205,6 +205,7 @@ void PatchApplicationWindow::browsePatch()
     request.title = "パッチファイル";
     request.filterText = "Pattern Data File (*.pat)";
     request.filterPattern = "*.pat";
+    request.filterMimeType = kPatchMimeType;
     request.moreFilters = {{"すべてのﾌｧｲﾙ (*.*)", "*"}};
     request.acceptLabel = "指定";
     request.owner = Owner::PatchWindow;
@@ -306,25 +307,6 @@ void PatchApplicationWindow::run(bool execute)
     enterBusyForm();
     runEngine([&] { applyPatch(host(), request); });
     leaveBusyForm();
-}
-
-PatchApplicationWindow* openPatchApplicationWindow(QWidget* owner, Editor& ed, SettingsStore* settings,
-                                                   const std::string& patchPath)
-{
-    if (PatchWindow::current())
-        return nullptr;
-    auto* window = new PatchApplicationWindow(
-        owner, PatchWindowContext{&ed.flags, &ed.doc.initialDir, &ed.initialPatDir, settings}, patchPath);
-    showCentred(window);
-    return window;
-}
-
-PatchApplicationWindow* openPatchApplicationWindow(QWidget* owner, Editor& ed, SettingsStore* settings)
-{
-    PatchApplicationWindow* window = openPatchApplicationWindow(owner, ed, settings, ed.doc.pendingPath);
-    if (window)
-        ed.doc.pendingPath.clear();
-    return window;
 }
 
 } // namespace kx

@@ -5,17 +5,22 @@
 #include "editor/clipboard_ops.h"
 #include "editor/document_io.h"
 #include "editor/edit_ops.h"
+#include "editor/edit_state.h"
+#include "editor/qt/kx_edit.h"
+#include "editor/qt/view_font_dialog.h"
 #include "editor/search_commands.h"
 #include "editor/view_input.h"
 #include "patch/qt/patch_application_window.h"
 #include "patch/qt/patch_creation_window.h"
 #include "patch/qt/patch_window.h"
+#include "platform/qt/artwork.h"
 #include "platform/utf8_cut.h"
 #include "shell/command_ids.h"
-#include "shell/command_state.h"
 #include "shell/command_table.h"
+#include "shell/context_menu.h"
 #include "shell/frame_layout.h"
-#include "shell/qt/artwork.h"
+#include "shell/qt/checksum_window.h"
+#include "shell/qt/patch_window_openers.h"
 #include "shell/qt/properties_window.h"
 #include "shell/qt/search_box.h"
 #include "shell/qt/shell_actions.h"
@@ -23,8 +28,6 @@
 #include "shell/qt/toolbar_strip.h"
 #include "shell/shell_integration.h"
 #include "view/caret_selection.h"
-#include "view/qt/kx_edit.h"
-#include "view/qt/view_font_dialog.h"
 #include "view/view_font_metrics.h"
 
 #include <QActionGroup>
@@ -70,15 +73,31 @@ std::string limitHelpText(const std::string& text) { return text.substr(0, utf8C
 } // namespace
 
 MainWindow::MainWindow(SettingsStore* settings, const StartupSettings* startup)
-    : prompts_([this](Owner) -> QWidget* { return this; }), editor_(prompts_, *this), settings_(settings)
+    : prompts_([this](Owner) -> QWidget* { return this; }), commandState_(*this), editor_(prompts_, commandState_),
+      settings_(settings), dispatch_(editor_, recent_, *this, *this)
 {
+    commandState_.attach(editor_);
     if (startup) {
         editor_.viewFont = startup->viewFont;
         editor_.flags = startup->flags;
     }
     editor_.clipboard = &clipboard_;
     setWindowTitle(QStringLiteral("Kestrix"));
+    makeChildren();
+    showStartState();
+    // Accelerators are translated before the focused child sees the key.
+    qApp->installEventFilter(this);
+    // Paste follows the clipboard while the window is active, not only when
+    // it becomes active.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        if (isActiveWindow())
+            updatePasteAvailable(editor_);
+    });
+    resize(700, 480);
+}
 
+void MainWindow::makeChildren()
+{
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
@@ -96,7 +115,7 @@ MainWindow::MainWindow(SettingsStore* settings, const StartupSettings* startup)
 
     view_ = new KXEdit(editor_, client);
     view_->setGeometry(0, kToolbarStripHeight, 100, 100);
-    view_->setCommandEnabledQuery([this](int command) { return commandEnabled(command); });
+    view_->setContextMenuFiller([this](QMenu& menu) { fillViewContextMenu(menu); });
     connect(view_, &KXEdit::commandChosen, this, &MainWindow::runCommand);
     connect(view_, &KXEdit::acceleratorsChanged, this, [this](int table) { acceleratorTable_ = table; });
 
@@ -120,7 +139,7 @@ MainWindow::MainWindow(SettingsStore* settings, const StartupSettings* startup)
             });
     strip_->setDropdownMenu(kSearchMethodButton, searchMethodMenu_);
     strip_->setDropdownMenu(kCharCodeButton, charCodeMenu_);
-    updateUndoRedoCommands(editor_);
+    commandState_.updateUndoRedoCommands();
 
     searchBox_ = new SearchBox(client);
     searchBox_->setGeometry(kSearchBoxLeft, kSearchBoxTop, 128, kSearchBoxHeight);
@@ -130,40 +149,27 @@ MainWindow::MainWindow(SettingsStore* settings, const StartupSettings* startup)
         searchBox_->setGeometry(strip_->searchBoxGeometry());
         searchBox_->raise();
     });
-    connect(searchBox_, &SearchBox::searchTextChanged, this, [this](bool on) { enableSearchCommands(editor_, on); });
-    connect(searchBox_, &SearchBox::entryChosen, this, [this] { enableSearchCommands(editor_, true); });
-    connect(searchBox_, &SearchBox::enterPressed, this, [this] { searchCommand(cmd::FindNext); });
+    connect(searchBox_, &SearchBox::searchTextChanged, this,
+            [this](bool on) { commandState_.enableSearchCommands(on); });
+    connect(searchBox_, &SearchBox::entryChosen, this, [this] { commandState_.enableSearchCommands(true); });
+    connect(searchBox_, &SearchBox::enterPressed, this, [this] { runCommand(cmd::FindNext); });
+}
 
+void MainWindow::showStartState()
+{
     remakeCaret(editor_);
     acceleratorTable_ = kViewAccelerators;
     view_->setFocus(Qt::OtherFocusReason);
-    updatePasteCommand(editor_, true);
+    updatePasteAvailable(editor_);
     if (settings_)
         readCreationSettings(*settings_, editor_, recent_);
     rebuildFileMenu();
-    searchBox_->setHistory(editor_.searchHistory.entries());
-    setCharCodeMode(editor_.view.charCodeMode);
-    setSearchMethod(editor_, editor_.searchMethod);
-    redrawSearchMethodButton();
-    setCommandChecked(cmd::OpenEditProhibited, editor_.flags.has(status::OpenEditProhibited));
-    setCommandChecked(cmd::PatDirectExecute, editor_.flags.has(status::PatDirectExecute));
-    setCommandChecked(cmd::ShowMemoryAddress, editor_.flags.has(status::ShowMemoryAddress));
-    setCommandChecked(cmd::AlwaysOnTop, editor_.flags.has(status::AlwaysOnTop));
-    setCommandChecked(cmd::WindowFit, editor_.flags.has(status::WindowFit));
+    searchHistoryChanged();
+    dispatch_.showSwitches();
     setWindowFlag(Qt::WindowStaysOnTopHint, editor_.flags.has(status::AlwaysOnTop));
     setStatusHelpText(std::string(" "));
     updateStatusPosition();
     updateStatusSize();
-
-    // Accelerators are translated before the focused child sees the key.
-    qApp->installEventFilter(this);
-    // Paste follows the clipboard while the window is active, not only when
-    // it becomes active.
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
-        if (isActiveWindow())
-            updatePasteCommand(editor_, true);
-    });
-    resize(700, 480);
 }
 
 MainWindow::~MainWindow()
@@ -247,9 +253,30 @@ void MainWindow::buildMenuBar()
         connect(menu, &QMenu::hovered, this, [this](QAction* a) { showMenuHelp(a->data().toInt()); });
     // A menu's title is no command: one space.
     connect(bar, &QMenuBar::hovered, this, [this](QAction*) { showMenuHelp(0); });
-    if (copyAsText_) {
+    if (copyAsText_)
         copyAsText_->setEnabled(false);
-        view_->setCopyAsTextMenu(copyAsText_->menu());
+}
+
+void MainWindow::fillViewContextMenu(QMenu& menu)
+{
+    for (const MenuEntry& e : viewContextMenu(editor_, [this](int command) { return commandEnabled(command); })) {
+        if (e.kind == MenuEntry::Kind::Separator) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* a = menu.addAction(qtext(e.text));
+        a->setEnabled(!e.grayed);
+        if (e.kind == MenuEntry::Kind::Item) {
+            a->setData(e.command);
+        } else if (copyAsText_) {
+            // The main menu's own pop-up, lent for the time the menu is open.
+            a->setMenu(copyAsText_->menu());
+        } else {
+            auto* sub = new QMenu(&menu);
+            for (const MenuEntry& form : e.entries)
+                sub->addAction(qtext(form.text))->setData(form.command);
+            a->setMenu(sub);
+        }
     }
 }
 
@@ -311,13 +338,13 @@ void MainWindow::setToolbarButtonEnabled(int button, bool enabled)
         strip_->setButtonEnabled(button, enabled);
 }
 
-void MainWindow::redrawSearchMethodButton()
+void MainWindow::searchMethodButtonChanged()
 {
     if (strip_)
         strip_->setSearchMethod(editor_.searchMethod);
 }
 
-void MainWindow::redrawCharCodeButton()
+void MainWindow::charCodeButtonChanged()
 {
     if (strip_)
         strip_->setCharCodeMode(editor_.view.charCodeMode);
@@ -334,116 +361,29 @@ void MainWindow::setStatusHelpText(const std::optional<std::string>& text)
 
 // ---- commands -------------------------------------------------------------
 
-void MainWindow::runCommand(int command)
+void MainWindow::runCommand(int command) { dispatch_.run(command); }
+
+void MainWindow::closeWindow()
 {
-    Editor& ed = editor_;
-    switch (command) {
-    case cmd::New: newDocument(ed); break;
-    case cmd::SaveAs: saveAsCommand(ed); break;
-    case cmd::Exit:
-        if (exitRequested(ed)) {
-            closing_ = true;
-            close();
-        }
-        break;
-    case cmd::Open: openDocument(ed); break;
-    case cmd::Save: saveCommand(ed); break;
-    case cmd::Undo: undo(ed); break;
-    case cmd::Redo: redo(ed); break;
-    case cmd::Cut: cutSelection(ed); break;
-    case cmd::Copy: copySelection(ed, CopyForm::Binary); break;
-    case cmd::Paste: pasteClipboard(ed); break;
-    case cmd::FindNext:
-    case cmd::FindPrevious:
-    case cmd::FindFromTop: searchCommand(command); break;
-    case cmd::Delete: deleteAtCaret(ed, false); break;
-    case cmd::CharCodeAscii:
-    case cmd::CharCodeShiftJis:
-    case cmd::CharCodeUnicode:
-    case cmd::CharCodeUtf8:
-    case cmd::CharCodeEucJp: setCharCodeMode(cmd::charCodeModeOfCommand(command)); break;
-    case cmd::EditProhibit: setEditProhibited(ed, !ed.doc.editProhibited); break;
-    case cmd::CopyString: copySelection(ed, CopyForm::String); break;
-    case cmd::CopyHexSequence: copySelection(ed, CopyForm::HexSequence); break;
-    case cmd::CopyDumpList: copySelection(ed, CopyForm::DumpList); break;
-    case cmd::CopySourceArray: copySelection(ed, CopyForm::SourceArray); break;
-    case cmd::SelectAll: selectAll(ed); break;
-    case cmd::Properties: showProperties(); break;
-    case cmd::SearchMethodString:
-    case cmd::SearchMethodExactCase:
-    case cmd::SearchMethodData:
-    case cmd::SearchMethodJump:
-        setSearchMethod(ed, command - cmd::SearchMethodString);
-        redrawSearchMethodButton();
-        break;
-    case cmd::Font: chooseFont(); break;
-    case cmd::WindowFit:
-        ed.flags.set(status::WindowFit, !ed.flags.has(status::WindowFit));
-        fitWindowWidth(ed);
-        applyWidthLock();
-        break;
-    case cmd::OpenEditProhibited: toggleFlag(status::OpenEditProhibited, command); break;
-    case cmd::PatDirectExecute: toggleFlag(status::PatDirectExecute, command); break;
-    case cmd::DesktopEntry: makeDesktopEntry(); break;
-    case cmd::Reload: reloadDocument(ed); break;
-    case cmd::PatchCreate: openPatchCreationWindow(); break;
-    case cmd::PatchApply: openPatchApplicationWindow(); break;
-    case cmd::DeleteSettings: deleteSettings(); break;
-    case cmd::ShowMemoryAddress:
-        toggleFlag(status::ShowMemoryAddress, command);
-        // The caret's address changes its form; the search box its colour.
-        if (ed.surface)
-            ed.surface->invalidate();
-        redrawSearchEdit();
-        break;
-    case cmd::AlwaysOnTop:
-        toggleFlag(status::AlwaysOnTop, command);
-        setAlwaysOnTop(ed.flags.has(status::AlwaysOnTop));
-        break;
-    case cmd::RecentFile1:
-    case cmd::RecentFile2:
-    case cmd::RecentFile3:
-    case cmd::RecentFile4:
-        openRecentFile(ed, recent_, command - kFirstRecentCommand);
-        rebuildFileMenu();
-        break;
-    case cmd::FocusSearchBox: searchBox_->setFocus(Qt::ShortcutFocusReason); break;
-    default: break; // 40011, 40014, 40047-40049 and anything else: nothing
-    }
+    closing_ = true;
+    close();
 }
 
-void MainWindow::searchCommand(int command)
+bool MainWindow::documentInUse() const
 {
-    Editor& ed = editor_;
-    const std::string text = searchBox_->searchText();
-    if (ed.searchMethod == SearchJump)
-        jumpToAddress(ed, text);
-    else if (command == cmd::FindNext)
-        searchNext(ed, text);
-    else if (command == cmd::FindPrevious)
-        searchPrevious(ed, text);
-    else
-        searchFromTop(ed, text);
-    searchBox_->setHistory(ed.searchHistory.entries());
+    ChecksumWindow* w = openChecksumWindow();
+    return w && w->running();
 }
 
-void MainWindow::setCharCodeMode(int mode)
-{
-    if (!isCharCodeMode(mode))
-        return;
-    editor_.view.charCodeMode = mode;
-    for (int m = 0; m < kCharCodeModes; ++m)
-        setCommandChecked(cmd::charCodeCommand(m), m == mode);
-    redrawCharCodeButton();
-    if (editor_.metrics.fontReady && editor_.surface)
-        editor_.surface->invalidate();
-}
+void MainWindow::showChecksums() { showChecksumWindow(this, editor_); }
 
-void MainWindow::toggleFlag(std::uint32_t bit, int command)
-{
-    editor_.flags.set(bit, !editor_.flags.has(bit));
-    setCommandChecked(command, editor_.flags.has(bit));
-}
+void MainWindow::focusSearchBox() { searchBox_->setFocus(Qt::ShortcutFocusReason); }
+
+std::string MainWindow::searchText() const { return searchBox_->searchText(); }
+
+void MainWindow::searchHistoryChanged() { searchBox_->setHistory(editor_.searchHistory.entries()); }
+
+void MainWindow::recentFilesChanged() { rebuildFileMenu(); }
 
 void MainWindow::setAlwaysOnTop(bool on)
 {
@@ -497,14 +437,7 @@ void MainWindow::openPatchApplicationWindow()
     kx::openPatchApplicationWindow(this, editor_, settings_);
 }
 
-void MainWindow::deleteSettings()
-{
-    if (!kx::deleteSettings(editor_, settings_))
-        return;
-    // At once: no save question, and nothing is written at exit.
-    closing_ = true;
-    close();
-}
+bool MainWindow::deleteSettings() { return kx::deleteSettings(editor_, settings_); }
 
 bool MainWindow::translateAccelerator(int key, Qt::KeyboardModifiers modifiers)
 {
@@ -600,7 +533,7 @@ bool MainWindow::event(QEvent* event)
     switch (event->type()) {
     case QEvent::WindowActivate:
         // The clipboard may have changed meanwhile.
-        updatePasteCommand(editor_, true);
+        updatePasteAvailable(editor_);
         if (savedFocus_ && savedFocus_->window() == this)
             savedFocus_->setFocus(Qt::ActiveWindowFocusReason);
         break;
