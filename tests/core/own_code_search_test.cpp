@@ -4,6 +4,7 @@
 
 #include "core/char_code_mode.h"
 #include "core/search.h"
+#include "editor/replace_commands.h"
 #include "editor/search_commands.h"
 #include "fakes/test_editor.h"
 
@@ -80,6 +81,32 @@ TEST(OwnCodeSearch, StringMethodsReadTheTextInTheCode)
             EXPECT_EQ(t.ed.view.selectionStart, *c.hit) << c.name;
             EXPECT_EQ(t.ed.view.selectionEnd - t.ed.view.selectionStart, c.length) << c.name;
         }
+    }
+}
+
+TEST(OwnCodeSearch, ReplacingWritesTheReplacementInTheCode)
+{
+    const struct {
+        std::int32_t mode;
+        std::string doc, find, with, after;
+        ReplaceOutcome outcome;
+    } cases[] = {
+        {CharCodeUtf8, "a日b日", "日", "本", "a本b本", ReplaceOutcome::Done},
+        {CharCodeUtf8, "xAx", "a", "😀", "x😀x", ReplaceOutcome::Done},
+        {CharCodeEucJp, "\xA4\xA2-\xA4\xA2", "あ", "ｱ", "\x8E\xB1-\x8E\xB1", ReplaceOutcome::Done},
+        {CharCodeEucJp, "\xA4\xA2", "あ", "한", "\xA4\xA2", ReplaceOutcome::BadText},
+    };
+    for (const auto& c : cases) {
+        TestEditor t;
+        t.setBytes(c.doc);
+        t.ed.view.charCodeMode = c.mode;
+        ReplaceRequest rq;
+        rq.findText = c.find;
+        rq.replaceText = c.with;
+        const ReplaceResult r = replaceAll(t.ed, rq, nullptr);
+        EXPECT_EQ(r.outcome, c.outcome) << c.with;
+        const Bytes want(c.after.begin(), c.after.end());
+        EXPECT_EQ(t.bytes(), want) << c.with;
     }
 }
 
