@@ -1,6 +1,7 @@
 #include "core/text_export.h"
 
 #include "core/char_code_mode.h"
+#include "core/char_codes.h"
 #include "core/text_export_parts.h"
 #include "platform/cp932.h"
 #include "platform/cp932_cells.h"
@@ -198,12 +199,17 @@ std::size_t clipboardTextCapacity(const Document& doc, std::int32_t s, std::int3
 {
     const std::int32_t n = e - s;
     const std::uint8_t* bytes = doc.bytes() + s;
+    const bool own = readsOwnCharacters(charCodeMode);
     switch (form) {
-    case TextForm::String: return cp932::convertCells(cp932::utf8Tables(), bytes, stringLength(bytes, n), nullptr);
+    case TextForm::String:
+        return own ? codeTextToUtf8(charCodeMode, bytes, stringLength(bytes, n), nullptr)
+                   : cp932::convertCells(cp932::utf8Tables(), bytes, stringLength(bytes, n), nullptr);
     case TextForm::HexSequence: return 3 * std::size_t(n) - 1;
     case TextForm::SourceArray: return sourceArrayHead(doc, s, e).size() + sourceArrayBodyLength(n);
     case TextForm::DumpList: {
         const std::size_t rows = std::size_t(rowOf(e - 1) - rowOf(s) + 1);
+        if (own)
+            return dumpHead(doc).size() + rows * kOwnDumpRow;
         // ASCII mode is exact; otherwise each character cell may take up to
         // three bytes.
         const std::size_t cells = charCodeMode == CharCodeAscii ? kCharCells : 3 * kCharCells;
@@ -218,8 +224,11 @@ std::size_t writeClipboardText(char* out, const Document& doc, std::int32_t s, s
 {
     const std::int32_t n = e - s;
     const std::uint8_t* bytes = doc.bytes() + s;
+    const bool own = readsOwnCharacters(charCodeMode);
     switch (form) {
-    case TextForm::String: return cp932::convertCells(cp932::utf8Tables(), bytes, stringLength(bytes, n), out);
+    case TextForm::String:
+        return own ? codeTextToUtf8(charCodeMode, bytes, stringLength(bytes, n), out)
+                   : cp932::convertCells(cp932::utf8Tables(), bytes, stringLength(bytes, n), out);
     case TextForm::HexSequence: return std::size_t(writeHexSequence(out, bytes, n) - out);
     case TextForm::SourceArray: {
         const std::string head = sourceArrayHead(doc, s, e);
@@ -231,6 +240,8 @@ std::size_t writeClipboardText(char* out, const Document& doc, std::int32_t s, s
         const std::string head = dumpHead(doc);
         std::memcpy(out, head.data(), head.size());
         char* p = out + head.size();
+        if (own)
+            return std::size_t(writeOwnDumpRows(doc, s, e, charCodeMode, p) - out);
         if (charCodeMode == CharCodeUnicode) {
             forEachDumpRow(doc, s, e, charCodeMode, [&](const char* line) {
                 std::memcpy(p, line, kDumpChars);
