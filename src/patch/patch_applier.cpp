@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sys/stat.h>
@@ -41,7 +42,10 @@ std::string samePathKey(std::string path)
 
 class Run {
 public:
-    Run(PatchHost& host, const ApplyRequest& request) : host_(host), request_(request) {}
+    Run(PatchHost& host, const ApplyRequest& request, ApplyReport& report)
+        : host_(host), request_(request), report_(report)
+    {
+    }
     PatchOutcome go();
 
 private:
@@ -67,11 +71,12 @@ private:
     PatchOutcome compare();
     bool checkBeforeWriting();
     bool findBackupFolder(UniqueFd& folder);
-    bool backUp();
+    PatchOutcome backUp();
     PatchOutcome write();
 
     PatchHost& host_;
     const ApplyRequest& request_;
+    ApplyReport& report_;
     std::string targetFolder_;
     std::string backupFolder_;
     UniqueFd targetDir_;
@@ -258,7 +263,9 @@ bool Run::findBackupFolder(UniqueFd& folder)
     return true;
 }
 
-bool Run::backUp()
+// Every copy is whole and synced under its name, and so are the folders
+// that lead to it, before the first byte of any target is written.
+PatchOutcome Run::backUp()
 {
     // The folder without its final "/"; the root itself only has to be listable.
     // An empty or "\" field names no folder, so it is not taken for the root.
@@ -276,16 +283,35 @@ bool Run::backUp()
     } else if (files::ensureFolderPath(folder)) {
         dir = openFolder(folder);
     }
-    if (!dir.valid())
-        return error((root ? std::string("/") : folder) + "\r\nバックアップディレクトリを作成できません。");
+    if (!dir.valid()) {
+        error((root ? std::string("/") : folder) + "\r\nバックアップディレクトリを作成できません。");
+        return PatchOutcome::Failed;
+    }
+    std::vector<UniqueFd> folders; // each copy's folder, synced once all copies are in
+    const std::function<bool()> goOn = [this] { return keepGoing(); };
     for (std::size_t t = 0; t < set_.targets.size(); ++t) {
         const std::string& sub = subPaths_[t];
         // A name with folders is copied into the same folders of the backup.
-        const UniqueFd into = makeFoldersBeneath(dir.get(), folderOfPath(sub));
-        if (!into.valid() || !copyForBackup(targetDir_.get(), sub, into.get(), std::string(lastName(sub))))
-            return error(targetFolder_ + sub + kCannotBackUp);
+        UniqueFd into = makeFoldersBeneath(dir.get(), folderOfPath(sub));
+        const CopyResult copied =
+            into.valid() ? copyForBackup(targetDir_.get(), sub, into.get(), std::string(lastName(sub)), goOn)
+                         : CopyResult::Failed;
+        if (copied == CopyResult::Stopped)
+            return PatchOutcome::Cancelled;
+        if (copied == CopyResult::Failed) {
+            error(targetFolder_ + sub + kCannotBackUp);
+            return PatchOutcome::Failed;
+        }
+        folders.push_back(std::move(into));
     }
-    return true;
+    std::set<std::pair<dev_t, ino_t>> synced;
+    for (std::size_t t = 0; t < folders.size(); ++t) {
+        if (!syncFolderAndAbove(folders[t].get(), synced)) {
+            error(targetFolder_ + subPaths_[t] + kCannotBackUp);
+            return PatchOutcome::Failed;
+        }
+    }
+    return PatchOutcome::Completed;
 }
 
 PatchOutcome Run::write()
@@ -296,6 +322,8 @@ PatchOutcome Run::write()
     for (std::size_t t = 0; t < set_.targets.size(); ++t) {
         const std::string path = targetFolder_ + subPaths_[t];
         const std::string writeFailed = path + "\r\n書き換え対象ファイルへの書き込みに失敗しました。";
+        report_.targets.push_back({path, 0, set_.targets[t].count, 0});
+        TargetWritten& done = report_.targets.back();
         UniqueFd fd = openTarget(t, O_RDWR);
         struct stat st {};
         if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || isReadOnlyMode(st.st_mode))
@@ -308,16 +336,20 @@ PatchOutcome Run::write()
         if (!order)
             return fail(patchErrorMessage(PatchError::NoMemory, request_.patchPath));
         for (const std::uint32_t index : *order) {
-            const PatchEntry& e = set_.entries[index];
-            if (!window.writeByte(e.address, e.after))
-                return fail(writeFailed);
-            progress.show(++written, all);
+            // A stop is looked for before each write, so that one asked for
+            // during the backups leaves every target untouched.
             if (!keepGoing()) {
                 // What was written so far stays written.
                 if (!window.flush())
                     return fail(writeFailed);
                 return PatchOutcome::Cancelled;
             }
+            const PatchEntry& e = set_.entries[index];
+            if (!window.writeByte(e.address, e.after))
+                return fail(writeFailed);
+            ++done.written;
+            done.lastAddress = e.address;
+            progress.show(++written, all);
         }
         if (!window.flush())
             return fail(writeFailed);
@@ -385,8 +417,11 @@ PatchOutcome Run::go()
                          MbYesNo | MbIconWarning | MbDefButton2) != Answer::Yes)
         return PatchOutcome::Declined;
 
-    if (request_.backup && !backUp())
-        return PatchOutcome::Failed;
+    if (request_.backup) {
+        o = backUp();
+        if (o != PatchOutcome::Completed)
+            return o;
+    }
     o = write();
     if (o != PatchOutcome::Completed)
         return o;
@@ -398,6 +433,26 @@ PatchOutcome Run::go()
 
 } // namespace
 
+std::string stoppedTargetsText(const ApplyReport& report)
+{
+    std::string lines;
+    for (const TargetWritten& t : report.targets) {
+        if (t.written == 0)
+            continue;
+        char counts[96];
+        if (t.written == t.count)
+            std::snprintf(counts, sizeof counts, ": 全%u個のパッチ", unsigned(t.count));
+        else
+            std::snprintf(counts, sizeof counts, ": %u個中%u個のパッチ(アドレス %08X まで)", unsigned(t.count),
+                          unsigned(t.written), unsigned(t.lastAddress));
+        lines += "・" + t.path + counts + "\r\n";
+    }
+    if (lines.empty())
+        return "書き換え対象ファイルは変更されていません。";
+    return "次の書き換え対象ファイルが書き換えられています:\r\n" + lines +
+           "これ以外の書き換え対象ファイルは変更されていません。";
+}
+
 std::string patchFolderForm(std::string folder)
 {
     if (!folder.empty() && folder.back() == '\\')
@@ -407,11 +462,14 @@ std::string patchFolderForm(std::string folder)
     return folder;
 }
 
-PatchOutcome applyPatch(PatchHost& host, const ApplyRequest& request)
+PatchOutcome applyPatch(PatchHost& host, const ApplyRequest& request, ApplyReport* report)
 {
+    ApplyReport ignored;
+    ApplyReport& into = report ? *report : ignored;
+    into = ApplyReport();
     PatchOutcome outcome;
     {
-        Run run(host, request);
+        Run run(host, request, into);
         outcome = run.go();
     } // the tables and any file still open go here
     host.setTitle("パッチファイル実行");
