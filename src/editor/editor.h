@@ -8,6 +8,7 @@
 #include "core/search_method.h"
 #include "core/undo_journal.h"
 #include "editor/editor_sink.h"
+#include "editor/inspector_edit.h"
 #include "view/view_context.h"
 
 #include <string>
@@ -33,6 +34,7 @@ struct Editor : ViewContext {
     EditorSink& sink;
     Clipboard* clipboard = nullptr; // null: nothing can be copied or pasted
     SearchHistory searchHistory;
+    InspectorSettings inspector;
 };
 
 } // namespace kx
