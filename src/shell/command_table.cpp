@@ -81,7 +81,10 @@ std::vector<MenuBarMenu> makeMenuBar()
           checkItem(cmd::ShowMemoryAddress, "実行ファイルのメモリアドレス表示(&M)"),
           checkItem(cmd::AlwaysOnTop, "常に手前に表示(&A)"), separator(),
           item(cmd::DesktopEntry, "「送る」メニューにKestrixを追加(&S)"), separator(),
-          checkItem(cmd::EditProhibit, "編集禁止(&W)\tCtrl+E")}},
+          checkItem(cmd::EditProhibit, "編集禁止(&W)\tCtrl+E"), separator(),
+          checkItem(cmd::ShowInspector, "データインスペクタ(&N)"),
+          checkItem(cmd::InspectorOnLeft, "データインスペクタを左に表示(&L)"),
+          checkItem(cmd::InspectorBigEndian, "ビッグエンディアンで読む(&B)")}},
         {"その他(&O)",
          {popup("バージョン情報(&V)", {item(cmd::AboutBuild, "Kestrix - Build No.011"), separator(),
                                        item(cmd::AboutNotice, "Linux 向けのバイナリエディタ"),
@@ -139,6 +142,9 @@ const std::map<int, const char*>& helpTexts()
         {cmd::RecentFile3, "指定のファイルを開く"},
         {cmd::RecentFile4, "指定のファイルを開く"},
         {cmd::Checksums, "選択範囲(選択がなければファイル全体)のチェックサムとハッシュ値を計算"},
+        {cmd::ShowInspector, "カーソル位置のデータを数値・日時・文字で示すデータインスペクタを表示するか設定"},
+        {cmd::InspectorOnLeft, "データインスペクタをビューの左側に表示するか設定"},
+        {cmd::InspectorBigEndian, "データインスペクタで数値をビッグエンディアンとして読むか設定"},
     };
     return texts;
 }

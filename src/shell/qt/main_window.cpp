@@ -20,6 +20,7 @@
 #include "shell/context_menu.h"
 #include "shell/frame_layout.h"
 #include "shell/qt/checksum_window.h"
+#include "shell/qt/inspector_panel.h"
 #include "shell/qt/patch_window_openers.h"
 #include "shell/qt/properties_window.h"
 #include "shell/qt/search_box.h"
@@ -146,6 +147,7 @@ MainWindow::MainWindow(SettingsStore* settings, const StartupSettings* startup)
     updatePasteAvailable(editor_);
     if (settings_)
         readCreationSettings(*settings_, editor_, recent_);
+    buildInspector();
     rebuildFileMenu();
     searchBox_->setHistory(editor_.searchHistory.entries());
     setCharCodeMode(editor_.view.charCodeMode);
@@ -169,7 +171,7 @@ MainWindow::MainWindow(SettingsStore* settings, const StartupSettings* startup)
         if (isActiveWindow())
             updatePasteAvailable(editor_);
     });
-    resize(700, 480);
+    resize(700 + (editor_.inspector.shown ? inspector_->panelWidth() : 0), 480);
 }
 
 MainWindow::~MainWindow()
@@ -182,6 +184,7 @@ MainWindow::~MainWindow()
     disconnect(strip_, nullptr, this, nullptr);
     // The sink's toolbar calls find no strip while the children go.
     strip_ = nullptr;
+    inspector_ = nullptr;
     delete takeCentralWidget();
     view_ = nullptr;
     searchBox_ = nullptr;
@@ -440,6 +443,9 @@ void MainWindow::runCommand(int command)
         break;
     case cmd::FocusSearchBox: searchBox_->setFocus(Qt::ShortcutFocusReason); break;
     case cmd::Checksums: showChecksumWindow(this, ed); break;
+    case cmd::ShowInspector:
+    case cmd::InspectorOnLeft:
+    case cmd::InspectorBigEndian: inspectorCommand(command); break;
     default: break; // 40011, 40014, 40047-40049 and anything else: nothing
     }
 }
@@ -469,6 +475,8 @@ void MainWindow::setCharCodeMode(int mode)
     redrawCharCodeButton();
     if (editor_.metrics.fontReady && editor_.surface)
         editor_.surface->invalidate();
+    if (inspector_)
+        inspector_->scheduleRefresh();
 }
 
 void MainWindow::toggleFlag(std::uint32_t bit, int command)
@@ -564,7 +572,10 @@ void MainWindow::layoutChildren()
     strip_->setGeometry(0, 0, cx, kToolbarStripHeight);
     searchBox_->setGeometry(strip_->searchBoxGeometry());
     searchBox_->raise();
-    view_->setGeometry(0, kToolbarStripHeight, cx, std::max(0, cy - sbHeight - kToolbarStripHeight));
+    const int viewHeight = std::max(0, cy - sbHeight - kToolbarStripHeight);
+    int viewX = 0, viewWidth = cx;
+    placeInspector(cx, kToolbarStripHeight, viewHeight, viewX, viewWidth);
+    view_->setGeometry(viewX, kToolbarStripHeight, viewWidth, viewHeight);
     setStatusHelpText(std::nullopt);
     updateStatusPosition();
     updateStatusSize();
@@ -773,6 +784,9 @@ WindowRect MainWindow::normalFrame() const
 
 void MainWindow::updateStatusPosition()
 {
+    // Every caret move and every change of the bytes ends here.
+    if (inspector_)
+        inspector_->scheduleRefresh();
     const ViewState& v = editor_.view;
     if (!v.hasSelection()) {
         status_->setPartText(1, QString::asprintf("%08X", unsigned(v.caretOffset())));

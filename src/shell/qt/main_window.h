@@ -26,6 +26,7 @@ class QMenu;
 
 namespace kx {
 
+class InspectorPanel;
 class KXEdit;
 class SearchBox;
 class SettingsStore;
@@ -77,6 +78,7 @@ public:
     void showMenuHelp(int command);
 
     KXEdit* view() const { return view_; }
+    InspectorPanel* inspector() const { return inspector_; }
     SearchBox* searchBox() const { return searchBox_; }
     StatusBar* statusBarWidget() const { return status_; }
     ToolbarStrip* strip() const { return strip_; }
@@ -105,6 +107,11 @@ private:
     void buildMenuBar();
     void rebuildFileMenu();
     void layoutChildren();
+    // The data inspector beside the view: made with the stored switches,
+    // its commands, and its place in the client area (the view gets the rest).
+    void buildInspector();
+    void inspectorCommand(int command);
+    void placeInspector(int clientWidth, int top, int height, int& viewX, int& viewWidth);
     void applyWidthLock();
     void searchCommand(int command);
     void setCharCodeMode(int mode);
@@ -129,6 +136,7 @@ private:
     ToolbarStrip* strip_ = nullptr; // the toolbar's 27-pixel strip
     SearchBox* searchBox_ = nullptr;
     KXEdit* view_ = nullptr;
+    InspectorPanel* inspector_ = nullptr;
     StatusBar* status_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     // The pop-ups the toolbar's drop-down buttons open on their own.
