@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -19,6 +20,8 @@ namespace {
 constexpr int kMargin = 6;
 // Room for the longest value: a FILETIME with its fraction, a float64.
 constexpr int kValueChars = 28;
+// The values are read again at most once in this time: a frame of the screen.
+constexpr int kFrameMilliseconds = 16;
 
 QString qtext(const std::string& s) { return QString::fromStdString(s); }
 
@@ -52,6 +55,10 @@ InspectorPanel::InspectorPanel(Editor& ed, QWidget* parent) : QWidget(parent), e
         emit endianToggled();
     });
 
+    frame_ = new QTimer(this);
+    frame_->setSingleShot(true);
+    connect(frame_, &QTimer::timeout, this, &InspectorPanel::refresh);
+
     editor_ = new QLineEdit(this);
     editor_->setObjectName(QStringLiteral("inspectorEditor"));
     editor_->setFont(valueFont_);
@@ -78,12 +85,18 @@ void InspectorPanel::scheduleRefresh()
     if (posted_ || !isVisible())
         return;
     posted_ = true;
-    QMetaObject::invokeMethod(this, &InspectorPanel::refresh, Qt::QueuedConnection);
+    const qint64 since = sinceLast_.isValid() ? sinceLast_.elapsed() : kFrameMilliseconds;
+    if (since >= kFrameMilliseconds)
+        QMetaObject::invokeMethod(this, &InspectorPanel::refresh, Qt::QueuedConnection);
+    else
+        frame_->start(int(kFrameMilliseconds - since));
 }
 
 void InspectorPanel::refresh()
 {
     posted_ = false;
+    frame_->stop();
+    sinceLast_.start();
     if (!isVisible())
         return;
     const Document& doc = ed_.doc;
@@ -102,17 +115,19 @@ void InspectorPanel::refresh()
             text = qtext(fieldText(f, doc.bytes() + p, available, big));
         if (text != texts_[std::size_t(i)]) {
             texts_[std::size_t(i)] = text;
-            update(rowRect(i + 1));
+            update(valueRect(i + 1));
         }
     }
     const QString offset = QString::asprintf("%08X", unsigned(p));
     if (offset != offset_) {
         offset_ = offset;
-        update(rowRect(0));
+        update(valueRect(0));
     }
 }
 
 QRect InspectorPanel::rowRect(int row) const { return QRect(0, top_ + row * rowHeight_, width(), rowHeight_); }
+
+QRect InspectorPanel::valueRect(int row) const { return rowRect(row).adjusted(nameWidth_, 0, 0, 0); }
 
 void InspectorPanel::paintEvent(QPaintEvent* event)
 {
@@ -123,12 +138,16 @@ void InspectorPanel::paintEvent(QPaintEvent* event)
         const QRect r = rowRect(row);
         if (!r.intersects(dirty))
             continue;
-        const QString name =
-            row == 0 ? QStringLiteral("オフセット") : QString::fromUtf8(fieldName(InspectorField(row - 1)));
+        // A changed value repaints its own part only: the names stay.
+        if (dirty.left() < nameWidth_) {
+            const QString name =
+                row == 0 ? QStringLiteral("オフセット") : QString::fromUtf8(fieldName(InspectorField(row - 1)));
+            painter.setPen(palette().color(QPalette::PlaceholderText));
+            painter.setFont(font());
+            painter.drawText(kMargin, r.top(), nameWidth_ - kMargin, r.height(), Qt::AlignLeft | Qt::AlignVCenter,
+                             name);
+        }
         const QString value = row == 0 ? offset_ : texts_[std::size_t(row - 1)];
-        painter.setPen(palette().color(QPalette::PlaceholderText));
-        painter.setFont(font());
-        painter.drawText(kMargin, r.top(), nameWidth_ - kMargin, r.height(), Qt::AlignLeft | Qt::AlignVCenter, name);
         painter.setPen(palette().color(QPalette::Text));
         painter.setFont(valueFont_);
         painter.drawText(nameWidth_, r.top(), r.width() - nameWidth_ - kMargin, r.height(),

@@ -3,10 +3,12 @@
 // selection's start), each painted on a row of its own. A click on a value
 // opens it for typing; Enter writes it, Escape or leaving it drops it.
 // Caret moves and edits only mark the values stale: they are read once,
-// when the event loop next turns, and only rows whose text changed repaint.
+// when the event loop next turns but at most once a frame, and only rows
+// whose text changed repaint, so that a run of moves costs the view nothing.
 
 #include "core/data_inspector.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 
@@ -14,6 +16,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class QTimer;
 
 namespace kx {
 
@@ -53,12 +56,15 @@ protected:
 
 private:
     QRect rowRect(int row) const; // row 0: the offset, row 1 + i: field i
+    QRect valueRect(int row) const;
     void closeEditor();
 
     Editor& ed_;
     std::array<QString, kInspectorFieldCount> texts_;
     QString offset_;
     bool posted_ = false;
+    QTimer* frame_ = nullptr; // holds a refresh that comes within a frame of the last
+    QElapsedTimer sinceLast_; // since the last refresh
     QFont valueFont_;
     int rowHeight_ = 18;
     int nameWidth_ = 80;
