@@ -32,7 +32,8 @@ bool caretInFile(const Editor& ed)
     return p >= 0 && p <= ed.doc.length;
 }
 
-bool selectionInFile(const Editor& ed)
+// The selection's ends lie in the file; it may be empty.
+bool selectionBoundsInFile(const Editor& ed)
 {
     const ViewState& v = ed.view;
     return 0 <= v.selectionStart && v.selectionStart <= v.selectionEnd && v.selectionEnd <= ed.doc.length;
@@ -222,7 +223,7 @@ void typeHexDigit(Editor& ed, int d)
 {
     Document& doc = ed.doc;
     ViewState& v = ed.view;
-    if (doc.editProhibited || !caretInFile(ed) || !selectionInFile(ed))
+    if (doc.editProhibited || !caretInFile(ed) || !selectionBoundsInFile(ed))
         return;
     d &= 0xF;
     if (v.hasSelection()) {
@@ -361,7 +362,7 @@ void typeCharacter(Editor& ed, unsigned ch)
     std::uint8_t lead = 0;
     if (holdLeadByte(ed.view, c, lead))
         return;
-    if (!caretInFile(ed) || !selectionInFile(ed))
+    if (!caretInFile(ed) || !selectionBoundsInFile(ed))
         return;
     std::uint8_t out[2] = {};
     const std::int32_t n = encodeTyped(ed.view.charCodeMode, lead, c, out);
@@ -375,7 +376,7 @@ void typeUnicodeUnits(Editor& ed, std::u16string_view units)
     if (doc.editProhibited || units.empty() || units.size() > 2)
         return;
     v.pendingLeadByte = 0;
-    if (!caretInFile(ed) || !selectionInFile(ed))
+    if (!caretInFile(ed) || !selectionBoundsInFile(ed))
         return;
     std::uint8_t out[4];
     for (std::size_t i = 0; i < units.size(); ++i)
@@ -387,7 +388,7 @@ void deleteAtCaret(Editor& ed, bool backspace)
 {
     Document& doc = ed.doc;
     ViewState& v = ed.view;
-    if (doc.editProhibited || !caretInFile(ed) || !selectionInFile(ed))
+    if (doc.editProhibited || !caretInFile(ed) || !selectionBoundsInFile(ed))
         return;
     const bool selection = v.hasSelection();
     const std::int32_t p = v.caretOffset();

@@ -6,6 +6,7 @@
 #include "editor/editor.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_prompts.h"
+#include "shell/command_dispatch.h"
 #include "shell/command_state.h"
 #include "shell/recent_files.h"
 #include "shell/settings.h"
@@ -33,7 +34,7 @@ class SettingsStore;
 class StatusBar;
 class ToolbarStrip;
 
-class MainWindow : public QMainWindow, public ShellSink {
+class MainWindow : public QMainWindow, public ShellSink, private CommandFrame {
     Q_OBJECT
 public:
     // With a store, the window reads its settings when it is made and saves
@@ -96,30 +97,36 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-    // Commands whose windows are built elsewhere.
-    void showProperties();
-    void makeDesktopEntry();
-    void openPatchCreationWindow();
-    void openPatchApplicationWindow();
-    void deleteSettings();
-
 private:
+    // CommandFrame
+    void closeWindow() override;
+    void showProperties() override;
+    void chooseFont() override;
+    void makeDesktopEntry() override;
+    void openPatchCreationWindow() override;
+    void openPatchApplicationWindow() override;
+    bool deleteSettings() override;
+    void applyWidthLock() override;
+    void setAlwaysOnTop(bool on) override;
+    bool documentInUse() const override;
+    void showChecksums() override;
+    void inspectorSwitch(int command) override;
+    void focusSearchBox() override;
+    std::string searchText() const override;
+    void searchHistoryChanged() override;
+    void searchMethodButtonChanged() override;
+    void charCodeButtonChanged() override;
+    void recentFilesChanged() override;
+
+    void makeChildren();
+    void showStartState();
     void buildMenuBar();
     void rebuildFileMenu();
     void layoutChildren();
     // The data inspector beside the view: made with the stored switches,
-    // its commands, and its place in the client area (the view gets the rest).
+    // and its place in the client area (the view gets the rest).
     void buildInspector();
-    void inspectorCommand(int command);
     void placeInspector(int clientWidth, int top, int height, int& viewX, int& viewWidth);
-    void applyWidthLock();
-    void searchCommand(int command);
-    void setCharCodeMode(int mode);
-    void toggleFlag(std::uint32_t bit, int command);
-    void setAlwaysOnTop(bool on);
-    void chooseFont();
-    void redrawSearchMethodButton();
-    void redrawCharCodeButton();
     void saveSettingsAtClose();
     void fixFrameSize();
     void fillViewContextMenu(QMenu& menu);
@@ -132,6 +139,7 @@ private:
     Editor editor_;
     SettingsStore* settings_ = nullptr;
     RecentFiles recent_;
+    CommandDispatch dispatch_;
 
     ToolbarStrip* strip_ = nullptr; // the toolbar's 27-pixel strip
     SearchBox* searchBox_ = nullptr;

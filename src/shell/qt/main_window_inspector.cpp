@@ -28,7 +28,7 @@ void MainWindow::buildInspector()
     });
 }
 
-void MainWindow::inspectorCommand(int command)
+void MainWindow::inspectorSwitch(int command)
 {
     InspectorSettings& s = editor_.inspector;
     switch (command) {
