@@ -62,9 +62,12 @@ TEST(CommandDispatch, WindowCommandsGoToTheFrame)
         int command;
         const char* call;
     } cases[] = {
-        {cmd::Properties, "properties"},        {cmd::Font, "font"},
-        {cmd::DesktopEntry, "desktop entry"},   {cmd::PatchCreate, "patch creation"},
-        {cmd::PatchApply, "patch application"}, {cmd::FocusSearchBox, "focus search box"},
+        {cmd::Properties, "properties"},
+        {cmd::Font, "font"},
+        {cmd::DesktopEntry, "desktop entry"},
+        {cmd::PatchCreate, "patch creation"},
+        {cmd::PatchApply, "patch application"},
+        {cmd::FocusSearchBox, "focus search box"},
         {cmd::Checksums, "checksums"},
         {cmd::ShowInspector, "inspector 40121"},
         {cmd::InspectorOnLeft, "inspector 40122"},
