@@ -1,9 +1,11 @@
 #include "core/data_inspector.h"
 
 #include "core/char_code_mode.h"
+#include "core/char_codes.h"
 #include "core/document.h"
 #include "core/row_layout.h"
 #include "platform/cp932.h"
+#include "platform/eucjp.h"
 
 #include <charconv>
 #include <cstdio>
@@ -357,6 +359,36 @@ InspectedCharacter unicodeAt(const Document& doc, std::int32_t p)
     return c;
 }
 
+// UTF-8 and EUC-JP as the view walks them: from the row's start, or from
+// a character begun before it that reaches into the row.
+InspectedCharacter ownCodeAt(const Document& doc, std::int32_t p, std::int32_t mode)
+{
+    const std::uint8_t* bytes = doc.bytes();
+    const std::int64_t rowStart = p - columnOf(p);
+    std::int64_t i = stepReachingInto(mode, bytes, doc.length, rowStart).value_or(rowStart);
+    CodeStep step;
+    while (true) {
+        step = readStep(mode, bytes + i, std::size_t(doc.length - i));
+        if (i + step.length > p)
+            break;
+        i += step.length;
+    }
+    InspectedCharacter c;
+    c.start = std::int32_t(i);
+    c.length = step.length;
+    // A form whose lead byte asks for more bytes than the document holds
+    // would need bytes past the end.
+    const std::uint8_t b = bytes[i];
+    const int asked = mode == CharCodeUtf8                            ? int(utf8::kLeadForms[b].length)
+                      : b == eucjp::kSupplementLead                   ? 3
+                      : b == eucjp::kKanaLead || eucjp::isPairByte(b) ? 2
+                                                                      : 1;
+    c.complete = !(!step.isCharacter && i + asked > doc.length);
+    if (step.isCharacter)
+        c.codePoint = step.ch;
+    return c;
+}
+
 } // namespace
 
 const char* fieldName(InspectorField f)
@@ -489,6 +521,8 @@ InspectedCharacter characterAt(const Document& doc, std::int32_t p, std::int32_t
     switch (charCodeMode) {
     case CharCodeShiftJis: return shiftJisAt(doc, p);
     case CharCodeUnicode: return unicodeAt(doc, p);
+    case CharCodeUtf8:
+    case CharCodeEucJp: return ownCodeAt(doc, p, charCodeMode);
     default: break;
     }
     // ASCII, and any code without rules of its own here: one byte.
@@ -524,7 +558,7 @@ std::string codePointText(const InspectedCharacter& c)
     return buf;
 }
 
-std::optional<std::vector<std::uint8_t>> encodeCharacter(std::string_view utf8, std::int32_t charCodeMode)
+std::optional<std::vector<std::uint8_t>> typedCharacterBytes(std::string_view utf8, std::int32_t charCodeMode)
 {
     const std::u16string units = cp932::utf8ToUtf16(utf8);
     const bool pair = units.size() == 2 && isHighSurrogate(units[0]) && isLowSurrogate(units[1]);
@@ -552,6 +586,15 @@ std::optional<std::vector<std::uint8_t>> encodeCharacter(std::string_view utf8, 
         if (pair || units[0] >= 0x80)
             return std::nullopt;
         return std::vector<std::uint8_t>{std::uint8_t(units[0])};
+    case CharCodeUtf8:
+    case CharCodeEucJp: {
+        const char32_t c =
+            pair ? 0x10000 + ((char32_t(units[0]) - 0xD800) << 10) + (char32_t(units[1]) - 0xDC00) : char32_t(units[0]);
+        const auto form = encodeCharacter(charCodeMode, c);
+        if (!form)
+            return std::nullopt;
+        return std::vector<std::uint8_t>(form->bytes, form->bytes + form->length);
+    }
     default: return std::nullopt;
     }
 }

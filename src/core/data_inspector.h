@@ -71,6 +71,6 @@ std::string characterText(const InspectedCharacter& c);
 std::string codePointText(const InspectedCharacter& c);
 // The bytes of one typed character (UTF-8) in the character code; nothing
 // when the text is not one character or the code has no form for it.
-std::optional<std::vector<std::uint8_t>> encodeCharacter(std::string_view utf8, std::int32_t charCodeMode);
+std::optional<std::vector<std::uint8_t>> typedCharacterBytes(std::string_view utf8, std::int32_t charCodeMode);
 
 } // namespace kx

@@ -40,7 +40,7 @@ bool enterInspectorValue(Editor& ed, InspectorField field, std::string_view text
     const std::int32_t p = inspectorOffset(ed.view);
     std::optional<std::vector<std::uint8_t>> bytes;
     if (field == InspectorField::Character)
-        bytes = encodeCharacter(text, ed.view.charCodeMode);
+        bytes = typedCharacterBytes(text, ed.view.charCodeMode);
     else if (fieldEditable(field))
         bytes = fieldBytes(field, text, bigEndian);
     if (!bytes || !overwriteAt(ed, p, *bytes)) {

@@ -37,6 +37,9 @@ public:
     virtual void showChecksums() = 0;
     // The data inspector's switches: shown, on the left, big endian.
     virtual void inspectorSwitch(int command) = 0;
+    // The replace window, opened or brought back; the go-to dialog.
+    virtual void showReplace() = 0;
+    virtual void showGoTo() = 0;
     virtual void focusSearchBox() = 0;
     virtual std::string searchText() const = 0;
     virtual void searchHistoryChanged() = 0;

@@ -67,14 +67,16 @@ std::vector<MenuBarMenu> makeMenuBar()
         {"検索(&S)",
          {item(cmd::FindNext, "次を検索(&N)\tF3", true), item(cmd::FindPrevious, "前を検索(&P)\tShift+F3", true),
           item(cmd::FindFromTop, "先頭から検索(&T)\tCtrl+F3", true), separator(),
-          popup("検索方法", {radioItem(cmd::SearchMethodString, "文字列検索(&S)"),
-                             radioItem(cmd::SearchMethodExactCase, "文字列検索(英字大小区別)(&A)"),
-                             radioItem(cmd::SearchMethodData, "データ検索(&D)"),
-                             radioItem(cmd::SearchMethodJump, "ジャンプ(&J)")})}},
+          popup("検索方法",
+                {radioItem(cmd::SearchMethodString, "文字列検索(&S)"),
+                 radioItem(cmd::SearchMethodExactCase, "文字列検索(英字大小区別)(&A)"),
+                 radioItem(cmd::SearchMethodData, "データ検索(&D)"), radioItem(cmd::SearchMethodJump, "ジャンプ(&J)")}),
+          separator(), item(cmd::Replace, "置換(&R)...\tCtrl+H"), item(cmd::GoTo, "移動(&G)...\tCtrl+G")}},
         {"設定(&C)",
          {popup("文字コード(&C)",
                 {radioItem(cmd::CharCodeAscii, "&ASCII"), radioItem(cmd::CharCodeShiftJis, "&Shift-JIS"),
-                 radioItem(cmd::CharCodeUnicode, "&Unicode")}),
+                 radioItem(cmd::CharCodeUnicode, "&Unicode"), separator(), radioItem(cmd::CharCodeUtf8, "UTF-&8"),
+                 radioItem(cmd::CharCodeEucJp, "&EUC-JP")}),
           item(cmd::Font, "フォント(&F)..."), separator(), checkItem(cmd::WindowFit, "ウィンドウフィット(&I)"),
           checkItem(cmd::OpenEditProhibited, "ファイルオープンで編集禁止にする(&O)"),
           checkItem(cmd::PatDirectExecute, "パッチファイル(*.pat)直接実行(&D)"),
@@ -115,6 +117,8 @@ const std::map<int, const char*>& helpTexts()
         {cmd::CharCodeAscii, "文字コードをASCIIコードに設定"},
         {cmd::CharCodeShiftJis, "文字コードをShift-JISに設定"},
         {cmd::CharCodeUnicode, "文字コードをUnicodeに設定"},
+        {cmd::CharCodeUtf8, "文字コードをUTF-8に設定"},
+        {cmd::CharCodeEucJp, "文字コードをEUC-JPに設定"},
         {cmd::EditProhibit, "編集作業を行うか設定"},
         {cmd::CopyString, "選択範囲を文字列としてクリップボードに保存"},
         {cmd::CopyHexSequence, "選択範囲のバイナリデータ(16進数羅列)をクリップボードに保存"},
@@ -145,6 +149,8 @@ const std::map<int, const char*>& helpTexts()
         {cmd::ShowInspector, "カーソル位置のデータを数値・日時・文字で示すデータインスペクタを表示するか設定"},
         {cmd::InspectorOnLeft, "データインスペクタをビューの左側に表示するか設定"},
         {cmd::InspectorBigEndian, "データインスペクタで数値をビッグエンディアンとして読むか設定"},
+        {cmd::Replace, "文字列やデータを検索して置換"},
+        {cmd::GoTo, "指定の位置へ移動、または範囲を選択"},
     };
     return texts;
 }
@@ -168,6 +174,8 @@ std::vector<Accelerator> makeAccelerators()
         {AcceleratorKey{kKeyF3, false, true, false}, cmd::FindPrevious, true, true},
         {ctrl(kKeyF3), cmd::FindFromTop, true, true},
         {AcceleratorKey{kKeyReturn, false, false, true}, cmd::Properties, true, true},
+        {ctrl('H'), cmd::Replace, true, true},
+        {ctrl('G'), cmd::GoTo, true, true},
     };
 }
 

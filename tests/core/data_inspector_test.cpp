@@ -212,6 +212,9 @@ TEST(InspectorCharacter, TheCharacterThatHoldsTheOffsetInEachCode)
     Bytes acrossRows(15, 'A');
     acrossRows.push_back(0x82);
     acrossRows.push_back(0xA0);
+    Bytes utf8AcrossRows(15, 'A');
+    for (std::uint8_t b : {0xE3, 0x81, 0x82})
+        utf8AcrossRows.push_back(b);
     const Case cases[] = {
         {"ASCII letter", {0x41}, 0, CharCodeAscii, 0, "A", "U+0041"},
         {"ASCII control", {0x0A}, 0, CharCodeAscii, 0, ".", "U+000A"},
@@ -227,6 +230,15 @@ TEST(InspectorCharacter, TheCharacterThatHoldsTheOffsetInEachCode)
         {"lone low surrogate", {0x00, 0xDC}, 0, CharCodeUnicode, 0, ".", "なし"},
         {"half a unit at the end", {0x41, 0x00, 0x42}, 2, CharCodeUnicode, 2, "-", "-"},
         {"at the end", {0x41}, 1, CharCodeShiftJis, 1, "-", "-"},
+        {"UTF-8 first byte", {0xE3, 0x81, 0x82}, 0, CharCodeUtf8, 0, "あ", "U+3042"},
+        {"UTF-8 last byte", {0xE3, 0x81, 0x82}, 2, CharCodeUtf8, 0, "あ", "U+3042"},
+        {"UTF-8 four bytes", {0x41, 0xF0, 0x9F, 0x98, 0x80}, 3, CharCodeUtf8, 1, "😀", "U+1F600"},
+        {"UTF-8 begun on the row before", utf8AcrossRows, 17, CharCodeUtf8, 15, "あ", "U+3042"},
+        {"UTF-8 cut by the end", {0xE3, 0x81}, 0, CharCodeUtf8, 0, "-", "-"},
+        {"UTF-8 stray continuation", {0x81, 0x41}, 0, CharCodeUtf8, 0, ".", "なし"},
+        {"EUC-JP pair", {0x41, 0xA4, 0xA2}, 2, CharCodeEucJp, 1, "あ", "U+3042"},
+        {"EUC-JP half-width katakana", {0x8E, 0xB1}, 1, CharCodeEucJp, 0, "ｱ", "U+FF71"},
+        {"EUC-JP cut by the end", {0x41, 0xA4}, 1, CharCodeEucJp, 1, "-", "-"},
     };
     for (const Case& c : cases) {
         const Document doc = documentOf(c.bytes);
@@ -255,10 +267,15 @@ TEST(InspectorCharacter, ATypedCharacterInEachCode)
         {"あ", CharCodeUnicode, Bytes{0x42, 0x30}},
         {"😀", CharCodeUnicode, Bytes{0x3D, 0xD8, 0x00, 0xDE}},
         {"AB", CharCodeShiftJis, std::nullopt},
+        {"あ", CharCodeUtf8, Bytes{0xE3, 0x81, 0x82}},
+        {"😀", CharCodeUtf8, Bytes{0xF0, 0x9F, 0x98, 0x80}},
+        {"あ", CharCodeEucJp, Bytes{0xA4, 0xA2}},
+        {"ｱ", CharCodeEucJp, Bytes{0x8E, 0xB1}},
+        {"😀", CharCodeEucJp, std::nullopt},
         {"", CharCodeShiftJis, std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(encodeCharacter(c.text, c.mode), c.bytes) << c.text << " in mode " << c.mode;
+        EXPECT_EQ(typedCharacterBytes(c.text, c.mode), c.bytes) << c.text << " in mode " << c.mode;
 }
 
 } // namespace
