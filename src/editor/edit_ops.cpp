@@ -6,6 +6,7 @@
 #include "editor/edit_refresh.h"
 #include "editor/editor.h"
 #include "editor/journal_records.h"
+#include "editor/replace_commands.h"
 #include "platform/cp932.h"
 #include "view/caret_selection.h"
 #include "view/view_surface.h"
@@ -64,18 +65,6 @@ void removeSelected(Editor& ed)
     v.setCaretOffset(v.selectionStart);
 }
 
-// Removes `removeCount` bytes at pos and puts `stored` there; the storage
-// must already hold the result.
-void replaceRange(Document& doc, std::int32_t pos, std::int32_t removeCount, const std::uint8_t* stored,
-                  std::int32_t storedCount)
-{
-    std::uint8_t* b = doc.bytes();
-    std::memmove(b + pos + storedCount, b + pos + removeCount, std::size_t(doc.length - pos - removeCount));
-    if (storedCount > 0)
-        std::memcpy(b + pos, stored, std::size_t(storedCount));
-    doc.length += storedCount - removeCount;
-}
-
 bool validRecord(const Editor& ed, const JournalRecord& r)
 {
     if (r.pos < 0 || r.a < 0 || r.pos > ed.doc.length)
@@ -85,6 +74,7 @@ bool validRecord(const Editor& ed, const JournalRecord& r)
     case RecordDeletion: return true;
     case RecordOverwrite: return r.b >= 0;
     case RecordReplacement: return r.b >= 0 && std::int64_t(r.pos) + r.a <= ed.doc.length;
+    case RecordReplaceAll: return r.b >= 0;
     default: return false;
     }
 }
@@ -136,6 +126,7 @@ bool applyUndo(Editor& ed, const JournalRecord& r, int& ownKind)
         caretTo(v, r.pos + r.a, true);
         return true;
     }
+    case RecordReplaceAll: ownKind = repaint::Whole; return applyReplaceAllRecord(ed, r, true);
     default: return false;
     }
 }
@@ -187,6 +178,7 @@ bool applyRedo(Editor& ed, const JournalRecord& r, int& ownKind)
         ownKind = repaint::DeletedSelection;
         return true;
     }
+    case RecordReplaceAll: ownKind = repaint::Whole; return applyReplaceAllRecord(ed, r, false);
     default: return false;
     }
 }

@@ -35,6 +35,9 @@ public:
     // run): no command may change them until it is over.
     virtual bool documentInUse() const = 0;
     virtual void showChecksums() = 0;
+    // The replace window, opened or brought back; the go-to dialog.
+    virtual void showReplace() = 0;
+    virtual void showGoTo() = 0;
     virtual void focusSearchBox() = 0;
     virtual std::string searchText() const = 0;
     virtual void searchHistoryChanged() = 0;

@@ -40,6 +40,8 @@ struct RecordingFrame : CommandFrame {
     void setAlwaysOnTop(bool on) override { onTop.push_back(on); }
     bool documentInUse() const override { return inUse; }
     void showChecksums() override { calls.push_back("checksums"); }
+    void showReplace() override { calls.push_back("replace"); }
+    void showGoTo() override { calls.push_back("go to"); }
     void focusSearchBox() override { calls.push_back("focus search box"); }
     std::string searchText() const override { return text; }
     void searchHistoryChanged() override { calls.push_back("search history"); }
@@ -61,10 +63,15 @@ TEST(CommandDispatch, WindowCommandsGoToTheFrame)
         int command;
         const char* call;
     } cases[] = {
-        {cmd::Properties, "properties"},        {cmd::Font, "font"},
-        {cmd::DesktopEntry, "desktop entry"},   {cmd::PatchCreate, "patch creation"},
-        {cmd::PatchApply, "patch application"}, {cmd::FocusSearchBox, "focus search box"},
+        {cmd::Properties, "properties"},
+        {cmd::Font, "font"},
+        {cmd::DesktopEntry, "desktop entry"},
+        {cmd::PatchCreate, "patch creation"},
+        {cmd::PatchApply, "patch application"},
+        {cmd::FocusSearchBox, "focus search box"},
         {cmd::Checksums, "checksums"},
+        {cmd::Replace, "replace"},
+        {cmd::GoTo, "go to"},
     };
     for (const auto& c : cases) {
         Dispatch d;

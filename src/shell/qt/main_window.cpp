@@ -20,8 +20,10 @@
 #include "shell/context_menu.h"
 #include "shell/frame_layout.h"
 #include "shell/qt/checksum_window.h"
+#include "shell/qt/goto_dialog.h"
 #include "shell/qt/patch_window_openers.h"
 #include "shell/qt/properties_window.h"
+#include "shell/qt/replace_window.h"
 #include "shell/qt/search_box.h"
 #include "shell/qt/shell_actions.h"
 #include "shell/qt/status_bar.h"
@@ -376,6 +378,10 @@ bool MainWindow::documentInUse() const
 }
 
 void MainWindow::showChecksums() { showChecksumWindow(this, editor_); }
+
+void MainWindow::showReplace() { showReplaceWindow(*this); }
+
+void MainWindow::showGoTo() { showGotoDialog(*this); }
 
 void MainWindow::focusSearchBox() { searchBox_->setFocus(Qt::ShortcutFocusReason); }
 

@@ -84,6 +84,9 @@ public:
     QAction* action(int command) const;
     QAction* copyAsTextAction() const { return copyAsText_; }
     const RecentFiles& recentFiles() const { return recent_; }
+    // A window still reads the document's bytes (a checksum run): the
+    // replace window changes nothing meanwhile.
+    bool documentBusy() const { return documentInUse(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -108,6 +111,8 @@ private:
     void setAlwaysOnTop(bool on) override;
     bool documentInUse() const override;
     void showChecksums() override;
+    void showReplace() override;
+    void showGoTo() override;
     void focusSearchBox() override;
     std::string searchText() const override;
     void searchHistoryChanged() override;
