@@ -43,7 +43,9 @@ void CommandDispatch::run(int command)
     case cmd::Delete: deleteAtCaret(ed, false); break;
     case cmd::CharCodeAscii:
     case cmd::CharCodeShiftJis:
-    case cmd::CharCodeUnicode: setCharCodeMode(command - cmd::CharCodeAscii); break;
+    case cmd::CharCodeUnicode:
+    case cmd::CharCodeUtf8:
+    case cmd::CharCodeEucJp: setCharCodeMode(cmd::charCodeModeOfCommand(command)); break;
     case cmd::EditProhibit: setEditProhibited(ed, !ed.doc.editProhibited); break;
     case cmd::CopyString: copySelection(ed, CopyForm::String); break;
     case cmd::CopyHexSequence: copySelection(ed, CopyForm::HexSequence); break;
@@ -95,6 +97,9 @@ void CommandDispatch::run(int command)
         break;
     case cmd::FocusSearchBox: frame_.focusSearchBox(); break;
     case cmd::Checksums: frame_.showChecksums(); break;
+    case cmd::ShowInspector:
+    case cmd::InspectorOnLeft:
+    case cmd::InspectorBigEndian: frame_.inspectorSwitch(command); break;
     case cmd::Replace: frame_.showReplace(); break;
     case cmd::GoTo: frame_.showGoTo(); break;
     default: break; // 40011, 40014, 40047-40049 and anything else: nothing
@@ -117,11 +122,11 @@ void CommandDispatch::search(int command)
 
 void CommandDispatch::setCharCodeMode(std::int32_t mode)
 {
-    if (mode < CharCodeAscii || mode > CharCodeUnicode)
+    if (!isCharCodeMode(mode))
         return;
     ed_.view.charCodeMode = mode;
-    for (int m = CharCodeAscii; m <= CharCodeUnicode; ++m)
-        shell_.setCommandChecked(cmd::CharCodeAscii + m, m == mode);
+    for (int m = 0; m < kCharCodeModes; ++m)
+        shell_.setCommandChecked(cmd::charCodeCommand(m), m == mode);
     frame_.charCodeButtonChanged();
     if (ed_.metrics.fontReady && ed_.surface)
         ed_.surface->invalidate();

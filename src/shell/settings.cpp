@@ -12,6 +12,10 @@ namespace kx {
 namespace {
 
 constexpr const char* kSearchHistory = "SearchHistory_";
+// UTF-8 and EUC-JP, which the flag word's two bits cannot name: stored as a
+// value of their own while the bits hold Shift-JIS, and read only while they
+// still do (a program that knows only the bits may have changed them since).
+constexpr const char* kOwnCharCode = "CharacterCode";
 constexpr const char* kFileHistory = "FileHistory_";
 // A font dimension beyond this is no font anybody chose; it counts as missing.
 constexpr std::int32_t kMaxFontDimension = 32767;
@@ -32,7 +36,34 @@ void readFontDimension(const SettingsKey& key, const char* name, std::int32_t& f
         field = v;
 }
 
+// The inspector's switches: values of their own, 0 or 1; anything else
+// counts as missing.
+constexpr const char* kInspectorShown = "InspectorShown";
+constexpr const char* kInspectorOnLeft = "InspectorOnLeft";
+constexpr const char* kInspectorBigEndian = "InspectorBigEndian";
+
+void readSwitch(const SettingsKey& key, const char* name, bool& field)
+{
+    std::uint32_t v = 0;
+    if (readDword(key, name, v) && v <= 1)
+        field = v == 1;
+}
+
 } // namespace
+
+void readInspectorSettings(const SettingsKey& key, InspectorSettings& s)
+{
+    readSwitch(key, kInspectorShown, s.shown);
+    readSwitch(key, kInspectorOnLeft, s.onLeft);
+    readSwitch(key, kInspectorBigEndian, s.bigEndian);
+}
+
+void writeInspectorSettings(SettingsKey& key, const InspectorSettings& s)
+{
+    writeDword(key, kInspectorShown, s.shown ? 1 : 0);
+    writeDword(key, kInspectorOnLeft, s.onLeft ? 1 : 0);
+    writeDword(key, kInspectorBigEndian, s.bigEndian ? 1 : 0);
+}
 
 std::string historyValueName(const char* prefix, int index)
 {
@@ -87,6 +118,10 @@ void readCreationSettings(SettingsStore& store, Editor& ed, std::vector<std::str
     if (readDword(*key, "InitialStatus", word)) {
         ed.view.charCodeMode = charCodeModeOf(word);
         ed.searchMethod = searchMethodOf(word);
+        std::uint32_t own = 0;
+        if (ed.view.charCodeMode == flagWordCharCode(CharCodeUtf8) && readDword(*key, kOwnCharCode, own) &&
+            readsOwnCharacters(std::int32_t(own)))
+            ed.view.charCodeMode = std::int32_t(own);
     } else {
         ed.view.charCodeMode = CharCodeShiftJis;
     }
@@ -104,6 +139,7 @@ void readCreationSettings(SettingsStore& store, Editor& ed, std::vector<std::str
     }
     readString(*key, "InitialDir", ed.doc.initialDir);
     readString(*key, "InitialPatDir", ed.initialPatDir);
+    readInspectorSettings(*key, ed.inspector);
     readAddedHistories(*key, ed);
     key->close();
 }
@@ -121,6 +157,10 @@ bool saveSettings(SettingsStore& store, const Editor& ed, const WindowRect& norm
     writeDword(*key, "WindowPosTop", std::uint32_t(normalRect.top));
     writeDword(*key, "WindowPosBottom", std::uint32_t(normalRect.bottom));
     writeDword(*key, "InitialStatus", storedStatus(ed.flags, ed.view.charCodeMode, ed.searchMethod, ed.viewFont));
+    if (readsOwnCharacters(ed.view.charCodeMode))
+        writeDword(*key, kOwnCharCode, std::uint32_t(ed.view.charCodeMode));
+    else
+        key->remove(kOwnCharCode);
     int count = std::min<int>(int(searchHistory.size()), kSearchHistoryLimit);
     for (int k = 0; k < count; ++k)
         writeString(*key, historyValueName(kSearchHistory, k), searchHistory[std::size_t(k)]);
@@ -135,6 +175,7 @@ bool saveSettings(SettingsStore& store, const Editor& ed, const WindowRect& norm
         writeString(*key, historyValueName(kFileHistory, n), recent.recentFiles[std::size_t(n)]);
     writeString(*key, "InitialDir", ed.doc.initialDir);
     writeString(*key, "InitialPatDir", ed.initialPatDir);
+    writeInspectorSettings(*key, ed.inspector);
     writeAddedHistories(*key, ed);
     return key->close();
 }

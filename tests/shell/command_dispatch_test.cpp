@@ -40,6 +40,7 @@ struct RecordingFrame : CommandFrame {
     void setAlwaysOnTop(bool on) override { onTop.push_back(on); }
     bool documentInUse() const override { return inUse; }
     void showChecksums() override { calls.push_back("checksums"); }
+    void inspectorSwitch(int command) override { calls.push_back("inspector " + std::to_string(command)); }
     void showReplace() override { calls.push_back("replace"); }
     void showGoTo() override { calls.push_back("go to"); }
     void focusSearchBox() override { calls.push_back("focus search box"); }
@@ -70,6 +71,9 @@ TEST(CommandDispatch, WindowCommandsGoToTheFrame)
         {cmd::PatchApply, "patch application"},
         {cmd::FocusSearchBox, "focus search box"},
         {cmd::Checksums, "checksums"},
+        {cmd::ShowInspector, "inspector 40121"},
+        {cmd::InspectorOnLeft, "inspector 40122"},
+        {cmd::InspectorBigEndian, "inspector 40123"},
         {cmd::Replace, "replace"},
         {cmd::GoTo, "go to"},
     };
@@ -158,21 +162,26 @@ TEST(CommandDispatch, AlwaysOnTopTellsTheFrameEachState)
 
 TEST(CommandDispatch, CharCodeCommandsSetTheModeWithOneMark)
 {
-    for (int mode = CharCodeAscii; mode <= CharCodeUnicode; ++mode) {
+    // The three of the code page and UTF-8 and EUC-JP after them.
+    const int commands[] = {cmd::CharCodeAscii, cmd::CharCodeShiftJis, cmd::CharCodeUnicode, cmd::CharCodeUtf8,
+                            cmd::CharCodeEucJp};
+    for (int mode = 0; mode < kCharCodeModes; ++mode) {
         Dispatch d;
         d.t.ed.metrics.fontReady = true;
-        d.dispatch.run(cmd::CharCodeAscii + mode);
+        d.dispatch.run(commands[mode]);
         EXPECT_EQ(d.t.ed.view.charCodeMode, mode);
-        for (int m = CharCodeAscii; m <= CharCodeUnicode; ++m)
-            EXPECT_EQ(d.t.shell.checks[cmd::CharCodeAscii + m], m == mode) << mode << " " << m;
+        for (int m = 0; m < kCharCodeModes; ++m)
+            EXPECT_EQ(d.t.shell.checks[commands[m]], m == mode) << mode << " " << m;
         EXPECT_EQ(d.frame.calls, std::vector<std::string>({"char code button"}));
         EXPECT_EQ(d.t.surface.invalidations, 1);
     }
-    Dispatch d;
-    d.t.ed.view.charCodeMode = CharCodeUnicode;
-    d.dispatch.setCharCodeMode(3);
-    EXPECT_EQ(d.t.ed.view.charCodeMode, CharCodeUnicode);
-    EXPECT_TRUE(d.frame.calls.empty());
+    for (int unknown : {-1, kCharCodeModes}) {
+        Dispatch d;
+        d.t.ed.view.charCodeMode = CharCodeUnicode;
+        d.dispatch.setCharCodeMode(unknown);
+        EXPECT_EQ(d.t.ed.view.charCodeMode, CharCodeUnicode);
+        EXPECT_TRUE(d.frame.calls.empty());
+    }
 }
 
 TEST(CommandDispatch, SearchMethodCommandsSetTheMethodAndItsButton)
