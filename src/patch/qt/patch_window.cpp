@@ -111,10 +111,14 @@ void showCentred(PatchWindow* window)
     centreOnScreen(window);
 }
 
+// An owned window is a dialog of its owner, so that the desktop keeps it
+// above the owner (transient for it) and minimizes the two together; it has
+// no minimize box. The window of a patch-only start stands alone and has one.
 PatchWindow::PatchWindow(QWidget* owner, const PatchWindowContext& context, Prompts* prompts, const QString& title,
                          std::uint32_t showSettingsBit)
-    : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                         Qt::WindowCloseButtonHint | (owner ? Qt::WindowFlags() : Qt::WindowMinimizeButtonHint)),
+    : QWidget(owner, (owner ? Qt::Dialog : Qt::Window) | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
+                         (owner ? Qt::WindowFlags() : Qt::WindowMinimizeButtonHint)),
       context_(context), showSettingsBit_(showSettingsBit), owner_(owner), handCursors_(new HandCursors(this))
 {
     openWindow = this;
