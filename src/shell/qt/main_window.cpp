@@ -98,6 +98,7 @@ MainWindow::MainWindow(SettingsStore* settings, const StartupSettings* startup)
     view_->setGeometry(0, kToolbarStripHeight, 100, 100);
     view_->setCommandEnabledQuery([this](int command) { return commandEnabled(command); });
     connect(view_, &KXEdit::commandChosen, this, &MainWindow::runCommand);
+    connect(view_, &KXEdit::commandHovered, this, &MainWindow::showMenuHelp);
     connect(view_, &KXEdit::acceleratorsChanged, this, [this](int table) { acceleratorTable_ = table; });
 
     status_ = new StatusBar(client);
@@ -245,8 +246,12 @@ void MainWindow::buildMenuBar()
     });
     for (QMenu* menu : bar->findChildren<QMenu*>())
         connect(menu, &QMenu::hovered, this, [this](QAction* a) { showMenuHelp(a->data().toInt()); });
-    // A menu's title is no command: one space.
-    connect(bar, &QMenuBar::hovered, this, [this](QAction*) { showMenuHelp(0); });
+    // A menu's title is no command: one space. The bar also reports the
+    // items of its open menus, after the menu has shown their help.
+    connect(bar, &QMenuBar::hovered, this, [this, bar](QAction* a) {
+        if (bar->actions().contains(a))
+            showMenuHelp(0);
+    });
     if (copyAsText_) {
         copyAsText_->setEnabled(false);
         view_->setCopyAsTextMenu(copyAsText_->menu());

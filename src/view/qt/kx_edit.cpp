@@ -304,6 +304,13 @@ bool KXEdit::event(QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
+        // Shift+F10 asks for the context menu as the Menu key does.
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, caretRect().bottomLeft(),
+                                   viewport()->mapToGlobal(caretRect().bottomLeft()), key->modifiers());
+            QAbstractScrollArea::event(&menu);
+            return true;
+        }
         // Tab switches panes here instead of moving the focus.
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
             keyPressEvent(key);
@@ -483,7 +490,9 @@ void KXEdit::contextMenuEvent(QContextMenuEvent* event)
     // Asked for by the keyboard, the menu opens at the caret.
     const QPoint at = event->reason() == QContextMenuEvent::Keyboard ? viewport()->mapToGlobal(caretRect().bottomLeft())
                                                                      : event->globalPos();
+    connect(&menu, &QMenu::hovered, this, [this](QAction* a) { emit commandHovered(a->data().toInt()); });
     QAction* chosen = menu.exec(at);
+    emit commandHovered(0);
     const int command = chosen ? chosen->data().toInt() : 0;
     // The shared submenu stays the main menu's.
     if (popup)

@@ -63,6 +63,9 @@ signals:
     void acceleratorsChanged(int table);
     // A context-menu item was chosen; the main window carries it out.
     void commandChosen(int command);
+    // The mouse or the keys reached a context-menu item (0: none, the menu
+    // closed); the main window shows its help.
+    void commandHovered(int command);
 
 protected:
     bool event(QEvent* event) override;
