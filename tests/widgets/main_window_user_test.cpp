@@ -4,10 +4,16 @@
 #include "shown_main_window.h"
 
 #include "fakes/temp_dir.h"
+#include "modal_script.h"
+#include "shell/qt/search_box.h"
 #include "shell/qt/status_bar.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -117,6 +123,71 @@ TEST(MainWindowContextMenu, ShiftF10OpensItAtTheCaretAndItsItemsShowTheirHelp)
     EXPECT_EQ(at, caret);
     EXPECT_EQ(help, "ファイル全体を選択");
     EXPECT_EQ(statusHelp(s.w), " "); // closed
+}
+
+// Drags a drop's data onto a widget as the desktop does (enter, move, drop);
+// answers whether the drop was taken.
+bool dropOn(QWidget* target, QMimeData& mime)
+{
+    const QPoint at(5, 5);
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    settle();
+    return drop.isAccepted();
+}
+
+// A file dragged from a file manager: its URL list with the bytes of the
+// name escaped, and the same as text.
+void fileDrag(QMimeData& mime, const std::string& escapedPath)
+{
+    const QByteArray url = QByteArray("file://") + QByteArray::fromStdString(escapedPath);
+    mime.setData(QStringLiteral("text/uri-list"), url + "\r\n");
+    mime.setText(QString::fromLatin1(url));
+}
+
+TEST(MainWindowDrops, AFileDroppedOnTheSearchBoxOrTheViewOpensAndIsNeverTyped)
+{
+    test::TempDir dir;
+    const std::string a = dir.write("a.bin", "abc");
+    const std::string b = dir.write("b.bin", "defg");
+    ShownMainWindow s;
+    test::ModalScript noMessage({});
+    QMimeData first;
+    fileDrag(first, a);
+    EXPECT_TRUE(dropOn(s.w.searchBox()->lineEdit(), first));
+    EXPECT_EQ(s.w.windowTitle().toStdString(), "Kestrix - " + a);
+    EXPECT_EQ(s.w.searchBox()->lineEdit()->text().toStdString(), "");
+    EXPECT_FALSE(s.w.commandEnabled(40012)); // the searches stay off
+    QMimeData second;
+    fileDrag(second, b);
+    EXPECT_TRUE(dropOn(s.w.view()->viewport(), second));
+    EXPECT_EQ(s.w.windowTitle().toStdString(), "Kestrix - " + b);
+    // Plain text still drops into the box as text.
+    QMimeData text;
+    text.setText(QStringLiteral("abc"));
+    dropOn(s.w.searchBox()->lineEdit(), text);
+    EXPECT_EQ(s.w.searchBox()->lineEdit()->text().toStdString(), "abc");
+    EXPECT_TRUE(noMessage.unexpected().empty());
+}
+
+TEST(MainWindowDrops, ANameThatIsNotUtf8OpensWithItsBytes)
+{
+    test::TempDir dir;
+    const std::string path = dir.write("\xff\xfe-\x83\x65.bin", "xyz");
+    std::string escaped = dir.file("");
+    escaped += "%FF%FE-%83%65.bin";
+    ShownMainWindow s;
+    test::ModalScript noMessage({}); // a failed open would show one
+    QMimeData mime;
+    fileDrag(mime, escaped);
+    EXPECT_TRUE(dropOn(&s.w, mime));
+    EXPECT_TRUE(noMessage.unexpected().empty());
+    EXPECT_EQ(s.w.editor().doc.path, path);
+    EXPECT_EQ(s.w.editor().doc.length, 3);
 }
 
 } // namespace

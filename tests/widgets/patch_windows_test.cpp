@@ -6,6 +6,7 @@
 #include "fakes/temp_dir.h"
 #include "fakes/test_editor.h"
 #include "patch/patch_window_rules.h"
+#include "platform/qt/qt_path_text.h"
 #include "shell/qt/hand_cursors.h"
 #include "shell/settings.h"
 
@@ -614,6 +615,45 @@ TEST_F(PatchWindows, EveryButtonAndCheckBoxShowsTheHand)
         for (QAbstractButton* b : buttons)
             EXPECT_EQ(b->cursor().shape(), pointingHandCursor().shape()) << b->text().toStdString();
     }
+}
+
+// Drops a file on a field as a file manager does: the URL list with the
+// name's bytes escaped.
+void dropEscapedFile(QWidget* field, const std::string& escapedPath)
+{
+    QMimeData mime;
+    mime.setData(QStringLiteral("text/uri-list"), QByteArray::fromStdString("file://" + escapedPath + "\r\n"));
+    const QPoint at(5, 5);
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &drop);
+}
+
+TEST_F(PatchWindows, DroppedNamesThatAreNotUtf8KeepTheirBytesThroughTheFields)
+{
+    TempDir dir;
+    writeBytes(dir.file("\xff-old"), "abcd");
+    writeBytes(dir.file("\xff-new"), "abXd");
+    Document doc;
+    auto* w = new PatchCreationWindow(nullptr, program.context(), &doc, &prompts);
+    Closer<PatchCreationWindow> c{w};
+    w->show();
+    dropEscapedFile(w->beforeField(), dir.file("%FF-old"));
+    dropEscapedFile(w->afterField(), dir.file("%FF-new"));
+    EXPECT_EQ(textPath(w->beforeField()->text()), dir.file("\xff-old"));
+    w->previewButton()->click();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_NE(prompts.messages[0].text.find("プレビューが完了しました。"), std::string::npos)
+        << prompts.messages[0].text;
+    EXPECT_NE(w->previewPane()->toPlainText().indexOf(QStringLiteral("00000002: 63 58")), -1);
+
+    auto* a = new PatchApplicationWindow(nullptr, program.context(), "", &prompts);
+    Closer<PatchApplicationWindow> c2{a};
+    a->show();
+    dropEscapedFile(a->patchField(), dir.file("%FF.pat"));
+    EXPECT_EQ(textPath(a->patchField()->text()), dir.file("\xff.pat"));
+    EXPECT_EQ(textPath(a->targetField()->text()), dir.file("").substr(0, dir.file("").size() - 1));
 }
 
 } // namespace

@@ -576,6 +576,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         layoutChildren();
         return false;
     }
+    // Files dropped on a child (the search box's field among them) open as
+    // a drop on the window does; no child takes them as text.
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (target && target != this && target->window() == this)
+            return takeFileDrag(event);
+        return false;
+    }
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -663,35 +671,49 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     }
 }
 
-void MainWindow::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (PatchWindow::current())
-        return;
-    seenOnEnter_ = droppedLocalFiles(event->mimeData());
-    if (!seenOnEnter_.empty())
-        event->acceptProposedAction();
-}
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) { takeFileDrag(event); }
 
-void MainWindow::dropEvent(QDropEvent* event)
+void MainWindow::dropEvent(QDropEvent* event) { takeFileDrag(event); }
+
+bool MainWindow::takeFileDrag(QEvent* event)
 {
+    // While a patch window is open the main window takes nothing.
     if (PatchWindow::current())
-        return;
-    std::vector<std::string> paths = droppedLocalFiles(event->mimeData());
-    if (paths.empty())
-        paths = seenOnEnter_;
-    seenOnEnter_.clear();
-    if (paths.empty())
-        return;
-    event->acceptProposedAction();
-    // Taken once the drag is over, so that a save question does not keep
-    // the drag's source waiting.
-    QMetaObject::invokeMethod(
-        this,
-        [this, paths] {
-            if (!PatchWindow::current())
-                takeDroppedFiles(this, editor_, paths);
-        },
-        Qt::QueuedConnection);
+        return false;
+    auto* drag = static_cast<QDropEvent*>(event);
+    switch (event->type()) {
+    case QEvent::DragEnter:
+        seenOnEnter_ = droppedLocalFiles(drag->mimeData());
+        if (seenOnEnter_.empty())
+            return false;
+        drag->acceptProposedAction();
+        return true;
+    case QEvent::DragMove:
+        if (seenOnEnter_.empty())
+            return false;
+        drag->acceptProposedAction();
+        return true;
+    case QEvent::Drop: {
+        std::vector<std::string> paths = droppedLocalFiles(drag->mimeData());
+        if (paths.empty())
+            paths = seenOnEnter_;
+        seenOnEnter_.clear();
+        if (paths.empty())
+            return false;
+        drag->acceptProposedAction();
+        // Taken once the drag is over, so that a save question does not keep
+        // the drag's source waiting.
+        QMetaObject::invokeMethod(
+            this,
+            [this, paths] {
+                if (!PatchWindow::current())
+                    takeDroppedFiles(this, editor_, paths);
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+    default: return false;
+    }
 }
 
 void MainWindow::fixFrameSize()
