@@ -7,8 +7,8 @@
 
 #include "bench_util.h"
 #include "editor/editor.h"
+#include "editor/qt/kx_edit.h"
 #include "shell/qt/main_window.h"
-#include "view/qt/kx_edit.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -106,5 +106,35 @@ int main(int argc, char** argv)
         9, [&] { return startAndPaint("/proc/self/exe", file); },
         [&] { return bench::timeCommand("cat '" + file + "' >/dev/null"); });
     bench::figure("open-1GiB-first-paint-vs-cat", r, "<=2.5");
+
+    // A settings file of 40,000 names (1 MiB) against an empty one: the
+    // start with it may cost no more than a little.
+    auto settingsIn = [](const std::string& name, std::size_t names) {
+        const std::string home = bench::scratchDir() + "/" + name;
+        ::mkdir(home.c_str(), 0700);
+        ::mkdir((home + "/Tarnwick").c_str(), 0700);
+        std::string text = "[Software\\Tarnwick\\Kestrix]\n";
+        for (std::size_t i = 0; i < names; ++i)
+            text += "\"Foreign" + std::to_string(100000 + i) + "\"=\"abcdefghijk\"\n";
+        if (FILE* f = std::fopen((home + "/Tarnwick/Kestrix.conf").c_str(), "wb")) {
+            std::fwrite(text.data(), 1, text.size(), f);
+            std::fclose(f);
+        }
+        return home;
+    };
+    const std::string big = settingsIn("settings-big", 40000);
+    const std::string empty = settingsIn("settings-empty", 0);
+    const std::string small = bench::makeRandomFile("first-paint-small.bin", 64 << 10, 4);
+    const bench::Ratio s = bench::interleaved(
+        9,
+        [&] {
+            setenv("XDG_CONFIG_HOME", big.c_str(), 1);
+            return startAndPaint("/proc/self/exe", small);
+        },
+        [&] {
+            setenv("XDG_CONFIG_HOME", empty.c_str(), 1);
+            return startAndPaint("/proc/self/exe", small);
+        });
+    bench::figure("start-40000-settings-vs-empty", s, "<=1.2");
     return 0;
 }

@@ -8,9 +8,14 @@ KX_BUILD="${KX_BUILD:-$KX_ROOT/build}"
 # Parallel jobs for builds and test runs; all processors unless told.
 KX_JOBS="${KX_JOBS:-$(nproc)}"
 
-KX_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libgtest-dev
-             fonts-ipafont-gothic xvfb xauth xdotool x11-apps x11-utils desktop-file-utils openbox xclip xxd
-             bsdextrautils diffutils clang-14 libclang-rt-14-dev clang-format-14)
+# What building and starting the editor needs (run.sh), and what the tests,
+# packaging checks, fuzz targets and format check add (test.sh and CI).
+KX_RUN_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libssl-dev zlib1g-dev
+                 fonts-ipafont-gothic)
+KX_TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps x11-utils desktop-file-utils openbox xclip xxd
+                  bsdextrautils diffutils clang-14 libclang-rt-14-dev clang-format-14
+                  appstream lintian man-db shared-mime-info xdg-utils libfile-mimeinfo-perl dpkg-dev)
+KX_PACKAGES=("${KX_RUN_PACKAGES[@]}" "${KX_TEST_PACKAGES[@]}")
 
 kx_install_missing() {
     local missing=()
@@ -25,7 +30,11 @@ kx_install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-kx_build() {
+kx_configure() {
     cmake -S "$KX_ROOT" -B "$KX_BUILD" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+}
+
+kx_build() {
+    kx_configure "$@"
     cmake --build "$KX_BUILD" -j"$KX_JOBS"
 }

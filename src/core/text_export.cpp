@@ -542,6 +542,16 @@ TextBlock hexSequenceText(const std::uint8_t* bytes, std::int32_t n)
     return t;
 }
 
+std::size_t hexSequenceLength(std::size_t n) { return n == 0 ? 0 : 3 * n - 1; }
+
+std::size_t writeHexSequenceText(char* out, const std::uint8_t* bytes, std::size_t n)
+{
+    if (n == 0)
+        return 0;
+    // The clipboard's limit keeps n far below what a 32-bit count holds.
+    return std::size_t(writeHexSequence(out, bytes, std::int32_t(n)) - out);
+}
+
 TextBlock dumpListText(const Document& doc, std::int32_t s, std::int32_t e, std::int32_t charCodeMode)
 {
     TextBlock t;

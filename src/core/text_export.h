@@ -29,6 +29,10 @@ struct TextBlock {
 TextBlock stringText(const std::uint8_t* bytes, std::int32_t n);
 // 3n bytes: "41 0A FF" and 0; nothing for n = 0.
 TextBlock hexSequenceText(const std::uint8_t* bytes, std::int32_t n);
+// The same text without its terminator, written into `out`: 3n - 1 bytes
+// (0 for n = 0), which is also its length.
+std::size_t hexSequenceLength(std::size_t n);
+std::size_t writeHexSequenceText(char* out, const std::uint8_t* bytes, std::size_t n);
 // Whole rows of 16 bytes from the row holding s to the row holding e - 1,
 // laid out as the view lays them out: 78 r + path length + 161 bytes.
 TextBlock dumpListText(const Document& doc, std::int32_t s, std::int32_t e, std::int32_t charCodeMode);

@@ -10,7 +10,6 @@
 #include "editor/journal_records.h"
 #include "platform/clipboard.h"
 #include "platform/prompts.h"
-#include "shell/command_ids.h"
 #include "view/caret_selection.h"
 
 #include <algorithm>
@@ -50,7 +49,11 @@ Placed placeOnClipboard(Editor& ed, CopyForm form)
     case CopyForm::Binary: {
         const std::int32_t n = ed.view.selectionEnd - ed.view.selectionStart;
         std::vector<std::uint8_t> block = privateBlockOf(ed.doc.bytes() + ed.view.selectionStart, n);
-        return ed.clipboard->setPrivateBlock(block) ? Placed::Yes : Placed::NotOpened;
+        const bool placed =
+            n <= kPlainTextCopyLimit
+                ? ed.clipboard->setPrivateBlockWithText(block, {hexSequenceLength, writeHexSequenceText})
+                : ed.clipboard->setPrivateBlock(block);
+        return placed ? Placed::Yes : Placed::NotOpened;
     }
     case CopyForm::String: return placeText(ed, TextForm::String);
     case CopyForm::HexSequence: return placeText(ed, TextForm::HexSequence);
@@ -100,7 +103,7 @@ bool copySelectionTo(Editor& ed, CopyForm form)
         return false;
     }
     if (placed == Placed::Yes)
-        updatePasteCommand(ed, true);
+        updatePasteAvailable(ed);
     return placed == Placed::Yes;
 }
 
@@ -115,13 +118,15 @@ void cutSelection(Editor& ed)
         deleteAtCaret(ed, false);
 }
 
-bool updatePasteCommand(Editor& ed, bool apply)
+bool pasteAvailable(const Editor& ed)
 {
-    const bool available = !ed.doc.editProhibited && ed.clipboard && ed.clipboard->hasPrivateBlock();
-    if (apply) {
-        ed.shell.setCommandEnabled(cmd::Paste, available);
-        ed.shell.setToolbarButtonEnabled(button::Paste, available);
-    }
+    return !ed.doc.editProhibited && ed.clipboard && ed.clipboard->hasPrivateBlock();
+}
+
+bool updatePasteAvailable(Editor& ed)
+{
+    const bool available = pasteAvailable(ed);
+    ed.sink.pasteAvailable(available);
     return available;
 }
 
@@ -211,7 +216,7 @@ void pasteClipboard(Editor& ed)
 {
     Document& doc = ed.doc;
     ViewState& v = ed.view;
-    if (doc.editProhibited || !updatePasteCommand(ed, false))
+    if (doc.editProhibited || !pasteAvailable(ed))
         return;
     const std::int32_t p0 = v.caretOffset();
     if (p0 < 0 || p0 > doc.length || v.selectionStart < 0 || v.selectionStart > v.selectionEnd ||

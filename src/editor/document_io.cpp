@@ -1,13 +1,14 @@
 #include "editor/document_io.h"
 
 #include "core/paths.h"
+#include "editor/edit_state.h"
 #include "editor/editor.h"
 #include "editor/journal_records.h"
 #include "platform/files.h"
-#include "shell/command_ids.h"
-#include "shell/command_state.h"
+#include "platform/files_reasons.h"
 #include "view/caret_selection.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
@@ -17,10 +18,16 @@ namespace {
 
 constexpr char kOpenFailed[] = "ファイルオープンに失敗しました。";
 constexpr char kOutOfMemory[] = "メモリの確保に失敗しました。";
+constexpr char kTooLarge[] = "ファイルが大きすぎます。開けるのは 2 GiB 未満のファイルです。";
+constexpr char kReadFailed[] = "読み込み中にエラーが発生しました。";
 constexpr char kSaveFailed[] = "ファイルセーブに失敗しました。";
 constexpr char kFileFilter[] = "すべてのﾌｧｲﾙ (*.*)";
 
-void openFailed(Editor& ed) { ed.prompts.messageBox(kOpenFailed, MbIconError); }
+// The specified first line, then the file and why it could not be opened.
+void openFailed(Editor& ed, const std::string& path, const std::string& reason)
+{
+    ed.prompts.messageBox(std::string(kOpenFailed) + "\r\n" + path + "\r\n" + reason, MbIconError);
+}
 
 std::string titleFor(const std::string& path, bool modified)
 {
@@ -37,19 +44,22 @@ bool readFileInto(Editor& ed, const std::string& path, ByteBlock& block, std::in
     struct stat st {};
     files::UniqueFd fd = files::openRegularFile(path, O_RDONLY, &st);
     if (!fd) {
-        openFailed(ed);
+        openFailed(ed, path, files::reasonText(errno));
         return false;
     }
-    // A length is signed 32-bit: a file of 2 GiB or more cannot be held, and
-    // is reported as the storage that cannot be made, never truncated.
-    const bool tooLarge = std::uint64_t(st.st_size) > std::uint64_t(std::numeric_limits<std::int32_t>::max());
-    if (tooLarge || !block.resize(std::size_t(st.st_size))) {
+    // A length is signed 32-bit: a file of 2 GiB or more cannot be held, which
+    // is no shortage of memory and is said as what it is.
+    if (std::uint64_t(st.st_size) > std::uint64_t(std::numeric_limits<std::int32_t>::max())) {
+        openFailed(ed, path, kTooLarge);
+        return false;
+    }
+    if (!block.resize(std::size_t(st.st_size))) {
         ed.prompts.messageBox(kOutOfMemory, MbOk);
-        openFailed(ed);
+        openFailed(ed, path, files::reasonText(ENOMEM));
         return false;
     }
     if (!files::readFullyInParts(fd.get(), block.data(), std::size_t(st.st_size))) {
-        openFailed(ed);
+        openFailed(ed, path, kReadFailed);
         return false;
     }
     length = std::int32_t(st.st_size);
@@ -66,7 +76,7 @@ void loadDocument(Editor& ed)
     if (ed.flags.has(status::PatDirectExecute)) {
         doc.pendingPath = expandLongPath(doc.pendingPath);
         if (isPatchFileName(doc.pendingPath)) {
-            ed.shell.postCommand(cmd::PatchApply);
+            ed.sink.patchFileToApply();
             return;
         }
     }
@@ -95,13 +105,13 @@ bool saveDocument(Editor& ed, bool updateTitle)
     }
     doc.path = doc.pendingPath;
     if (updateTitle) {
-        ed.shell.setTitle(titleFor(doc.path, false));
-        ed.shell.setCommandEnabled(cmd::Reload, true);
-        ed.shell.redrawSearchEdit();
+        ed.sink.titleChanged(titleFor(doc.path, false));
+        ed.sink.reloadAvailable(true);
+        ed.sink.searchBoxLookChanged();
     }
     doc.modifiedBalance = 0;
     doc.initialDir = folderOfPath(doc.path);
-    ed.shell.addRecentFile(doc.path);
+    ed.sink.recentFileAdded(doc.path);
     return true;
 }
 
@@ -176,15 +186,15 @@ void resetDocumentState(Editor& ed)
     v.extendSelection = v.dragExtends = false;
     updateSelection(ed);
     refreshView(ed, repaint::Whole);
-    ed.shell.setTitle(titleFor(doc.path, false));
+    ed.sink.titleChanged(titleFor(doc.path, false));
     if (!doc.path.empty())
-        ed.shell.addRecentFile(doc.path);
-    ed.shell.setCommandEnabled(cmd::Reload, !doc.path.empty());
+        ed.sink.recentFileAdded(doc.path);
+    ed.sink.reloadAvailable(!doc.path.empty());
     ed.events().lengthChanged();
     emptyJournal(ed);
     doc.modifiedBalance = 0;
     ed.events().undoStateChanged();
-    ed.shell.redrawSearchEdit();
+    ed.sink.searchBoxLookChanged();
 }
 
 void adjustModified(Editor& ed, int delta)
@@ -192,10 +202,10 @@ void adjustModified(Editor& ed, int delta)
     Document& doc = ed.doc;
     const std::int32_t before = doc.modifiedBalance;
     if (before == 0)
-        ed.shell.setTitle(titleFor(doc.path, true));
+        ed.sink.titleChanged(titleFor(doc.path, true));
     doc.modifiedBalance = before + delta;
     if (doc.modifiedBalance == 0)
-        ed.shell.setTitle(titleFor(doc.path, false));
+        ed.sink.titleChanged(titleFor(doc.path, false));
 }
 
 void newDocument(Editor& ed)

@@ -7,8 +7,7 @@
 #include "core/search_history.h"
 #include "core/search_method.h"
 #include "core/undo_journal.h"
-#include "shell/command_state.h"
-#include "shell/shell_sink.h"
+#include "editor/editor_sink.h"
 #include "view/view_context.h"
 
 #include <string>
@@ -19,10 +18,9 @@ class Clipboard;
 class Prompts;
 
 struct Editor : ViewContext {
-    Editor(Prompts& prompts, ShellSink& shell) : prompts(prompts), shell(shell), commandState(*this)
-    {
-        listener = &commandState;
-    }
+    // The sink is wired by whoever owns the editor (the main window, a
+    // test); so is the listener the document announces to.
+    Editor(Prompts& prompts, EditorSink& sink) : prompts(prompts), sink(sink) {}
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
 
@@ -32,12 +30,9 @@ struct Editor : ViewContext {
     bool settingsSaveEnabled = true; // cleared once the settings are deleted
 
     Prompts& prompts;
-    ShellSink& shell;
+    EditorSink& sink;
     Clipboard* clipboard = nullptr; // null: nothing can be copied or pasted
     SearchHistory searchHistory;
-    // Turns what the document and the view announce into the shell's
-    // commands, buttons and status parts.
-    CommandState commandState;
 };
 
 } // namespace kx

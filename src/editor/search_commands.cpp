@@ -6,7 +6,6 @@
 #include "platform/ascii.h"
 #include "platform/cp932.h"
 #include "platform/prompts.h"
-#include "shell/command_ids.h"
 #include "view/caret_selection.h"
 #include "view/view_surface.h"
 
@@ -180,9 +179,7 @@ void setSearchMethod(Editor& ed, std::int32_t method)
     if (method < SearchString || method > SearchJump)
         return;
     ed.searchMethod = method;
-    for (int m = SearchString; m <= SearchJump; ++m)
-        ed.shell.setCommandChecked(cmd::SearchMethodString + m, m == method);
-    ed.shell.redrawSearchEdit();
+    ed.sink.searchMethodChanged(method);
 }
 
 } // namespace kx

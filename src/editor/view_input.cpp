@@ -8,7 +8,6 @@
 #include "editor/utf16_text.h"
 #include "platform/cp932.h"
 #include "platform/prompts.h"
-#include "shell/command_ids.h"
 #include "view/caret_selection.h"
 #include "view/view_font_metrics.h"
 #include "view/view_surface.h"
@@ -398,7 +397,7 @@ void viewFocusGained(Editor& ed, bool shift)
 {
     ViewState& v = ed.view;
     v.currentAccelerators = kViewAccelerators;
-    updatePasteCommand(ed, true);
+    updatePasteAvailable(ed);
     if (v.viewFocused)
         return;
     if (ed.surface) {
@@ -422,38 +421,5 @@ void viewFocusLost(Editor& ed)
 }
 
 bool contextMenuWanted(const Editor& ed) { return !ed.view.mouseSelecting; }
-
-std::array<ContextMenuEntry, kContextMenuEntries> contextMenuEntries(const Editor& ed,
-                                                                     const std::function<bool(int)>& mainMenuEnabled)
-{
-    const bool prohibited = ed.doc.editProhibited;
-    const bool empty = !ed.view.hasSelection();
-    auto item = [](int command, const char* text, bool grayed) {
-        return ContextMenuEntry{command, text, false, false, grayed};
-    };
-    const ContextMenuEntry separator{0, nullptr, true, false, false};
-    return {{
-        item(cmd::Undo, "やり直し(&U)", prohibited || ed.journal.undo.empty()),
-        item(cmd::Redo, "やり直しのやり直し(&R)", prohibited || ed.journal.redo.empty()),
-        separator,
-        item(cmd::Cut, "切り取り(&T)", !mainMenuEnabled(cmd::Cut)),
-        item(cmd::Copy, "コピー(&C)", empty),
-        ContextMenuEntry{0, "テキスト形式でコピー(&E)", false, true, empty},
-        item(cmd::Paste, "貼り付け(&P)", !mainMenuEnabled(cmd::Paste)),
-        item(cmd::Delete, "削除(&D)", !mainMenuEnabled(cmd::Delete)),
-        separator,
-        item(cmd::SelectAll, "全て選択(&A)", false),
-    }};
-}
-
-std::array<ContextMenuEntry, kCopyAsTextEntries> copyAsTextEntries()
-{
-    return {{
-        {cmd::CopyString, "文字列(&S)"},
-        {cmd::CopyHexSequence, "バイナリ羅列(&B)"},
-        {cmd::CopyDumpList, "ダンプリスト(&D)"},
-        {cmd::CopySourceArray, "&C言語配列"},
-    }};
-}
 
 } // namespace kx

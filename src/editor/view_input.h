@@ -1,12 +1,10 @@
 #pragma once
 // The hex view as a window, without the window: keys, typed characters,
 // mouse presses, drags with their auto-scroll step, the scroll bars, size
-// and focus changes, and the context menu's entries. The Qt widget turns its
+// and focus changes, and whether a context menu opens. The Qt widget turns its
 // events into these calls.
 
-#include <array>
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
 namespace kx {
@@ -46,22 +44,7 @@ void viewSizeChanged(Editor& ed, std::int32_t width, std::int32_t height);
 void viewFocusGained(Editor& ed, bool shift);
 void viewFocusLost(Editor& ed);
 
-struct ContextMenuEntry {
-    int command = 0; // 0 for a separator and the copy-as-text pop-up
-    const char* text = nullptr;
-    bool separator = false;
-    bool popup = false;
-    bool grayed = false;
-};
-inline constexpr int kContextMenuEntries = 10;
 // Whether the context menu is shown at all: not while the left button drags.
 bool contextMenuWanted(const Editor& ed);
-// The entries in order; mainMenuEnabled answers whether the main menu's item
-// is enabled (cut, paste and delete follow it).
-std::array<ContextMenuEntry, kContextMenuEntries> contextMenuEntries(const Editor& ed,
-                                                                     const std::function<bool(int)>& mainMenuEnabled);
-// The copy-as-text pop-up's own entries, for a view without a main menu to lend it.
-inline constexpr int kCopyAsTextEntries = 4;
-std::array<ContextMenuEntry, kCopyAsTextEntries> copyAsTextEntries();
 
 } // namespace kx

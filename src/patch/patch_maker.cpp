@@ -105,10 +105,13 @@ bool sameFile(const std::string& path, int fd)
 
 // Opens the patch file for writing, emptied. An existing read-only file
 // (no write bit for anyone, which holds for root as well) is refused, as is
-// anything but a regular file; a FIFO cannot hang the open. Nothing is
-// truncated before those checks.
+// anything but a regular file, and a link another user planted in a folder
+// open to all; a FIFO cannot hang the open. Nothing is truncated before
+// those checks.
 UniqueFd createPatchFile(const std::string& path)
 {
+    if (files::followsForeignLink(path))
+        return UniqueFd();
     struct stat before {};
     if (::stat(path.c_str(), &before) == 0 && S_ISREG(before.st_mode) && isReadOnlyMode(before.st_mode))
         return UniqueFd();

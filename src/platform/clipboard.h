@@ -12,6 +12,14 @@
 
 namespace kx {
 
+// How the text offered beside a private block is made from its n bytes:
+// `capacity` is the room it takes at most, `write` fills that room and
+// answers the text's length.
+struct TextOnRequest {
+    std::size_t (*capacity)(std::size_t n) = nullptr;
+    std::size_t (*write)(char* out, const std::uint8_t* bytes, std::size_t n) = nullptr;
+};
+
 class Clipboard {
 public:
     virtual ~Clipboard() = default;
@@ -21,6 +29,13 @@ public:
     virtual std::optional<std::vector<std::uint8_t>> privateBlock() = 0;
     // Replaces the clipboard's contents; false when the clipboard cannot be opened.
     virtual bool setPrivateBlock(const std::vector<std::uint8_t>& block) = 0;
+    // The private block, with plain text beside it for other programs that
+    // is made from the block's bytes only when one of them asks for it.
+    virtual bool setPrivateBlockWithText(const std::vector<std::uint8_t>& block, TextOnRequest text)
+    {
+        (void)text;
+        return setPrivateBlock(block);
+    }
 
     // Text is handed over in the block the clipboard keeps, so that a large
     // text is made once: prepareText gives room for `capacity` bytes of UTF-8,

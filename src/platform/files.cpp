@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/files_metadata.h"
 #include "platform/path_parts.h"
 #include "platform/utf8_cut.h"
 
@@ -8,11 +9,13 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <pwd.h>
 #include <string>
 #include <string_view>
+#include <sys/random.h>
 #include <unistd.h>
 #include <vector>
 
@@ -122,8 +125,9 @@ bool writeFullyAt(int fd, const std::uint8_t* from, std::size_t size, off_t at)
 
 namespace {
 
-// Copies the first `size` bytes of one file over the start of another.
-bool copyBytes(int from, int to, off_t size)
+// Copies the first `size` bytes of one file over the start of another;
+// `step`, when given, is asked after each part.
+bool copyBytes(int from, int to, off_t size, const std::function<bool()>& step = {})
 {
     std::vector<std::uint8_t> buffer(std::size_t(std::min<off_t>(size, off_t(1) << 20)));
     for (off_t at = 0; at < size;) {
@@ -131,55 +135,152 @@ bool copyBytes(int from, int to, off_t size)
         if (!readFullyAt(from, buffer.data(), n, at) || !writeFullyAt(to, buffer.data(), n, at))
             return false;
         at += off_t(n);
+        if (step && !step())
+            return false;
     }
     return true;
 }
 
+// Fills the trailing "XXXXXX" of `name` anew.
+void fillUnique(std::string& name)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::uint8_t random[6] = {};
+    if (::getrandom(random, sizeof random, 0) != ssize_t(sizeof random)) {
+        static std::atomic<std::uint32_t> counter{0};
+        const std::uint64_t mix =
+            std::uint64_t(::getpid()) * 2654435761u ^ std::uint64_t(::time(nullptr)) ^ (std::uint64_t(counter++) << 20);
+        for (std::size_t i = 0; i < sizeof random; ++i)
+            random[i] = std::uint8_t(mix >> (i * 8));
+    }
+    for (std::size_t i = 0; i < 6; ++i)
+        name[name.size() - 6 + i] = letters[random[i] % (sizeof letters - 1)];
+}
+
+// A folder that holds the kept copies of other folders' files: ours alone,
+// or another user could read the copies or plant names in it.
+UniqueFd openPrivateFolder(const std::string& folder)
+{
+    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat st {};
+    if (!dir || ::fstat(dir.get(), &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)))
+        return UniqueFd();
+    return dir;
+}
+
+// A file without a name in `dir` (O_TMPFILE), or, where the file system has
+// no such files, one under a temporary name, which lands in `tempName`.
+UniqueFd createUnnamed(int dir, const std::string& base, std::string& tempName)
+{
+    tempName.clear();
+    UniqueFd fd(::openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    if (fd)
+        return fd;
+    std::string name = decoratedName(".", base, ".kestrix-part");
+    for (int tries = 0; tries < 100; ++tries) {
+        fillUnique(name);
+        fd.reset(::openat(dir, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (fd) {
+            tempName = name;
+            return fd;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return fd;
+}
+
+// Gives the whole file `fd` its name `name` (its "XXXXXX" filled with a free
+// choice) in `dir`, never replacing another file.
+bool nameFile(int dir, int fd, const std::string& tempName, std::string& name)
+{
+    for (int tries = 0; tries < 100; ++tries) {
+        fillUnique(name);
+        int r;
+        if (tempName.empty()) {
+            const std::string self = "/proc/self/fd/" + std::to_string(fd);
+            r = ::linkat(AT_FDCWD, self.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW);
+            if (r != 0 && errno == ENOENT) // no /proc
+                r = ::linkat(fd, "", dir, name.c_str(), AT_EMPTY_PATH);
+        } else {
+            r = ::renameat2(dir, tempName.c_str(), dir, name.c_str(), RENAME_NOREPLACE);
+            if (r != 0 && errno == EINVAL && (r = ::linkat(dir, tempName.c_str(), dir, name.c_str(), 0)) == 0)
+                ::unlinkat(dir, tempName.c_str(), 0);
+        }
+        if (r == 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
 // The old bytes of a file saved in place, on disk until the new ones are.
+// The copy is written and synced without a name, or under a temporary one,
+// and only then takes its kept name: whatever stands under that name holds
+// the old bytes whole.
 class KeptCopy {
 public:
     // Beside the file where its folder takes a new file, else in the cache.
     bool make(const std::string& file, int from, off_t size)
     {
         const std::string base = baseOf(file);
-        std::vector<std::string> places{folderOf(file) + "/" + decoratedName(".", base, ".kestrix-old")};
+        if (placeIn(folderOf(file), false, decoratedName(".", base, ".kestrix-old"), base, from, size))
+            return true;
         const std::string cache = keptCopyFolder();
-        if (!cache.empty())
-            places.push_back(cache + "/" + decoratedName("", base, ".kestrix-old"));
-        for (std::size_t i = 0; i < places.size(); ++i) {
-            std::string name = places[i];
-            if (i > 0 && !ensureFolderPath(cache, 0700))
-                break;
-            UniqueFd fd(::mkostemp(name.data(), O_CLOEXEC));
-            if (!fd)
-                continue;
-            if (copyBytes(from, fd.get(), size) && ::fsync(fd.get()) == 0) {
-                syncFolder(folderOf(name));
-                path_ = std::move(name);
-                fd_ = std::move(fd);
-                return true;
-            }
-            ::unlink(name.c_str()); // a copy cut short is no copy
-        }
-        return false;
+        return !cache.empty() && ensureFolderPath(cache, 0700) &&
+               placeIn(cache, true, decoratedName("", base, ".kestrix-old"), base, from, size);
     }
 
     int fd() const { return fd_.get(); }
 
     void remove()
     {
-        if (path_.empty())
+        if (name_.empty())
             return;
         fd_.reset();
-        ::unlink(path_.c_str());
-        syncFolder(folderOf(path_));
-        path_.clear();
+        ::unlinkat(dir_.get(), name_.c_str(), 0);
+        (void)::fsync(dir_.get());
+        name_.clear();
     }
 
 private:
-    std::string path_;
+    bool placeIn(const std::string& folder, bool isPrivate, std::string name, const std::string& base, int from,
+                 off_t size)
+    {
+        UniqueFd dir = isPrivate ? openPrivateFolder(folder)
+                                 : UniqueFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!dir)
+            return false;
+        std::string tempName;
+        UniqueFd fd = createUnnamed(dir.get(), base, tempName);
+        if (!fd)
+            return false;
+        const bool whole =
+            copyBytes(from, fd.get(), size, [] { return stagePasses(SaveStage::KeptCopyPartlyWritten); }) &&
+            ::fsync(fd.get()) == 0 && nameFile(dir.get(), fd.get(), tempName, name);
+        if (!whole) {
+            if (!tempName.empty())
+                ::unlinkat(dir.get(), tempName.c_str(), 0); // a copy cut short is no copy
+            return false;
+        }
+        (void)::fsync(dir.get()); // so that the new name survives a crash
+        dir_ = std::move(dir);
+        fd_ = std::move(fd);
+        name_ = std::move(name);
+        return true;
+    }
+
+    UniqueFd dir_;
     UniqueFd fd_;
+    std::string name_;
 };
+
+bool isOthersInStickyFolder(const std::string& folder, const struct stat& file)
+{
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && (st.st_mode & S_ISVTX) && file.st_uid != ::geteuid();
+}
 
 // For a file whose identity must stay (several hard links) or whose folder
 // takes no new file. The old bytes are kept on disk first, so that neither
@@ -187,7 +288,7 @@ private:
 bool writeInPlace(const std::string& path, const std::uint8_t* data, std::size_t size)
 {
     struct stat st {};
-    UniqueFd fd = openRegularFile(path, O_RDWR, &st);
+    UniqueFd fd = openRegularFile(path, O_RDWR | O_NOFOLLOW, &st);
     if (!fd || !hasWriteBit(st.st_mode))
         return false;
     const off_t oldSize = st.st_size;
@@ -243,15 +344,22 @@ bool UniqueFd::close()
 
 UniqueFd openRegularFile(const std::string& path, int flags, struct stat* st)
 {
-    if (path.empty())
+    if (path.empty()) {
+        errno = ENOENT;
         return UniqueFd();
+    }
     // Without O_NONBLOCK a FIFO would hold the open until a writer comes.
     UniqueFd fd(::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd)
         return fd;
     struct stat s {};
-    if (::fstat(fd.get(), &s) != 0 || !S_ISREG(s.st_mode))
+    if (::fstat(fd.get(), &s) != 0)
         return UniqueFd();
+    if (!S_ISREG(s.st_mode)) {
+        fd.reset();
+        errno = S_ISDIR(s.st_mode) ? EISDIR : ENODEV;
+        return fd;
+    }
     const int fl = ::fcntl(fd.get(), F_GETFL);
     if (fl == -1 || ::fcntl(fd.get(), F_SETFL, fl & ~O_NONBLOCK) == -1)
         return UniqueFd();
@@ -353,6 +461,8 @@ void setSaveHookForTesting(std::function<bool(SaveStage)> hook) { saveHook() = s
 
 bool writeWholeFile(const std::string& linkOrPath, const std::uint8_t* data, std::size_t size, unsigned newFileMode)
 {
+    if (followsForeignLink(linkOrPath))
+        return false;
     // Through a symbolic link the file it names is replaced, never the link;
     // a link that names nothing is not replaced by a file either.
     std::string path = linkOrPath;
@@ -370,24 +480,32 @@ bool writeWholeFile(const std::string& linkOrPath, const std::uint8_t* data, std
     // wait for a reader); a read-only file is never written, not even by root.
     if (existed && (!S_ISREG(st.st_mode) || !hasWriteBit(st.st_mode)))
         return false;
-    if (existed && st.st_nlink > 1)
+    const std::string folder = folderOf(path);
+    // In a sticky folder only a file's owner may rename over it; and a file
+    // that is not ours stays the file its owner had.
+    if (existed && (st.st_nlink > 1 || isOthersInStickyFolder(folder, st)))
         return writeInPlace(path, data, size);
 
-    const std::string folder = folderOf(path);
     std::string temp = folder + "/" + decoratedName(".", baseOf(path), ".kestrix-save");
     UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (!fd) {
         // A folder we cannot create files in may still hold a writable file.
         return existed && writeInPlace(path, data, size);
     }
-    const mode_t mode = existed ? (st.st_mode & 07777) : mode_t(newFileMode & ~[] {
-        mode_t m = ::umask(0);
-        ::umask(m);
-        return m;
-    }());
-    bool ok = writeFully(fd.get(), data, size) && ::fchmod(fd.get(), mode) == 0;
-    if (ok && existed)
-        (void)::fchown(fd.get(), st.st_uid, st.st_gid); // ownership is kept where we may keep it
+    bool ok = writeFully(fd.get(), data, size);
+    if (ok && existed && !carryMetadata(path, st, fd.get())) {
+        // Its owner, group, mode or attributes cannot be given to a new
+        // file: the old one takes the new bytes itself.
+        fd.reset();
+        ::unlink(temp.c_str());
+        return writeInPlace(path, data, size);
+    }
+    if (ok && !existed)
+        ok = ::fchmod(fd.get(), mode_t(newFileMode & ~[] {
+                          mode_t m = ::umask(0);
+                          ::umask(m);
+                          return m;
+                      }())) == 0;
     ok = ok && ::fsync(fd.get()) == 0;
     ok = fd.close() && ok;
     ok = ok && stagePasses(SaveStage::TemporaryWritten);

@@ -52,7 +52,9 @@ private:
 // Opens an existing regular file without ever blocking: a FIFO, device or
 // folder is refused (answers an invalid descriptor), as is a name that does
 // not exist. `flags` are the access flags (O_RDONLY, O_RDWR, ...). The file's
-// status lands in `st` when given.
+// status lands in `st` when given. On failure errno says why: the system's
+// own error, EISDIR for a folder, ENODEV for anything else that is no
+// regular file.
 UniqueFd openRegularFile(const std::string& path, int flags, struct stat* st = nullptr);
 
 // Reads exactly `size` bytes, retrying short and interrupted reads; the end
@@ -105,21 +107,32 @@ bool isReadOnly(const std::string& path);
 // Writes `size` bytes so that the file named `path` holds exactly them.
 //
 // An existing file is replaced through a hidden temporary file in the same
-// folder (".NAME.kestrix-save-XXXXXX") and one rename, keeping its
-// permission bits; a save that is killed leaves only that temporary file.
+// folder (".NAME.kestrix-save-XXXXXX") and one rename; before the rename the
+// new file gets the old one's owner, group, extended attributes (ACLs among
+// them) and mode. A save that is killed leaves only that temporary file.
 //
-// Where a rename would break the file's identity (several hard links) or the
-// folder takes no new file, it is written in place: the old bytes are first
-// copied to a kept copy (".NAME.kestrix-old-XXXXXX" beside the file, or
-// "NAME.kestrix-old-XXXXXX" in keptCopyFolder() when the folder is not
-// writable) and synced, the new size is reserved, and only then is the file
-// overwritten. Any failure writes the old bytes back; the copy is removed
-// once the new bytes are synced, or once they are back. A crash leaves it.
+// Where a rename would break the file's identity (several hard links), the
+// folder takes no new file, the folder is sticky and the file is not ours,
+// or anything of the above cannot be given to a new file, it is written in
+// place: the old bytes are first copied to a kept copy
+// (".NAME.kestrix-old-XXXXXX" beside the file, or "NAME.kestrix-old-XXXXXX"
+// in keptCopyFolder() when the folder is not writable, and only when that
+// folder is ours and closed to others), which takes its name only once it
+// is whole and synced; then the new size is reserved, and only then is the
+// file overwritten. Any failure writes the old bytes back; the copy is
+// removed once the new bytes are synced, or once they are back. A crash
+// leaves it.
 //
-// A read-only file, and anything that is not a regular file, is never
-// written. A new file gets `newFileMode` less the umask. Any failure leaves
-// the old file as it was.
+// A read-only file, anything that is not a regular file, and a path through
+// a foreign link (followsForeignLink) are never written. A new file gets
+// `newFileMode` less the umask. Any failure leaves the old file as it was.
 bool writeWholeFile(const std::string& path, const std::uint8_t* data, std::size_t size, unsigned newFileMode = 0666);
+
+// True when reaching `path` would follow a symbolic link that stands in a
+// sticky folder everyone may write to (as /tmp) and belongs neither to us
+// nor to that folder's owner: another user may have planted it there to
+// make us write where they cannot. Such a path is not saved to.
+bool followsForeignLink(const std::string& path);
 
 // A user's base folder of the desktop's layout: the absolute value of the
 // environment variable (XDG_CONFIG_HOME, XDG_CACHE_HOME...), else the home
@@ -134,6 +147,7 @@ std::string keptCopyFolder();
 // Points in a save at which a test may look, or make the save fail there.
 enum class SaveStage {
     TemporaryWritten,      // the temporary file is written and synced, not yet renamed
+    KeptCopyPartlyWritten, // in place: after each part of the old bytes copied, before the copy has its name
     OldBytesKept,          // in place: the copy of the old bytes is written and synced
     NewBytesPartlyWritten, // in place: after each block of new bytes written over the old
 };

@@ -14,8 +14,10 @@ namespace {
 
 constexpr const char* kHeader = "[Software\\Tarnwick\\Kestrix]";
 // Far beyond anything the program writes; a bigger file is not ours to parse
-// or to replace.
+// or to replace. The writer keeps within it too, so that what it writes is
+// always read again.
 constexpr std::size_t kMaxFileSize = 1 << 20;
+constexpr const char* kComment = "; Kestrix settings. Delete this file to start again with the defaults.\n";
 
 // ---- text form -----------------------------------------------------------
 
@@ -158,22 +160,32 @@ protected:
     SettingsValueList values_;
 };
 
+void appendValueLine(std::string& out, std::string_view name, const SettingsValue& value)
+{
+    appendQuoted(out, name);
+    out += '=';
+    if (value.type == SettingsValue::Type::Dword) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "dword:%08x", value.dword);
+        out += buf;
+    } else {
+        appendQuoted(out, value.text);
+    }
+    out += '\n';
+}
+
 // Holds the values the file had when the key was created and stores them,
 // changed, at close: what was written in this session first, in the order
-// written, then whatever else the file held.
+// written, then whatever else the file held, as much of it as the size
+// limit leaves room for.
 class WriteKey : public ReadKey {
 public:
-    WriteKey(const SettingsFile& file, SettingsValueList kept, std::string damagedOriginal)
+    WriteKey(const SettingsFile& file, SettingsValueList kept, std::string original, bool damaged)
         : ReadKey(std::move(kept)), path_(file.path()), damagedCopyPath_(file.damagedCopyPath()),
-          damagedOriginal_(std::move(damagedOriginal))
+          original_(std::move(original)), damaged_(damaged)
     {
     }
-    void set(std::string_view name, SettingsValue value) override
-    {
-        if (!written_.find(name))
-            values_.remove(name);
-        written_.set(name, std::move(value));
-    }
+    void set(std::string_view name, SettingsValue value) override { written_.set(name, std::move(value)); }
     void remove(std::string_view name) override
     {
         written_.remove(name);
@@ -190,21 +202,35 @@ public:
         if (closed_)
             return true;
         closed_ = true;
-        // The lines we could not read are kept beside the new file, so that
-        // a damaged file is never replaced by less than it held.
-        if (!damagedOriginal_.empty() && !replaceFile(damagedCopyPath_, damagedOriginal_))
+        std::string text = formatSettingsText(written_);
+        if (text.size() > kMaxFileSize)
+            return false; // what the reader would refuse is not written
+        bool left = false;
+        std::string line;
+        for (const auto& [name, value] : values_.entries()) {
+            if (written_.find(name))
+                continue; // written anew above
+            line.clear();
+            appendValueLine(line, name, value);
+            if (text.size() + line.size() > kMaxFileSize)
+                left = true;
+            else
+                text += line;
+        }
+        // The lines we could not read, or not keep, stay in the old file,
+        // kept beside the new one: a file is never replaced by less than it
+        // held.
+        if ((damaged_ || left) && !replaceFile(damagedCopyPath_, original_))
             return false;
-        SettingsValueList all = written_;
-        for (const auto& [name, value] : values_.entries())
-            all.set(name, value);
-        return replaceFile(path_, formatSettingsText(all));
+        return replaceFile(path_, text);
     }
 
 private:
     std::string path_;
     std::string damagedCopyPath_;
     SettingsValueList written_;
-    std::string damagedOriginal_;
+    std::string original_;
+    bool damaged_;
     bool closed_ = false;
 };
 
@@ -244,21 +270,11 @@ ParsedSettings parseSettingsText(std::string_view text)
 
 std::string formatSettingsText(const SettingsValueList& values)
 {
-    std::string out = "; Kestrix settings. Delete this file to start again with the defaults.\n";
+    std::string out = kComment;
     out += kHeader;
     out += '\n';
-    for (const auto& [name, value] : values.entries()) {
-        appendQuoted(out, name);
-        out += '=';
-        if (value.type == SettingsValue::Type::Dword) {
-            char buf[16];
-            std::snprintf(buf, sizeof buf, "dword:%08x", value.dword);
-            out += buf;
-        } else {
-            appendQuoted(out, value.text);
-        }
-        out += '\n';
-    }
+    for (const auto& [name, value] : values.entries())
+        appendValueLine(out, name, value);
     return out;
 }
 
@@ -287,12 +303,13 @@ std::unique_ptr<SettingsKey> SettingsFile::createKey()
         return nullptr;
     std::string text;
     switch (readSmallFile(path_, text)) {
-    case ReadResult::Missing: return std::make_unique<WriteKey>(*this, SettingsValueList(), std::string());
+    case ReadResult::Missing: return std::make_unique<WriteKey>(*this, SettingsValueList(), std::string(), false);
     case ReadResult::Unreadable: return nullptr; // writing now would throw away what we cannot see
     case ReadResult::Read: break;
     }
     ParsedSettings parsed = parseSettingsText(text);
-    return std::make_unique<WriteKey>(*this, std::move(parsed.values), parsed.damagedLines > 0 ? text : std::string());
+    const bool damaged = parsed.damagedLines > 0;
+    return std::make_unique<WriteKey>(*this, std::move(parsed.values), std::move(text), damaged);
 }
 
 bool SettingsFile::deleteKey()

@@ -44,6 +44,7 @@ public:
     std::unique_ptr<SettingsKey> openKey() override;
     std::unique_ptr<SettingsKey> createKey() override;
     bool deleteKey() override;
+    std::string location() const override { return path_; }
 
 private:
     std::string folder_;

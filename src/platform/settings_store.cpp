@@ -1,37 +1,49 @@
 #include "platform/settings_store.h"
 #include "platform/ascii.h"
 
-#include <algorithm>
+#include <cstddef>
 
 namespace kx {
 
 bool sameSettingsName(std::string_view a, std::string_view b) { return equalIgnoringAsciiCase(a, b); }
 
+namespace {
+
+std::string foldedName(std::string_view name)
+{
+    std::string folded(name);
+    for (char& c : folded)
+        c = asciiLower(c);
+    return folded;
+}
+
+} // namespace
+
 const SettingsValue* SettingsValueList::find(std::string_view name) const
 {
-    for (const auto& e : entries_)
-        if (sameSettingsName(e.first, name))
-            return &e.second;
-    return nullptr;
+    const auto it = index_.find(foldedName(name));
+    return it == index_.end() ? nullptr : &entries_[it->second].second;
 }
 
 void SettingsValueList::set(std::string_view name, SettingsValue value)
 {
-    for (auto& e : entries_)
-        if (sameSettingsName(e.first, name)) {
-            e.second = std::move(value);
-            return;
-        }
-    entries_.emplace_back(std::string(name), std::move(value));
+    const auto [it, isNew] = index_.try_emplace(foldedName(name), entries_.size());
+    if (isNew)
+        entries_.emplace_back(std::string(name), std::move(value));
+    else
+        entries_[it->second].second = std::move(value);
 }
 
 bool SettingsValueList::remove(std::string_view name)
 {
-    auto it =
-        std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return sameSettingsName(e.first, name); });
-    if (it == entries_.end())
+    const auto it = index_.find(foldedName(name));
+    if (it == index_.end())
         return false;
-    entries_.erase(it);
+    const std::size_t at = it->second;
+    index_.erase(it);
+    entries_.erase(entries_.begin() + std::ptrdiff_t(at));
+    for (std::size_t i = at; i < entries_.size(); ++i)
+        index_[foldedName(entries_[i].first)] = i;
     return true;
 }
 

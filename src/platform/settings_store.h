@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,7 +33,9 @@ struct SettingsValue {
 // names do.
 bool sameSettingsName(std::string_view a, std::string_view b);
 
-// The values of a key in the order they were first set.
+// The values of a key in the order they were first set. Finding and setting
+// a name take constant time, whatever the number of names (a foreign file
+// may hold tens of thousands); removing one moves the later ones.
 class SettingsValueList {
 public:
     using Entry = std::pair<std::string, SettingsValue>;
@@ -45,6 +48,8 @@ public:
 
 private:
     std::vector<Entry> entries_;
+    // The name with its ASCII letters in lower case: where its entry stands.
+    std::unordered_map<std::string, std::size_t> index_;
 };
 
 class SettingsKey {
@@ -71,6 +76,9 @@ public:
     // False when the key could not be removed (a key that did not exist
     // counts as removed).
     virtual bool deleteKey() = 0;
+    // Where a user finds the settings (a file's path), for messages; empty
+    // for a store that has no such place.
+    virtual std::string location() const { return {}; }
 };
 
 // Text values come back through a 256-byte buffer with its terminating zero,

@@ -54,6 +54,11 @@ inline constexpr int FocusSearchBox = 40046;
 inline constexpr int AboutBuild = 40047;
 inline constexpr int AboutNotice = 40048;
 inline constexpr int AboutContact = 40049;
+// Commands of our own, outside the ranges above.
+inline constexpr int Checksums = 40120;
+inline constexpr int ShowInspector = 40121;
+inline constexpr int InspectorOnLeft = 40122;
+inline constexpr int InspectorBigEndian = 40123;
 // The search box, whose list choice arrives as a command of its own.
 inline constexpr int SearchBoxControl = 1005;
 

@@ -1,78 +1,103 @@
 #include "shell/command_state.h"
 
-#include "editor/clipboard_ops.h"
+#include "core/search_method.h"
 #include "editor/editor.h"
 #include "shell/command_ids.h"
-#include "view/caret_selection.h"
+#include "shell/shell_sink.h"
 
 namespace kx {
 
-void setEditProhibited(Editor& ed, bool on)
+void CommandState::attach(Editor& ed)
 {
-    ed.doc.editProhibited = on;
-    ed.shell.setCommandChecked(cmd::EditProhibit, on);
-    updateCutCommand(ed);
-    updateDeleteCommand(ed);
-    updatePasteCommand(ed, true);
-    updateUndoRedoCommands(ed);
-    remakeCaret(ed);
+    ed_ = &ed;
+    ed.listener = this;
 }
 
-void updateCutCommand(Editor& ed)
+void CommandState::updateCutCommand()
 {
-    bool on = !ed.doc.editProhibited && ed.view.hasSelection();
-    ed.shell.setCommandEnabled(cmd::Cut, on);
-    ed.shell.setToolbarButtonEnabled(button::Cut, on);
+    bool on = !ed_->doc.editProhibited && ed_->view.hasSelection();
+    shell_.setCommandEnabled(cmd::Cut, on);
+    shell_.setToolbarButtonEnabled(button::Cut, on);
 }
 
-void updateDeleteCommand(Editor& ed)
+void CommandState::updateDeleteCommand()
 {
-    bool off = ed.doc.editProhibited || (!ed.view.hasSelection() && ed.view.caretOffset() == ed.doc.length);
-    ed.shell.setCommandEnabled(cmd::Delete, !off);
+    bool off = ed_->doc.editProhibited || (!ed_->view.hasSelection() && ed_->view.caretOffset() == ed_->doc.length);
+    shell_.setCommandEnabled(cmd::Delete, !off);
 }
 
-void updateCopyCommands(Editor& ed)
+void CommandState::updateCopyCommands()
 {
-    bool on = ed.view.hasSelection();
-    ed.shell.setCommandEnabled(cmd::Copy, on);
-    ed.shell.setCopyAsTextEnabled(on);
-    ed.shell.setToolbarButtonEnabled(button::Copy, on);
+    bool on = ed_->view.hasSelection();
+    shell_.setCommandEnabled(cmd::Copy, on);
+    shell_.setCopyAsTextEnabled(on);
+    shell_.setToolbarButtonEnabled(button::Copy, on);
 }
 
-void enableSearchCommands(Editor& ed, bool on)
+void CommandState::enableSearchCommands(bool on)
 {
-    ed.shell.setCommandEnabled(cmd::FindNext, on);
-    ed.shell.setCommandEnabled(cmd::FindPrevious, on);
-    ed.shell.setCommandEnabled(cmd::FindFromTop, on);
-    ed.shell.setToolbarButtonEnabled(button::FindNext, on);
-    ed.shell.setToolbarButtonEnabled(button::FindPrevious, on);
+    shell_.setCommandEnabled(cmd::FindNext, on);
+    shell_.setCommandEnabled(cmd::FindPrevious, on);
+    shell_.setCommandEnabled(cmd::FindFromTop, on);
+    shell_.setToolbarButtonEnabled(button::FindNext, on);
+    shell_.setToolbarButtonEnabled(button::FindPrevious, on);
 }
 
-void updateUndoRedoCommands(Editor& ed)
+void CommandState::updateUndoRedoCommands()
 {
-    bool undoOn = !ed.doc.editProhibited && ed.journal.undo.count > 0;
-    bool redoOn = !ed.doc.editProhibited && ed.journal.redo.count > 0;
-    ed.shell.setCommandEnabled(cmd::Undo, undoOn);
-    ed.shell.setToolbarButtonEnabled(button::Undo, undoOn);
-    ed.shell.setCommandEnabled(cmd::Redo, redoOn);
-    ed.shell.setToolbarButtonEnabled(button::Redo, redoOn);
+    bool undoOn = !ed_->doc.editProhibited && ed_->journal.undo.count > 0;
+    bool redoOn = !ed_->doc.editProhibited && ed_->journal.redo.count > 0;
+    shell_.setCommandEnabled(cmd::Undo, undoOn);
+    shell_.setToolbarButtonEnabled(button::Undo, undoOn);
+    shell_.setCommandEnabled(cmd::Redo, redoOn);
+    shell_.setToolbarButtonEnabled(button::Redo, redoOn);
 }
 
-void CommandState::undoStateChanged() { updateUndoRedoCommands(ed_); }
+void CommandState::undoStateChanged() { updateUndoRedoCommands(); }
 
-void CommandState::lengthChanged() { ed_.shell.updateStatusSize(); }
+void CommandState::lengthChanged() { shell_.updateStatusSize(); }
 
-void CommandState::caretMoved() { ed_.shell.updateStatusPosition(); }
+void CommandState::caretMoved() { shell_.updateStatusPosition(); }
 
 void CommandState::selectionChanged()
 {
-    updateCopyCommands(ed_);
-    updateCutCommand(ed_);
-    updateDeleteCommand(ed_);
+    updateCopyCommands();
+    updateCutCommand();
+    updateDeleteCommand();
 }
 
-void CommandState::inputModeChanged() { ed_.shell.updateStatusMode(); }
+void CommandState::inputModeChanged() { shell_.updateStatusMode(); }
 
-void CommandState::windowFitChanged() { ed_.shell.setCommandChecked(cmd::WindowFit, ed_.flags.has(status::WindowFit)); }
+void CommandState::windowFitChanged() { shell_.setCommandChecked(cmd::WindowFit, ed_->flags.has(status::WindowFit)); }
+
+void CommandState::titleChanged(const std::string& title) { shell_.setTitle(title); }
+
+void CommandState::recentFileAdded(const std::string& path) { shell_.addRecentFile(path); }
+
+void CommandState::reloadAvailable(bool available) { shell_.setCommandEnabled(cmd::Reload, available); }
+
+void CommandState::pasteAvailable(bool available)
+{
+    shell_.setCommandEnabled(cmd::Paste, available);
+    shell_.setToolbarButtonEnabled(button::Paste, available);
+}
+
+void CommandState::editProhibitedChanged(bool prohibited)
+{
+    shell_.setCommandChecked(cmd::EditProhibit, prohibited);
+    updateCutCommand();
+    updateDeleteCommand();
+}
+
+void CommandState::searchMethodChanged(std::int32_t method)
+{
+    for (int m = SearchString; m <= SearchJump; ++m)
+        shell_.setCommandChecked(cmd::SearchMethodString + m, m == method);
+    shell_.redrawSearchEdit();
+}
+
+void CommandState::searchBoxLookChanged() { shell_.redrawSearchEdit(); }
+
+void CommandState::patchFileToApply() { shell_.postCommand(cmd::PatchApply); }
 
 } // namespace kx

@@ -1,27 +1,33 @@
 #pragma once
-// Which commands and buttons are enabled, derived from the editor's state
-// and handed to the main window through its sink.
+// Which commands and buttons are enabled or checked, derived from what the
+// document and the editor announce and handed to the main window through its
+// sink. Only here do the editor's announcements meet command ids.
 
 #include "core/document_listener.h"
+#include "editor/editor_sink.h"
 
 namespace kx {
 
 struct Editor;
+class ShellSink;
 
-void setEditProhibited(Editor& ed, bool on);
-void updateCutCommand(Editor& ed);
-void updateDeleteCommand(Editor& ed);
-// Copy, the "copy as text" pop-up and the copy button follow the selection.
-void updateCopyCommands(Editor& ed);
-void enableSearchCommands(Editor& ed, bool on);
-// Enables undo (40006) and redo (40007) with their buttons while the document
-// may be edited and the stack holds a record.
-void updateUndoRedoCommands(Editor& ed);
-
-// The editor's listener: each announcement becomes the sink calls that show it.
-class CommandState : public DocumentListener {
+class CommandState : public DocumentListener, public EditorSink {
 public:
-    explicit CommandState(Editor& ed) : ed_(ed) {}
+    explicit CommandState(ShellSink& shell) : shell_(shell) {}
+    // From now on the editor announces here, both its own news and its
+    // document's.
+    void attach(Editor& ed);
+
+    void updateCutCommand();
+    void updateDeleteCommand();
+    // Copy, the "copy as text" pop-up and the copy button follow the selection.
+    void updateCopyCommands();
+    void enableSearchCommands(bool on);
+    // Enables undo (40006) and redo (40007) with their buttons while the
+    // document may be edited and the stack holds a record.
+    void updateUndoRedoCommands();
+
+    // DocumentListener
     void undoStateChanged() override;
     void lengthChanged() override;
     void caretMoved() override;
@@ -29,8 +35,19 @@ public:
     void inputModeChanged() override;
     void windowFitChanged() override;
 
+    // EditorSink
+    void titleChanged(const std::string& title) override;
+    void recentFileAdded(const std::string& path) override;
+    void reloadAvailable(bool available) override;
+    void pasteAvailable(bool available) override;
+    void editProhibitedChanged(bool prohibited) override;
+    void searchMethodChanged(std::int32_t method) override;
+    void searchBoxLookChanged() override;
+    void patchFileToApply() override;
+
 private:
-    Editor& ed_;
+    ShellSink& shell_;
+    Editor* ed_ = nullptr;
 };
 
 } // namespace kx

@@ -62,7 +62,8 @@ std::vector<MenuBarMenu> makeMenuBar()
                  item(cmd::CopyDumpList, "ダンプリスト(&D)"), item(cmd::CopySourceArray, "&C言語配列")}),
           item(cmd::Paste, "貼り付け(&P)\tCtrl+V"), item(cmd::Delete, "削除(&D)\tDel"), separator(),
           item(cmd::SelectAll, "全て選択(&A)\tCtrl+A"), separator(),
-          item(cmd::Properties, "プロパティ(&O)...\tAlt+Enter")}},
+          item(cmd::Properties, "プロパティ(&O)...\tAlt+Enter"), separator(),
+          item(cmd::Checksums, "チェックサム/ハッシュ(&H)...")}},
         {"検索(&S)",
          {item(cmd::FindNext, "次を検索(&N)\tF3", true), item(cmd::FindPrevious, "前を検索(&P)\tShift+F3", true),
           item(cmd::FindFromTop, "先頭から検索(&T)\tCtrl+F3", true), separator(),
@@ -137,6 +138,7 @@ const std::map<int, const char*>& helpTexts()
         {cmd::RecentFile2, "指定のファイルを開く"},
         {cmd::RecentFile3, "指定のファイルを開く"},
         {cmd::RecentFile4, "指定のファイルを開く"},
+        {cmd::Checksums, "選択範囲(選択がなければファイル全体)のチェックサムとハッシュ値を計算"},
     };
     return texts;
 }

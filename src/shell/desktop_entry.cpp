@@ -10,7 +10,8 @@ namespace kx {
 
 namespace {
 
-constexpr const char* kQuestion = "WindowsのSendToフォルダにKestrixのショートカットを作成します。\r\nよろしいですか？";
+constexpr const char* kQuestion =
+    "アプリケーションメニューと「別のアプリケーションで開く」の一覧にKestrixを追加します。\r\nよろしいですか？";
 constexpr const char* kDone = "ショートカットを作成しました。";
 constexpr const char* kFailed = "ショートカットの作成に失敗しました。";
 

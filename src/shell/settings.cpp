@@ -148,25 +148,6 @@ bool saveSettings(SettingsStore& store, const Editor& ed, const WindowRect& norm
     return saveSettings(store, ed, normalRect, ed.searchHistory.entries(), recent);
 }
 
-std::string readPatchBackupDir(SettingsStore& store)
-{
-    std::string folder;
-    if (auto key = store.openKey()) {
-        readString(*key, "InitialPatBackupDir", folder);
-        key->close();
-    }
-    return folder;
-}
-
-bool writePatchBackupDir(SettingsStore& store, const std::string& folder)
-{
-    auto key = store.createKey();
-    if (!key)
-        return false;
-    writeString(*key, "InitialPatBackupDir", folder);
-    return key->close();
-}
-
 void deleteSettings(SettingsStore& store, Editor& ed)
 {
     store.deleteKey();

@@ -68,11 +68,6 @@ bool saveSettings(SettingsStore& store, const Editor& ed, const WindowRect& norm
 // The same, storing the editor's search box list.
 bool saveSettings(SettingsStore& store, const Editor& ed, const WindowRect& normalRect, const RecentFiles& recent);
 
-// The patch application window's backup folder, read when it opens and
-// stored when it closes.
-std::string readPatchBackupDir(SettingsStore& store);
-bool writePatchBackupDir(SettingsStore& store, const std::string& folder);
-
 // Removes the settings and makes sure nothing writes them back at exit.
 void deleteSettings(SettingsStore& store, Editor& ed);
 

@@ -23,11 +23,17 @@ void openDroppedFiles(Editor& ed, const std::vector<std::string>& paths)
     loadDocument(ed);
 }
 
+std::string deleteSettingsQuestion(const std::string& location)
+{
+    // The user is told which file goes, so that nothing else is feared lost.
+    std::string file = location.empty() ? std::string("設定ファイル") : "設定ファイル「" + location + "」";
+    return "設定を保持している" + file + "を削除してKestrixを終了します。\r\nよろしいですか？";
+}
+
 bool deleteSettings(Editor& ed, SettingsStore* store)
 {
-    constexpr const char* question =
-        "設定を保持しているレジストリキーを削除してKestrixを終了します。\r\nよろしいですか？";
-    if (ed.prompts.messageBox(question, MbYesNo | MbIconWarning | MbDefButton2) != Answer::Yes)
+    if (ed.prompts.messageBox(deleteSettingsQuestion(store ? store->location() : std::string()),
+                              MbYesNo | MbIconWarning | MbDefButton2) != Answer::Yes)
         return false;
     // A failure is silent: the program ends anyway and writes nothing back.
     if (store)

@@ -14,6 +14,10 @@ class SettingsStore;
 // application window when the settings say so (as loading decides).
 void openDroppedFiles(Editor& ed, const std::vector<std::string>& paths);
 
+// The delete-settings question, naming the file at `location` (empty: a
+// store without a file).
+std::string deleteSettingsQuestion(const std::string& location);
+
 // The delete-settings command: asks (No is the default); on Yes removes the
 // settings (and their folder when nothing else is in it), stops the settings
 // from being written at exit and answers true: the main window then closes

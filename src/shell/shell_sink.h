@@ -1,7 +1,7 @@
 #pragma once
-// Notifications from the logic to the main window: the title, the status
-// bar, the enabling of commands and buttons, and the few requests the logic
-// makes of the shell. The main window implements it; tests record it.
+// The main window's frame as the command state addresses it: the title, the
+// status bar, commands and buttons by id, and the few requests it makes.
+// Only CommandState calls it; the main window implements it, tests record it.
 
 #include <string>
 

@@ -13,6 +13,10 @@ const char kUsageText[] =
     "  --help     この説明を表示して終了します\n"
     "  --version  バージョンを表示して終了します\n";
 
+const char kNoDisplayText[] =
+    "kestrix: ディスプレイに接続できません。Kestrixはグラフィカルなセッション (X11 または Wayland) で起動してください。\n"
+    "kestrix: cannot open a display; the editor needs a graphical session (DISPLAY or WAYLAND_DISPLAY).\n";
+
 CommandLine parseCommandLine(int argc, const char* const* argv)
 {
     CommandLine line;

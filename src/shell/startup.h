@@ -17,5 +17,8 @@ struct CommandLine {
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
 extern const char kUsageText[];
+// Said on standard error, before the program ends with status 1, when no
+// display can be opened.
+extern const char kNoDisplayText[];
 
 } // namespace kx

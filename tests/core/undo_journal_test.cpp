@@ -190,7 +190,7 @@ TEST(JournalCommands, UndoAndRedoFollowTheirStacksAndTheProhibition)
     EXPECT_TRUE(t.shell.enabled(cmd::Redo));
     EXPECT_TRUE(t.shell.buttons[button::Redo]);
     t.ed.doc.editProhibited = true;
-    updateUndoRedoCommands(t.ed);
+    t.commands.updateUndoRedoCommands();
     EXPECT_FALSE(t.shell.enabled(cmd::Redo));
 }
 

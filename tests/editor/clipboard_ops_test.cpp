@@ -1,10 +1,10 @@
 #include "core/text_export.h"
 #include "editor/clipboard_ops.h"
 #include "editor/edit_ops.h"
+#include "editor/edit_state.h"
 #include "fakes/memory_clipboard.h"
 #include "fakes/test_editor.h"
 #include "shell/command_ids.h"
-#include "shell/command_state.h"
 #include "view/caret_selection.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +38,65 @@ TEST(Copy, PutsTheExactPrivateBlockAndEnablesPaste)
     EXPECT_EQ(*t.clipboard.block, (Bytes{0x02, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00}));
     EXPECT_TRUE(t.shell.enabled(cmd::Paste));
     EXPECT_TRUE(t.shell.buttons[button::Paste]);
+}
+
+TEST(Copy, OffersTheHexSequenceBesideTheBlockUpToTheLimit)
+{
+    struct Case {
+        const char* name;
+        std::int32_t size;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"one byte", 1, true},
+        {"at the limit", kPlainTextCopyLimit, true},
+        {"past the limit", kPlainTextCopyLimit + 1, false},
+    };
+    for (const Case& c : cases) {
+        ClipEditor t;
+        Bytes data(std::size_t(c.size), 0x5A);
+        data[0] = 0x0A;
+        t.setBytes(data);
+        t.select(0, c.size);
+        for (bool cut : {false, true}) {
+            if (cut)
+                cutSelection(t.ed);
+            else
+                copySelection(t.ed, CopyForm::Binary);
+            ASSERT_TRUE(t.clipboard.block) << c.name;
+            EXPECT_EQ(t.clipboard.block->size(), std::size_t(c.size) + 5) << c.name;
+            // Nothing is made until another program asks.
+            EXPECT_EQ(t.clipboard.textRenders, 0) << c.name;
+            const auto text = t.clipboard.requestText();
+            ASSERT_EQ(text.has_value(), c.offered) << c.name << (cut ? ", cut" : ", copy");
+            if (text) {
+                EXPECT_EQ(text->size(), 3 * std::size_t(c.size) - 1) << c.name;
+                EXPECT_EQ(text->substr(0, 5), c.size > 1 ? "0A 5A" : "0A") << c.name;
+            }
+            t.clipboard.textRenders = 0;
+            if (!cut) {
+                t.setBytes(data);
+                t.select(0, c.size);
+            }
+        }
+    }
+}
+
+TEST(Copy, TextOnRequestIsTheCopyAsTextHexForm)
+{
+    ClipEditor t;
+    t.setBytes(Bytes{0x41, 0x0A, 0xFF, 0x00});
+    t.select(0, 4);
+    copySelection(t.ed, CopyForm::HexSequence);
+    const std::string asText(*t.clipboard.text);
+    copySelection(t.ed, CopyForm::Binary);
+    EXPECT_EQ(t.clipboard.requestText(), asText);
+    EXPECT_EQ(asText, "41 0A FF 00");
+    // Kestrix's own paste still takes the block.
+    t.ed.view.setCaretOffset(4);
+    t.ed.view.collapseSelectionToCaret();
+    pasteClipboard(t.ed);
+    EXPECT_EQ(t.bytes(), (Bytes{0x41, 0x0A, 0xFF, 0x00, 0x41, 0x0A, 0xFF, 0x00}));
 }
 
 TEST(Copy, TextFormsGoToTheClipboardAsUtf8)
@@ -245,9 +304,9 @@ TEST(Paste, StorageThatCannotGrowChangesNothing)
 TEST(PasteCommand, FollowsTheClipboardAndTheProhibition)
 {
     ClipEditor t;
-    EXPECT_FALSE(updatePasteCommand(t.ed, true));
+    EXPECT_FALSE(updatePasteAvailable(t.ed));
     t.offer({1});
-    EXPECT_TRUE(updatePasteCommand(t.ed, true));
+    EXPECT_TRUE(updatePasteAvailable(t.ed));
     EXPECT_TRUE(t.shell.enabled(cmd::Paste));
     setEditProhibited(t.ed, true);
     EXPECT_FALSE(t.shell.enabled(cmd::Paste));
@@ -255,7 +314,7 @@ TEST(PasteCommand, FollowsTheClipboardAndTheProhibition)
     setEditProhibited(t.ed, false);
     EXPECT_TRUE(t.shell.enabled(cmd::Paste));
     t.ed.clipboard = nullptr;
-    EXPECT_FALSE(updatePasteCommand(t.ed, false));
+    EXPECT_FALSE(pasteAvailable(t.ed));
 }
 
 } // namespace

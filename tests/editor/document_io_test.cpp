@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kx {
@@ -19,6 +21,12 @@ using test::TempDir;
 using test::TestEditor;
 
 constexpr char kOpenFailed[] = "ファイルオープンに失敗しました。";
+
+// The open-failed message: its specified first line, the file, the reason.
+std::string openFailedFor(const std::string& path, const std::string& reason)
+{
+    return std::string(kOpenFailed) + "\r\n" + path + "\r\n" + reason;
+}
 
 void loadPath(TestEditor& t, const std::string& path)
 {
@@ -74,7 +82,9 @@ TEST(LoadDocument, FailureLeavesThePreviousDocumentAsItWas)
 
     loadPath(t, dir.file("missing.bin"));
     loadPath(t, dir.path()); // a folder cannot be read as a file
-    ASSERT_EQ(t.prompts.texts(), std::vector<std::string>({kOpenFailed, kOpenFailed}));
+    ASSERT_EQ(t.prompts.texts(),
+              std::vector<std::string>({openFailedFor(dir.file("missing.bin"), "ファイルが見つかりません。"),
+                                        openFailedFor(dir.path(), "フォルダーです。")}));
     EXPECT_EQ(t.prompts.messages[0].style, unsigned(MbIconError));
     EXPECT_EQ(t.bytes(), std::vector<std::uint8_t>({'a', 'b', 'c'}));
     EXPECT_EQ(t.ed.doc.path, dir.file("first.bin"));
@@ -114,7 +124,8 @@ TEST(LoadDocument, FailureInAnyPartOfTheReadLeavesThePreviousDocumentAsItWas)
         t.ed.doc.modifiedBalance = 1;
         files::setReadHookForTesting([failing](std::size_t offset, std::size_t) { return offset != failing; });
         loadPath(t, bigPath);
-        EXPECT_EQ(t.prompts.texts(), std::vector<std::string>({kOpenFailed}));
+        EXPECT_EQ(t.prompts.texts(),
+                  std::vector<std::string>({openFailedFor(bigPath, "読み込み中にエラーが発生しました。")}));
         EXPECT_EQ(t.bytes(), std::vector<std::uint8_t>({'a', 'b', 'c'}));
         EXPECT_EQ(t.ed.doc.path, dir.file("first.bin"));
         EXPECT_EQ(t.ed.view.caretOffset(), 2);
@@ -131,13 +142,15 @@ TEST(LoadDocument, StorageThatCannotBeMadeIsReportedTwiceAndChangesNothing)
     ByteBlock::setAllocationLimitForTesting(8);
     loadPath(t, dir.write("big.bin", std::string(64, 'x')));
     ByteBlock::setAllocationLimitForTesting(0);
-    ASSERT_EQ(t.prompts.texts(), std::vector<std::string>({"メモリの確保に失敗しました。", kOpenFailed}));
+    ASSERT_EQ(t.prompts.texts(),
+              std::vector<std::string>(
+                  {"メモリの確保に失敗しました。", openFailedFor(dir.file("big.bin"), "メモリが足りません。")}));
     EXPECT_EQ(t.prompts.messages[0].style, unsigned(MbOk));
     EXPECT_EQ(t.ed.doc.length, 3);
     EXPECT_EQ(t.ed.doc.path, dir.file("first.bin"));
 }
 
-TEST(LoadDocument, FileOf2GiBIsRefusedAsStorageThatCannotBeMade)
+TEST(LoadDocument, FileOf2GiBIsRefusedAsTooLargeNamingTheFile)
 {
     TempDir dir;
     std::string p = dir.file("huge.bin");
@@ -146,10 +159,79 @@ TEST(LoadDocument, FileOf2GiBIsRefusedAsStorageThatCannotBeMade)
     ASSERT_EQ(::ftruncate(fd, off_t(1) << 31), 0); // sparse: costs no disk
     ::close(fd);
     TestEditor t;
+    loadPath(t, dir.write("first.bin", "abc"));
     loadPath(t, p);
-    EXPECT_EQ(t.prompts.texts(), std::vector<std::string>({"メモリの確保に失敗しました。", kOpenFailed}));
-    EXPECT_EQ(t.ed.doc.length, 0);
-    EXPECT_EQ(t.ed.doc.path, "");
+    EXPECT_EQ(
+        t.prompts.texts(),
+        std::vector<std::string>({openFailedFor(p, "ファイルが大きすぎます。開けるのは 2 GiB 未満のファイルです。")}));
+    EXPECT_EQ(t.prompts.messages[0].style, unsigned(MbIconError));
+    EXPECT_EQ(t.bytes(), std::vector<std::uint8_t>({'a', 'b', 'c'}));
+    EXPECT_EQ(t.ed.doc.path, dir.file("first.bin"));
+}
+
+// Runs a load as an unprivileged user (root opens any file) and answers the
+// texts it showed, one a line; nothing when the test cannot switch users.
+std::optional<std::string> loadAsNobody(const std::string& path)
+{
+    if (::geteuid() != 0)
+        return std::nullopt;
+    int out[2];
+    if (::pipe(out) != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        TestEditor t;
+        loadPath(t, path);
+        for (const std::string& text : t.prompts.texts())
+            (void)!::write(out[1], text.data(), text.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string got;
+    char buf[512];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
+        got.append(buf, std::size_t(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return got;
+}
+
+TEST(LoadDocument, AFailedOpenNamesTheFileAndTheSystemsReason)
+{
+    TempDir dir;
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    dir.write("plain.bin", "x");
+    struct Case {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {dir.file("missing.bin"), "ファイルが見つかりません。"},
+        {dir.path(), "フォルダーです。"},
+        {fifo, "通常のファイルではありません。"},
+        {"/dev/null", "通常のファイルではありません。"},
+        {dir.file("plain.bin/below"), "パスの途中にフォルダーでないものがあります。"},
+    };
+    for (const Case& c : cases) {
+        TestEditor t;
+        loadPath(t, c.path);
+        EXPECT_EQ(t.prompts.texts(), std::vector<std::string>({openFailedFor(c.path, c.reason)})) << c.path;
+        EXPECT_EQ(t.ed.doc.path, "") << c.path;
+    }
+
+    const std::string secret = dir.write("secret.bin", "x");
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+    const auto asNobody = loadAsNobody(secret);
+    if (!asNobody)
+        GTEST_SKIP() << "no other user to open the file as";
+    EXPECT_EQ(*asNobody, openFailedFor(secret, "アクセス権がありません。"));
 }
 
 TEST(LoadDocument, PatchFilesOpenThePatchWindowWhenDirectExecutionIsOn)
@@ -205,7 +287,7 @@ TEST(LoadDocument, AFifoIsRefusedWithoutWaitingForAWriter)
     const std::string fifo = dir.file("pipe");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     loadPath(t, fifo);
-    EXPECT_EQ(t.prompts.texts(), std::vector<std::string>({kOpenFailed}));
+    EXPECT_EQ(t.prompts.texts(), std::vector<std::string>({openFailedFor(fifo, "通常のファイルではありません。")}));
     EXPECT_EQ(t.ed.doc.path, dir.file("first.bin"));
     EXPECT_EQ(t.bytes(), std::vector<std::uint8_t>({'a', 'b', 'c'}));
 }

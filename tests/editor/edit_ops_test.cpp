@@ -1,8 +1,8 @@
 #include "core/undo_journal.h"
 #include "editor/edit_ops.h"
+#include "editor/edit_state.h"
 #include "fakes/test_editor.h"
 #include "shell/command_ids.h"
-#include "shell/command_state.h"
 #include "view/caret_selection.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,6 @@
 #include "editor/editor.h"
 #include "editor/view_input.h"
 #include "fakes/test_editor.h"
-#include "shell/command_ids.h"
 #include "view/caret_selection.h"
 
 #include <gtest/gtest.h>
@@ -398,37 +397,6 @@ TEST_F(InputFixture, SizeChangeClampsTheTopRow)
     EXPECT_EQ(v.topRow, 12);
     EXPECT_EQ(t.surface.paints.back(), repaint::Whole);
     EXPECT_EQ(t.surface.vertical.page, 20);
-}
-
-TEST(ContextMenu, TenEntriesGrayedByState)
-{
-    TestEditor t;
-    t.setBytes(std::string(32, 'a'));
-    auto allEnabled = [](int) { return true; };
-    auto entries = contextMenuEntries(t.ed, allEnabled);
-    const char* texts[] = {"やり直し(&U)", "やり直しのやり直し(&R)",
-                           nullptr,        "切り取り(&T)",
-                           "コピー(&C)",   "テキスト形式でコピー(&E)",
-                           "貼り付け(&P)", "削除(&D)",
-                           nullptr,        "全て選択(&A)"};
-    const int commands[] = {40006, 40007, 0, 40008, 40009, 0, 40010, 40016, 0, 40025};
-    const bool grayed[] = {true, true, false, false, true, true, false, false, false, false};
-    for (int i = 0; i < kContextMenuEntries; ++i) {
-        EXPECT_EQ(entries[std::size_t(i)].separator, texts[i] == nullptr) << i;
-        if (texts[i]) {
-            EXPECT_STREQ(entries[std::size_t(i)].text, texts[i]) << i;
-        }
-        EXPECT_EQ(entries[std::size_t(i)].command, commands[i]) << i;
-        EXPECT_EQ(entries[std::size_t(i)].grayed, grayed[i]) << i;
-    }
-    EXPECT_TRUE(entries[5].popup);
-
-    t.ed.view.selectionStart = 2, t.ed.view.selectionEnd = 4;
-    entries = contextMenuEntries(t.ed, [](int c) { return c != cmd::Paste; });
-    EXPECT_FALSE(entries[4].grayed);
-    EXPECT_FALSE(entries[5].grayed);
-    EXPECT_TRUE(entries[6].grayed);
-    EXPECT_FALSE(entries[9].grayed);
 }
 
 } // namespace

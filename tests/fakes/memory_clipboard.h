@@ -64,6 +64,8 @@ public:
     bool opens = true;
     std::optional<std::size_t> memoryAvailable; // set: a larger text cannot be prepared
     int blockReads = 0;
+    std::optional<TextOnRequest> textOnRequest; // offered beside the block
+    int textRenders = 0;                        // times that text was made
 
     bool hasPrivateBlock() override { return opens && block.has_value(); }
     std::optional<std::vector<std::uint8_t>> privateBlock() override
@@ -79,7 +81,27 @@ public:
             return false;
         block = b;
         text.reset();
+        textOnRequest.reset();
         return true;
+    }
+    bool setPrivateBlockWithText(const std::vector<std::uint8_t>& b, TextOnRequest made) override
+    {
+        if (!setPrivateBlock(b))
+            return false;
+        textOnRequest = made;
+        return true;
+    }
+    // What another program asking for plain text gets: the text made from
+    // the private block's bytes, or nothing when none is offered.
+    std::optional<std::string> requestText()
+    {
+        if (!opens || !block || !textOnRequest || block->size() < 5)
+            return std::nullopt;
+        ++textRenders;
+        const std::size_t n = block->size() - 5;
+        std::string out(textOnRequest->capacity(n), '\0');
+        out.resize(textOnRequest->write(out.data(), block->data() + 4, n));
+        return out;
     }
     char* prepareText(std::size_t capacity) override
     {
@@ -100,6 +122,7 @@ public:
             return false;
         text.adopt(std::move(placed), length);
         block.reset();
+        textOnRequest.reset();
         return true;
     }
 

@@ -1,11 +1,12 @@
 #pragma once
-// An editor wired to recording fakes, with helpers to fill the document.
+// An editor wired as the main window wires it, to recording fakes, with helpers to fill the document.
 
 #include "editor/editor.h"
 #include "fakes/recording_prompts.h"
 #include "fakes/recording_shell.h"
 #include "fakes/recording_surface.h"
 #include "fakes/temp_dir.h"
+#include "shell/command_state.h"
 
 #include <cstdint>
 #include <string>
@@ -16,12 +17,14 @@ namespace kx::test {
 struct TestEditor {
     RecordingPrompts prompts;
     RecordingShell shell;
+    CommandState commands{shell};
     RecordingSurface surface;
-    Editor ed{prompts, shell};
+    Editor ed{prompts, commands};
 
     // With a view of the given size in pixels (8 x 16 cells until a font is applied).
     explicit TestEditor(bool withView = true, int width = 640, int height = 16 * 20)
     {
+        commands.attach(ed);
         if (withView) {
             ed.surface = &surface;
             surface.focusFlag = &ed.view.viewFocused;

@@ -1,11 +1,13 @@
 #include "platform/files.h"
 
+#include "fakes/save_support.h"
 #include "fakes/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -22,61 +24,14 @@
 namespace kx {
 namespace {
 
+using test::CacheHome;
+using test::namesIn;
+using test::namesStartingWith;
+using test::pattern;
+using test::save;
+using test::SaveHook;
 using test::TempDir;
 namespace fs = std::filesystem;
-
-std::string pattern(std::size_t size, char seed)
-{
-    std::string s(size, '\0');
-    for (std::size_t i = 0; i < size; ++i)
-        s[i] = char(seed + char(i % 251));
-    return s;
-}
-
-bool save(const std::string& path, const std::string& data)
-{
-    return files::writeWholeFile(path, reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
-}
-
-std::vector<std::string> namesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::vector<std::string> namesStartingWith(const std::string& folder, const std::string& prefix)
-{
-    std::vector<std::string> out;
-    for (const auto& n : namesIn(folder))
-        if (n.rfind(prefix, 0) == 0)
-            out.push_back(n);
-    return out;
-}
-
-// The user's cache folder points into the test's own folder while it runs.
-class CacheHome {
-public:
-    explicit CacheHome(const std::string& folder)
-    {
-        if (const char* old = std::getenv("XDG_CACHE_HOME"))
-            old_ = old;
-        ::setenv("XDG_CACHE_HOME", folder.c_str(), 1);
-    }
-    ~CacheHome()
-    {
-        if (old_)
-            ::setenv("XDG_CACHE_HOME", old_->c_str(), 1);
-        else
-            ::unsetenv("XDG_CACHE_HOME");
-    }
-
-private:
-    std::optional<std::string> old_;
-};
 
 class ReadHook {
 public:
@@ -118,12 +73,6 @@ TEST(ReadFullyInParts, PartsTileTheFileAndTheBytesArriveExactly)
     std::string more(data.size() + 1, '\0');
     EXPECT_FALSE(files::readFullyInParts(fd.get(), reinterpret_cast<std::uint8_t*>(more.data()), more.size()));
 }
-
-class SaveHook {
-public:
-    explicit SaveHook(std::function<bool(files::SaveStage)> hook) { files::setSaveHookForTesting(std::move(hook)); }
-    ~SaveHook() { files::setSaveHookForTesting({}); }
-};
 
 TEST(UniqueFd, ClosesWhatItOwnsAndHandsItOnWhenMoved)
 {
@@ -395,6 +344,124 @@ TEST(KilledSave, AnOrdinarySaveLeavesTheFileAndARecognisableTemporary)
     const auto temps = namesStartingWith(dir.path(), ".f.bin.kestrix-save-");
     ASSERT_EQ(temps.size(), 1u);
     EXPECT_TRUE(test::readFile(dir.file(temps[0])) == data);
+}
+
+// Where a save in place keeps its copy: beside the file when it has several
+// links, in the cache when its folder takes no new file (then saved as
+// nobody, since root writes into any folder).
+struct KeptPlace {
+    const char* what;
+    bool besideTheFile;
+};
+const KeptPlace kKeptPlaces[] = {
+    {"several links: copy beside the file", true},
+    {"folder not writable: copy in the cache", false},
+};
+
+// A file set up to be saved in place with its copy kept at `place`; answers
+// the user to save as (0: root), nothing when that cannot be arranged.
+struct InPlaceSetup {
+    std::string folder, cache, file, keptIn, keptPrefix;
+    uid_t user = 0;
+    bool possible = true;
+
+    InPlaceSetup(const TempDir& dir, const KeptPlace& place, const std::string& old)
+        : folder(dir.file("docs")), cache(dir.file("cache")), file(dir.file("docs/f.bin")),
+          keptIn(place.besideTheFile ? folder : cache + "/Kestrix"),
+          keptPrefix(place.besideTheFile ? ".f.bin.kestrix-old-" : "f.bin.kestrix-old-")
+    {
+        fs::create_directories(folder);
+        fs::create_directories(cache);
+        dir.write("docs/f.bin", old);
+        if (place.besideTheFile) {
+            possible = ::link(file.c_str(), dir.file("docs/twin.bin").c_str()) == 0;
+            return;
+        }
+        if (::geteuid() == 0)
+            user = 65534;
+        ::chmod(dir.path().c_str(), 0755);
+        ::chmod(cache.c_str(), 0777);
+        ::chmod(file.c_str(), 0666);
+        ::chmod(folder.c_str(), 0555);
+    }
+    void reopen() const { ::chmod(folder.c_str(), 0755); }
+    // Every file under the kept name, each read whole.
+    std::vector<std::string> keptCopies() const
+    {
+        std::vector<std::string> copies;
+        for (const auto& name : namesStartingWith(keptIn, keptPrefix))
+            copies.push_back(test::readFile(keptIn + "/" + name));
+        return copies;
+    }
+};
+
+TEST(KilledSave, TheKeptCopyHasNoKeptNameUntilItIsWhole)
+{
+    for (const KeptPlace& place : kKeptPlaces) {
+        TempDir dir;
+        CacheHome cacheHome(dir.file("cache"));
+        const std::string old = pattern(6 << 20, 'a');
+        InPlaceSetup setup(dir, place, old);
+        ASSERT_TRUE(setup.possible) << place.what;
+        killDuringSave(setup.file, pattern(10 << 20, 'n'), files::SaveStage::KeptCopyPartlyWritten, setup.user);
+        setup.reopen();
+        EXPECT_TRUE(test::readFile(setup.file) == old) << place.what;
+        EXPECT_TRUE(setup.keptCopies().empty()) << place.what << ": a copy cut short stands under the kept name";
+    }
+}
+
+// Kills saves in place at moments spread over a whole save: whatever then
+// stands under a kept name is the old file, whole.
+TEST(KilledSave, AtRandomMomentsNoKeptCopyIsShorterThanTheFile)
+{
+    const std::string old = pattern(12 << 20, 'a');
+    const std::string now = pattern(12 << 20, 'n');
+    std::srand(unsigned(::getpid()));
+    for (const KeptPlace& place : kKeptPlaces) {
+        // How long one whole save takes here, to spread the kills over it.
+        long wholeMicros = 0;
+        for (int trial = -1; trial < 20; ++trial) {
+            SCOPED_TRACE(std::string(place.what) + ", trial " + std::to_string(trial));
+            TempDir dir;
+            CacheHome cacheHome(dir.file("cache"));
+            InPlaceSetup setup(dir, place, old);
+            ASSERT_TRUE(setup.possible);
+            int ready[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            const auto started = std::chrono::steady_clock::now();
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(ready[0]);
+                if (setup.user != 0 && (::setgid(setup.user) != 0 || ::setuid(setup.user) != 0))
+                    ::_exit(3);
+                (void)!::write(ready[1], "k", 1);
+                ::_exit(save(setup.file, now) ? 0 : 1);
+            }
+            ::close(ready[1]);
+            char c = 0;
+            ASSERT_EQ(::read(ready[0], &c, 1), 1);
+            ::close(ready[0]);
+            int status = 0;
+            if (trial < 0) {
+                ::waitpid(child, &status, 0);
+                ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save that is not killed succeeds";
+                wholeMicros = long(
+                    std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
+                        .count());
+                continue;
+            }
+            ::usleep(useconds_t(std::rand() % (wholeMicros + 1)));
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            setup.reopen();
+            const auto copies = setup.keptCopies();
+            for (const std::string& copy : copies)
+                EXPECT_TRUE(copy == old) << "a kept copy of " << copy.size() << " bytes, the file had " << old.size();
+            const std::string file = test::readFile(setup.file);
+            EXPECT_TRUE(file == old || file == now || !copies.empty()) << "torn without a copy";
+        }
+    }
 }
 
 } // namespace

@@ -221,6 +221,91 @@ TEST_F(SettingsFileTest, ADamagedFileIsReadAsFarAsSoundAndKeptBesideTheNewOne)
     EXPECT_EQ(*now.values.find("FontWidth"), dw(8));
 }
 
+// A foreign file of many names close to the size limit, and one whose
+// texts grow when written back (raw control bytes come back escaped): what
+// the writer makes is read again, holds everything this session wrote, and
+// when not all the foreign values fit, the old file is kept beside it.
+TEST_F(SettingsFileTest, ABigForeignFileIsReadAgainAfterItWasWritten)
+{
+    struct Case {
+        const char* what;
+        std::string line; // one foreign value; "%" stands for its number
+        bool allFit;
+    } cases[] = {
+        {"40,000 names just below the limit", "\"Foreign%\"=\"abcdefghijk\"\n", false},
+        {"texts that grow when escaped", "\"Foreign%\"=\"\t\t\t\t\t\t\t\t\t\t\"\n", false},
+        {"a small foreign file", "\"Foreign%\"=dword:00000001\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        std::string text = "[Software\\Tarnwick\\Kestrix]\n";
+        const std::size_t count = c.allFit ? 100 : 40000;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::string line = c.line;
+            line.replace(line.find('%'), 1, std::to_string(100000 + i));
+            if (text.size() + line.size() > (std::size_t(1) << 20))
+                break;
+            text += line;
+        }
+        {
+            std::ofstream(store.path(), std::ios::binary) << text;
+        }
+        ASSERT_TRUE(store.openKey());
+        // What a session writes: numbers and the longest texts, escaped.
+        std::vector<std::pair<std::string, SettingsValue>> ours;
+        for (int i = 0; i < 4; ++i)
+            ours.emplace_back("FileHistory_" + std::to_string(i), tx(std::string(255, '\x01')));
+        ours.emplace_back("FontHeight", dw(16));
+        ours.emplace_back("Foreign100000", dw(7)); // a foreign name written anew
+        auto writing = store.createKey();
+        ASSERT_TRUE(writing);
+        for (const auto& [name, value] : ours)
+            writing->set(name, value);
+        ASSERT_TRUE(writing->close());
+
+        EXPECT_LE(fs::file_size(store.path()), std::uintmax_t(1) << 20);
+        auto key = store.openKey();
+        ASSERT_TRUE(key) << "the written file is not read again";
+        for (const auto& [name, value] : ours)
+            EXPECT_EQ(key->query(name), value) << name;
+        EXPECT_TRUE(key->query("Foreign100001"));
+        EXPECT_EQ(key->query("Foreign" + std::to_string(100000 + count - 1)).has_value(), c.allFit);
+        EXPECT_EQ(fs::exists(store.damagedCopyPath()), !c.allFit);
+        if (!c.allFit) {
+            EXPECT_TRUE(test::readFile(store.damagedCopyPath()) == text);
+        }
+    }
+}
+
+// Names are found whatever their case, also after others before them went.
+TEST(SettingsValueList, FindsEveryNameAfterRemovalsInAnyCase)
+{
+    SettingsValueList list;
+    for (int i = 0; i < 50; ++i)
+        list.set("Name" + std::to_string(i), dw(std::uint32_t(i)));
+    for (int i = 0; i < 50; i += 3)
+        EXPECT_TRUE(list.remove("NAME" + std::to_string(i)));
+    EXPECT_FALSE(list.remove("name0"));
+    list.set("name1", dw(100)); // a known name keeps its place and its spelling
+    for (int i = 0; i < 50; ++i) {
+        const SettingsValue* v = list.find("nAmE" + std::to_string(i));
+        if (i % 3 == 0) {
+            EXPECT_EQ(v, nullptr) << i;
+        } else {
+            ASSERT_NE(v, nullptr) << i;
+            EXPECT_EQ(*v, dw(i == 1 ? 100u : std::uint32_t(i))) << i;
+        }
+    }
+    ASSERT_EQ(list.entries().size(), 33u);
+    EXPECT_EQ(list.entries()[0].first, "Name1");
+    EXPECT_EQ(list.entries()[1].first, "Name2");
+    EXPECT_EQ(list.entries().back().first, "Name49");
+    list.set("Extra", dw(1));
+    EXPECT_EQ(list.entries().back().first, "Extra");
+}
+
 TEST_F(SettingsFileTest, WhatCannotBeReadIsNeverReplaced)
 {
     struct Case {

@@ -15,7 +15,10 @@ namespace {
 
 using test::TestEditor;
 
-const char* const kQuestion = "WindowsのSendToフォルダにKestrixのショートカットを作成します。\r\nよろしいですか？";
+// The question names where the entry shows on Linux, not another system's
+// folder.
+const char* const kQuestion =
+    "アプリケーションメニューと「別のアプリケーションで開く」の一覧にKestrixを追加します。\r\nよろしいですか？";
 
 std::string line(const std::string& text, const std::string& key)
 {

@@ -5,6 +5,7 @@
 #include "fakes/recording_shell.h"
 #include "fakes/test_editor.h"
 #include "shell/command_ids.h"
+#include "shell/command_state.h"
 
 #include <gtest/gtest.h>
 
@@ -142,9 +143,14 @@ struct Fixture {
     TempDir dir;
     test::RecordingPrompts prompts;
     Shell shell;
-    Editor ed{prompts, shell};
+    CommandState commands{shell};
+    Editor ed{prompts, commands};
     RecentFiles recent;
-    Fixture() { shell.recent = &recent; }
+    Fixture()
+    {
+        shell.recent = &recent;
+        commands.attach(ed);
+    }
 };
 
 constexpr char kMissing[] = "\r\nこのファイルは存在しません。MRUリストから削除しました。";

@@ -272,17 +272,6 @@ TEST(Settings, DeletingKeepsAParentThatHoldsOtherKeys)
     EXPECT_FALSE(store.key);
 }
 
-TEST(Settings, ThePatchBackupFolderIsItsOwnValue)
-{
-    MemorySettings store;
-    EXPECT_EQ(readPatchBackupDir(store), "");
-    store.putText("InitialDir", "/d");
-    ASSERT_TRUE(writePatchBackupDir(store, "/backup"));
-    EXPECT_EQ(store.writeLog, std::vector<std::string>({"InitialPatBackupDir"}));
-    EXPECT_EQ(readPatchBackupDir(store), "/backup");
-    EXPECT_EQ(store.stored("InitialDir"), SettingsValue::ofText("/d"));
-}
-
 // Everything the program keeps, saved through the real file and read back
 // by a new start.
 struct Live {

@@ -96,11 +96,22 @@ TEST(DeletingSettings, NoKeepsEverything)
     t.prompts.answers = {Answer::No};
     EXPECT_FALSE(deleteSettings(t.ed, &store));
     ASSERT_EQ(t.prompts.messages.size(), 1u);
-    EXPECT_EQ(t.prompts.messages[0].text,
-              "設定を保持しているレジストリキーを削除してKestrixを終了します。\r\nよろしいですか？");
+    // The question names the file that goes.
+    EXPECT_EQ(t.prompts.messages[0].text, "設定を保持している設定ファイル「" + store.path() +
+                                              "」を削除してKestrixを終了します。\r\nよろしいですか？");
     EXPECT_EQ(t.prompts.messages[0].style, unsigned(MbYesNo | MbIconWarning | MbDefButton2));
     EXPECT_TRUE(exists(store.path()));
     EXPECT_TRUE(t.ed.settingsSaveEnabled);
+}
+
+TEST(DeletingSettings, AStoreWithoutAFileIsNamedPlainly)
+{
+    TestEditor t;
+    t.prompts.answers = {Answer::No};
+    EXPECT_FALSE(deleteSettings(t.ed, nullptr));
+    ASSERT_EQ(t.prompts.messages.size(), 1u);
+    EXPECT_EQ(t.prompts.messages[0].text,
+              "設定を保持している設定ファイルを削除してKestrixを終了します。\r\nよろしいですか？");
 }
 
 TEST(DeletingSettings, YesRemovesTheFileAndTheFolderOnlyWhenEmpty)

@@ -3,6 +3,7 @@
 
 #include "platform/qt/qt_clipboard.h"
 
+#include "core/text_export.h"
 #include "fakes/memory_clipboard.h"
 #include "platform/memory_info.h"
 
@@ -34,6 +35,15 @@ struct SystemClipboard {
     }
     // The memory the system reports is what the Qt clipboard goes by.
     void limitMemory(std::size_t) {}
+    // What another program asking for plain text is given.
+    static std::optional<std::string> requestedText()
+    {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        if (!data || !data->hasFormat(QStringLiteral("text/plain")) ||
+            !data->formats().contains(QStringLiteral("text/plain")))
+            return std::nullopt;
+        return data->data(QStringLiteral("text/plain")).toStdString();
+    }
 };
 
 struct FakeClipboard {
@@ -44,6 +54,7 @@ struct FakeClipboard {
         return clipboard.text ? std::optional<std::string>(std::string(*clipboard.text)) : std::nullopt;
     }
     void limitMemory(std::size_t bytes) { clipboard.memoryAvailable = bytes; }
+    std::optional<std::string> requestedText() { return clipboard.requestText(); }
 };
 
 template <class Board> class ClipboardContract : public ::testing::Test {
@@ -79,6 +90,32 @@ TYPED_TEST(ClipboardContract, APrivateBlockComesBackByteForByteAndStays)
         EXPECT_EQ(this->clipboard().privateBlock(), block) << block.size();
         EXPECT_EQ(this->clipboard().privateBlock(), block) << "read again, " << block.size();
     }
+}
+
+int textsMade = 0;
+
+std::size_t countedHexText(char* out, const std::uint8_t* bytes, std::size_t n)
+{
+    ++textsMade;
+    return writeHexSequenceText(out, bytes, n);
+}
+
+TYPED_TEST(ClipboardContract, TextBesideABlockIsMadeOnlyWhenAskedFor)
+{
+    Clipboard& c = this->clipboard();
+    textsMade = 0;
+    const std::vector<std::uint8_t> block = {3, 0, 0, 0, 0x41, 0x0A, 0xFF, 0};
+    ASSERT_TRUE(c.setPrivateBlockWithText(block, {hexSequenceLength, countedHexText}));
+    EXPECT_TRUE(c.hasPrivateBlock());
+    EXPECT_EQ(c.privateBlock(), block);
+    EXPECT_EQ(textsMade, 0);
+    EXPECT_EQ(this->b.requestedText(), "41 0A FF");
+    EXPECT_EQ(this->b.requestedText(), "41 0A FF");
+    EXPECT_EQ(textsMade, 2); // made for each asking, never kept
+    // A block alone offers no text.
+    ASSERT_TRUE(c.setPrivateBlock(block));
+    EXPECT_FALSE(this->b.requestedText());
+    EXPECT_EQ(textsMade, 2);
 }
 
 TYPED_TEST(ClipboardContract, TextReplacesThePrivateBlock)

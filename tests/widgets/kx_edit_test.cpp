@@ -1,7 +1,7 @@
-#include "view/qt/kx_edit.h"
+#include "editor/qt/kx_edit.h"
 
-#include "platform/qt/qt_view_font.h"
-#include "view/qt/view_font_dialog.h"
+#include "editor/qt/view_font_dialog.h"
+#include "view/qt/qt_view_font.h"
 
 #include "editor/view_input.h"
 #include "fakes/test_editor.h"

@@ -1,9 +1,9 @@
 #include "shell/qt/main_window.h"
 
 #include "editor/document_io.h"
+#include "editor/qt/kx_edit.h"
 #include "fakes/temp_dir.h"
 #include "shell/command_ids.h"
-#include "view/qt/kx_edit.h"
 #include "widgets/modal_script.h"
 
 #include <QApplication>

@@ -4,16 +4,16 @@
 #include "shell/qt/main_window.h"
 
 #include "editor/clipboard_ops.h"
+#include "editor/qt/kx_edit.h"
 #include "editor/view_input.h"
 #include "fakes/temp_dir.h"
+#include "platform/qt/hand_cursors.h"
 #include "platform/qt/qt_clipboard.h"
 #include "shell/command_table.h"
 #include "shell/frame_layout.h"
-#include "shell/qt/hand_cursors.h"
 #include "shell/qt/search_box.h"
 #include "shell/qt/status_bar.h"
 #include "shell/qt/toolbar_strip.h"
-#include "view/qt/kx_edit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -721,7 +721,8 @@ TEST(MainWindowStartup, AFileThatCannotBeReadIsReportedBeforeTheWindowShows)
     w.loadFromCommandLine(missing);
     *attempt = nullptr; // it held itself
     EXPECT_FALSE(shownDuringBox);
-    EXPECT_EQ(text, QString::fromUtf8("ファイルオープンに失敗しました。"));
+    EXPECT_EQ(text,
+              QString::fromStdString("ファイルオープンに失敗しました。\n" + missing + "\nファイルが見つかりません。"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Kestrix"));
     EXPECT_TRUE(w.editor().doc.path.empty());
 }

@@ -3,13 +3,13 @@
 
 #include "shell/qt/main_window.h"
 
+#include "editor/qt/kx_edit.h"
 #include "fakes/memory_settings.h"
 #include "fakes/temp_dir.h"
 #include "modal_script.h"
 #include "patch/qt/patch_window.h"
 #include "shell/qt/status_bar.h"
 #include "shell/qt/toolbar_strip.h"
-#include "view/qt/kx_edit.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

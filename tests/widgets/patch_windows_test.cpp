@@ -5,10 +5,11 @@
 #include "fakes/recording_prompts.h"
 #include "fakes/temp_dir.h"
 #include "fakes/test_editor.h"
+#include "patch/patch_settings.h"
 #include "patch/patch_window_rules.h"
+#include "platform/qt/hand_cursors.h"
 #include "platform/qt/qt_path_text.h"
-#include "shell/qt/hand_cursors.h"
-#include "shell/settings.h"
+#include "shell/qt/patch_window_openers.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "shell/qt/shell_actions.h"
 
-#include "shell/qt/artwork.h"
+#include "platform/qt/artwork.h"
 
 #include <QIcon>
 #include <QImage>

@@ -3,8 +3,8 @@
 // them: to the focused widget through the application, so that the
 // accelerators see them first.
 
+#include "editor/qt/kx_edit.h"
 #include "shell/qt/main_window.h"
-#include "view/qt/kx_edit.h"
 
 #include <QApplication>
 #include <QKeyEvent>

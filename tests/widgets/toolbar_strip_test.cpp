@@ -1,9 +1,9 @@
 #include "shell/qt/toolbar_strip.h"
 
-#include "shell/qt/artwork.h"
-#include "shell/qt/hand_cursors.h"
+#include "platform/qt/artwork.h"
+#include "platform/qt/hand_cursors.h"
 
-#include "shell/qt/hand_cursors.h"
+#include "platform/qt/hand_cursors.h"
 #include <QAction>
 #include <QApplication>
 #include <QCursor>

@@ -1,6 +1,6 @@
 // Keys, committed text and drags as the real view and window get them.
 
-#include "view/qt/kx_edit.h"
+#include "editor/qt/kx_edit.h"
 
 #include "fakes/temp_dir.h"
 #include "fakes/test_editor.h"

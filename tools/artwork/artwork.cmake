@@ -19,4 +19,4 @@ add_custom_command(OUTPUT ${KX_ART_DIR}/artwork_rc.cpp
   DEPENDS ${KX_ART_OUTPUTS}
   WORKING_DIRECTORY ${KX_ART_DIR})
 set_source_files_properties(${KX_ART_DIR}/artwork_rc.cpp PROPERTIES SKIP_AUTOMOC ON)
-target_sources(kestrix_qt PRIVATE ${KX_ART_DIR}/artwork_rc.cpp)
+target_sources(kestrix_platform_qt PRIVATE ${KX_ART_DIR}/artwork_rc.cpp)

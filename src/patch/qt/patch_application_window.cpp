@@ -1,12 +1,11 @@
 #include "patch/qt/patch_application_window.h"
 
-#include "editor/editor.h"
 #include "patch/patch_applier.h"
+#include "patch/patch_settings.h"
 #include "patch/patch_window_rules.h"
 #include "platform/prompts.h"
 #include "platform/qt/qt_dropped_files.h"
 #include "platform/qt/qt_path_text.h"
-#include "shell/settings.h"
 
 #include <QCheckBox>
 #include <QDragEnterEvent>
@@ -297,25 +296,6 @@ void PatchApplicationWindow::run(bool execute)
     enterBusyForm();
     runEngine([&] { applyPatch(host(), request); });
     leaveBusyForm();
-}
-
-PatchApplicationWindow* openPatchApplicationWindow(QWidget* owner, Editor& ed, SettingsStore* settings,
-                                                   const std::string& patchPath)
-{
-    if (PatchWindow::current())
-        return nullptr;
-    auto* window = new PatchApplicationWindow(
-        owner, PatchWindowContext{&ed.flags, &ed.doc.initialDir, &ed.initialPatDir, settings}, patchPath);
-    showCentred(window);
-    return window;
-}
-
-PatchApplicationWindow* openPatchApplicationWindow(QWidget* owner, Editor& ed, SettingsStore* settings)
-{
-    PatchApplicationWindow* window = openPatchApplicationWindow(owner, ed, settings, ed.doc.pendingPath);
-    if (window)
-        ed.doc.pendingPath.clear();
-    return window;
 }
 
 } // namespace kx

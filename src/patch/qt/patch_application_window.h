@@ -12,8 +12,6 @@ class QLineEdit;
 
 namespace kx {
 
-struct Editor;
-
 // The direct-input box: a paste gets CR LF line ends and is cut to the
 // paste limit.
 class DirectInputBox : public QPlainTextEdit {
@@ -88,14 +86,5 @@ private:
     QCheckBox* direct_;
     DirectInputBox* box_;
 };
-
-// Command 40038: opens the application window over the owner with the
-// handed-over patch path (may be empty), unless a patch window is already
-// open (then nothing happens and null comes back).
-PatchApplicationWindow* openPatchApplicationWindow(QWidget* owner, Editor& ed, SettingsStore* settings,
-                                                   const std::string& patchPath);
-// The same on the editor's handed-over path (a patch file the editor was
-// asked to open): used once, emptied when the window opens.
-PatchApplicationWindow* openPatchApplicationWindow(QWidget* owner, Editor& ed, SettingsStore* settings);
 
 } // namespace kx

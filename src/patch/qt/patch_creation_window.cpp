@@ -1,6 +1,6 @@
 #include "patch/qt/patch_creation_window.h"
 
-#include "editor/editor.h"
+#include "core/document.h"
 #include "patch/patch_maker.h"
 #include "patch/patch_window_rules.h"
 #include "platform/prompts.h"
@@ -237,16 +237,6 @@ void PatchCreationWindow::run(bool create)
     }
     runEngine([&] { makePatch(host(), request); });
     applyEnabling();
-}
-
-PatchCreationWindow* openPatchCreationWindow(QWidget* owner, Editor& ed, SettingsStore* settings)
-{
-    if (PatchWindow::current())
-        return nullptr;
-    auto* window = new PatchCreationWindow(
-        owner, PatchWindowContext{&ed.flags, &ed.doc.initialDir, &ed.initialPatDir, settings}, &ed.doc);
-    showCentred(window);
-    return window;
 }
 
 } // namespace kx

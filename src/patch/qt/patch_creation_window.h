@@ -11,7 +11,6 @@ class QPlainTextEdit;
 namespace kx {
 
 struct Document;
-struct Editor;
 
 class PatchCreationWindow : public PatchWindow {
     Q_OBJECT
@@ -62,9 +61,5 @@ private:
     QCheckBox* link_;
     QPlainTextEdit* preview_;
 };
-
-// Command 40037: opens the creation window over the owner, unless a patch
-// window is already open (then nothing happens and null comes back).
-PatchCreationWindow* openPatchCreationWindow(QWidget* owner, Editor& ed, SettingsStore* settings);
 
 } // namespace kx

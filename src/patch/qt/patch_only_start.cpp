@@ -1,9 +1,8 @@
 #include "patch/qt/patch_only_start.h"
 
 #include "core/paths.h"
+#include "patch/patch_settings.h"
 #include "patch/qt/patch_application_window.h"
-#include "platform/settings_store.h"
-#include "shell/settings.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -11,28 +10,27 @@
 namespace kx {
 namespace {
 
-StatusFlags startFlags(SettingsStore* settings)
+PatchStartSettings startSettings(SettingsStore* settings)
 {
     if (!settings)
-        return StatusFlags{};
-    return readStartupSettings(*settings).flags;
+        return PatchStartSettings{};
+    return readPatchStartSettings(*settings);
 }
 
 } // namespace
 
 bool startsPatchOnly(SettingsStore* settings, const std::string& path)
 {
-    return !path.empty() && isPatchFileName(expandLongPath(path)) && startFlags(settings).has(status::PatDirectExecute);
+    return !path.empty() && isPatchFileName(expandLongPath(path)) &&
+           startSettings(settings).flags.has(status::PatDirectExecute);
 }
 
 int runPatchOnlyStart(SettingsStore* settings, const std::string& patPath)
 {
-    StatusFlags flags = startFlags(settings);
+    PatchStartSettings start = startSettings(settings);
+    StatusFlags flags = start.flags;
     std::string initialDir;
-    std::string initialPatDir;
-    if (settings)
-        if (auto key = settings->openKey())
-            readString(*key, "InitialPatDir", initialPatDir);
+    std::string initialPatDir = start.initialPatDir;
     QPointer<PatchApplicationWindow> window = new PatchApplicationWindow(
         nullptr, PatchWindowContext{&flags, &initialDir, &initialPatDir, settings}, expandLongPath(patPath));
     showCentred(window);

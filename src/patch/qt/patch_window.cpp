@@ -1,8 +1,8 @@
 #include "patch/qt/patch_window.h"
 
+#include "platform/qt/artwork.h"
+#include "platform/qt/hand_cursors.h"
 #include "platform/qt/qt_prompts.h"
-#include "shell/qt/artwork.h"
-#include "shell/qt/hand_cursors.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 #include <limits>
 #include <new>
@@ -19,6 +21,41 @@ QClipboard* systemClipboard()
 {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
 }
+
+QString privateType() { return QString::fromLatin1(kPrivateMimeType); }
+QString plainTextType() { return QStringLiteral("text/plain"); }
+
+// The private block, and plain text made from its bytes each time somebody
+// asks for it: nothing but the block is held while nobody does.
+class BlockWithText : public QMimeData {
+public:
+    BlockWithText(QByteArray block, TextOnRequest text) : block_(std::move(block)), text_(text) {}
+
+    QStringList formats() const override { return {privateType(), plainTextType()}; }
+    bool hasFormat(const QString& type) const override { return type == privateType() || type == plainTextType(); }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override
+    {
+        if (type == privateType())
+            return block_;
+        if (type != plainTextType() || block_.size() < 5)
+            return {};
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(block_.constData()) + 4;
+        const std::size_t n = std::size_t(block_.size()) - 5;
+        try {
+            QByteArray text(qsizetype(text_.capacity(n)), Qt::Uninitialized);
+            text.truncate(qsizetype(text_.write(text.data(), bytes, n)));
+            return text;
+        } catch (const std::bad_alloc&) {
+            return {}; // the asking program gets nothing; the block stays
+        }
+    }
+
+private:
+    QByteArray block_;
+    TextOnRequest text_;
+};
 
 } // namespace
 
@@ -50,6 +87,18 @@ bool QtClipboard::setPrivateBlock(const std::vector<std::uint8_t>& block)
     data->setData(QString::fromLatin1(kPrivateMimeType),
                   QByteArray(reinterpret_cast<const char*>(block.data()), qsizetype(block.size())));
     clipboard->setMimeData(data); // the clipboard owns it from here
+    return true;
+}
+
+bool QtClipboard::setPrivateBlockWithText(const std::vector<std::uint8_t>& block, TextOnRequest text)
+{
+    QClipboard* clipboard = systemClipboard();
+    if (!clipboard)
+        return false;
+    if (!text.capacity || !text.write)
+        return setPrivateBlock(block);
+    clipboard->setMimeData(
+        new BlockWithText(QByteArray(reinterpret_cast<const char*>(block.data()), qsizetype(block.size())), text));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "patch/qt/patch_only_start.h"
 #include "platform/settings_file.h"
+#include "shell/qt/display_guard.h"
 #include "shell/qt/main_window.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -12,6 +13,7 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -27,7 +29,10 @@ int main(int argc, char** argv)
     // Qt sees no argument of ours: a file named like one of its options
     // still opens as a file.
     int qtArgc = 1;
+    // Without a display the program says so and ends with status 1.
+    auto guard = std::make_unique<kx::DisplayGuard>();
     QApplication app(qtArgc, argv);
+    guard.reset();
     // The interface is Japanese whatever the locale, Qt's own buttons and
     // dialogs included.
     QTranslator qtJapanese;

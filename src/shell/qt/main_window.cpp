@@ -5,17 +5,22 @@
 #include "editor/clipboard_ops.h"
 #include "editor/document_io.h"
 #include "editor/edit_ops.h"
+#include "editor/edit_state.h"
+#include "editor/qt/kx_edit.h"
+#include "editor/qt/view_font_dialog.h"
 #include "editor/search_commands.h"
 #include "editor/view_input.h"
 #include "patch/qt/patch_application_window.h"
 #include "patch/qt/patch_creation_window.h"
 #include "patch/qt/patch_window.h"
+#include "platform/qt/artwork.h"
 #include "platform/utf8_cut.h"
 #include "shell/command_ids.h"
-#include "shell/command_state.h"
 #include "shell/command_table.h"
+#include "shell/context_menu.h"
 #include "shell/frame_layout.h"
-#include "shell/qt/artwork.h"
+#include "shell/qt/checksum_window.h"
+#include "shell/qt/patch_window_openers.h"
 #include "shell/qt/properties_window.h"
 #include "shell/qt/search_box.h"
 #include "shell/qt/shell_actions.h"
@@ -23,8 +28,6 @@
 #include "shell/qt/toolbar_strip.h"
 #include "shell/shell_integration.h"
 #include "view/caret_selection.h"
-#include "view/qt/kx_edit.h"
-#include "view/qt/view_font_dialog.h"
 #include "view/view_font_metrics.h"
 
 #include <QActionGroup>
@@ -70,8 +73,10 @@ std::string limitHelpText(const std::string& text) { return text.substr(0, utf8C
 } // namespace
 
 MainWindow::MainWindow(SettingsStore* settings, const StartupSettings* startup)
-    : prompts_([this](Owner) -> QWidget* { return this; }), editor_(prompts_, *this), settings_(settings)
+    : prompts_([this](Owner) -> QWidget* { return this; }), commandState_(*this), editor_(prompts_, commandState_),
+      settings_(settings)
 {
+    commandState_.attach(editor_);
     if (startup) {
         editor_.viewFont = startup->viewFont;
         editor_.flags = startup->flags;
@@ -96,7 +101,7 @@ MainWindow::MainWindow(SettingsStore* settings, const StartupSettings* startup)
 
     view_ = new KXEdit(editor_, client);
     view_->setGeometry(0, kToolbarStripHeight, 100, 100);
-    view_->setCommandEnabledQuery([this](int command) { return commandEnabled(command); });
+    view_->setContextMenuFiller([this](QMenu& menu) { fillViewContextMenu(menu); });
     connect(view_, &KXEdit::commandChosen, this, &MainWindow::runCommand);
     connect(view_, &KXEdit::commandHovered, this, &MainWindow::showMenuHelp);
     connect(view_, &KXEdit::acceleratorsChanged, this, [this](int table) { acceleratorTable_ = table; });
@@ -121,7 +126,7 @@ MainWindow::MainWindow(SettingsStore* settings, const StartupSettings* startup)
             });
     strip_->setDropdownMenu(kSearchMethodButton, searchMethodMenu_);
     strip_->setDropdownMenu(kCharCodeButton, charCodeMenu_);
-    updateUndoRedoCommands(editor_);
+    commandState_.updateUndoRedoCommands();
 
     searchBox_ = new SearchBox(client);
     searchBox_->setGeometry(kSearchBoxLeft, kSearchBoxTop, 128, kSearchBoxHeight);
@@ -131,14 +136,15 @@ MainWindow::MainWindow(SettingsStore* settings, const StartupSettings* startup)
         searchBox_->setGeometry(strip_->searchBoxGeometry());
         searchBox_->raise();
     });
-    connect(searchBox_, &SearchBox::searchTextChanged, this, [this](bool on) { enableSearchCommands(editor_, on); });
-    connect(searchBox_, &SearchBox::entryChosen, this, [this] { enableSearchCommands(editor_, true); });
+    connect(searchBox_, &SearchBox::searchTextChanged, this,
+            [this](bool on) { commandState_.enableSearchCommands(on); });
+    connect(searchBox_, &SearchBox::entryChosen, this, [this] { commandState_.enableSearchCommands(true); });
     connect(searchBox_, &SearchBox::enterPressed, this, [this] { searchCommand(cmd::FindNext); });
 
     remakeCaret(editor_);
     acceleratorTable_ = kViewAccelerators;
     view_->setFocus(Qt::OtherFocusReason);
-    updatePasteCommand(editor_, true);
+    updatePasteAvailable(editor_);
     if (settings_)
         readCreationSettings(*settings_, editor_, recent_);
     rebuildFileMenu();
@@ -162,7 +168,7 @@ MainWindow::MainWindow(SettingsStore* settings, const StartupSettings* startup)
     // it becomes active.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
         if (isActiveWindow())
-            updatePasteCommand(editor_, true);
+            updatePasteAvailable(editor_);
     });
     resize(700, 480);
 }
@@ -252,9 +258,30 @@ void MainWindow::buildMenuBar()
         if (bar->actions().contains(a))
             showMenuHelp(0);
     });
-    if (copyAsText_) {
+    if (copyAsText_)
         copyAsText_->setEnabled(false);
-        view_->setCopyAsTextMenu(copyAsText_->menu());
+}
+
+void MainWindow::fillViewContextMenu(QMenu& menu)
+{
+    for (const MenuEntry& e : viewContextMenu(editor_, [this](int command) { return commandEnabled(command); })) {
+        if (e.kind == MenuEntry::Kind::Separator) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* a = menu.addAction(qtext(e.text));
+        a->setEnabled(!e.grayed);
+        if (e.kind == MenuEntry::Kind::Item) {
+            a->setData(e.command);
+        } else if (copyAsText_) {
+            // The main menu's own pop-up, lent for the time the menu is open.
+            a->setMenu(copyAsText_->menu());
+        } else {
+            auto* sub = new QMenu(&menu);
+            for (const MenuEntry& form : e.entries)
+                sub->addAction(qtext(form.text))->setData(form.command);
+            a->setMenu(sub);
+        }
     }
 }
 
@@ -342,6 +369,12 @@ void MainWindow::setStatusHelpText(const std::optional<std::string>& text)
 void MainWindow::runCommand(int command)
 {
     Editor& ed = editor_;
+    // The checksum run reads the document's bytes where they lie: nothing
+    // changes them until it is over.
+    if (ChecksumWindow* w = openChecksumWindow(); w && w->running()) {
+        prompts_.beep();
+        return;
+    }
     switch (command) {
     case cmd::New: newDocument(ed); break;
     case cmd::SaveAs: saveAsCommand(ed); break;
@@ -411,6 +444,7 @@ void MainWindow::runCommand(int command)
         rebuildFileMenu();
         break;
     case cmd::FocusSearchBox: searchBox_->setFocus(Qt::ShortcutFocusReason); break;
+    case cmd::Checksums: showChecksumWindow(this, ed); break;
     default: break; // 40011, 40014, 40047-40049 and anything else: nothing
     }
 }
@@ -611,7 +645,7 @@ bool MainWindow::event(QEvent* event)
     switch (event->type()) {
     case QEvent::WindowActivate:
         // The clipboard may have changed meanwhile.
-        updatePasteCommand(editor_, true);
+        updatePasteAvailable(editor_);
         if (savedFocus_ && savedFocus_->window() == this)
             savedFocus_->setFocus(Qt::ActiveWindowFocusReason);
         break;

@@ -6,6 +6,7 @@
 #include "editor/editor.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_prompts.h"
+#include "shell/command_state.h"
 #include "shell/recent_files.h"
 #include "shell/settings.h"
 #include "shell/shell_sink.h"
@@ -117,9 +118,13 @@ private:
     void redrawCharCodeButton();
     void saveSettingsAtClose();
     void fixFrameSize();
+    void fillViewContextMenu(QMenu& menu);
 
     QtPrompts prompts_;
     QtClipboard clipboard_;
+    // Turns the editor's announcements into the commands, buttons and
+    // status parts of this window.
+    CommandState commandState_;
     Editor editor_;
     SettingsStore* settings_ = nullptr;
     RecentFiles recent_;

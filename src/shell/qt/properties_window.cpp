@@ -1,8 +1,8 @@
 #include "shell/qt/properties_window.h"
 
 #include "editor/editor.h"
+#include "platform/qt/artwork.h"
 #include "shell/file_properties.h"
-#include "shell/qt/artwork.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "shell/qt/shell_actions.h"
 
+#include "platform/qt/artwork.h"
 #include "shell/desktop_entry.h"
-#include "shell/qt/artwork.h"
 #include "shell/shell_integration.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "shell/qt/status_bar.h"
 
+#include "platform/qt/hand_cursors.h"
 #include "shell/frame_layout.h"
-#include "shell/qt/hand_cursors.h"
 
 #include <QMouseEvent>
 #include <QPainter>

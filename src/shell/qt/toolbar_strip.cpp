@@ -1,7 +1,7 @@
 #include "shell/qt/toolbar_strip.h"
 
-#include "shell/qt/artwork.h"
-#include "shell/qt/hand_cursors.h"
+#include "platform/qt/artwork.h"
+#include "platform/qt/hand_cursors.h"
 
 #include <QCursor>
 #include <QHelpEvent>

@@ -28,10 +28,10 @@ public:
     // Makes the font from a description and puts it on the view.
     void applyFont(const ViewFont& description);
     const QFont& viewQFont() const { return glyphs_.font(); }
-    // Answers whether the main menu's item is enabled; the context menu grays by it.
-    void setCommandEnabledQuery(std::function<bool(int)> query) { commandEnabled_ = std::move(query); }
-    // The main menu's copy-as-text submenu, shared by the context menu.
-    void setCopyAsTextMenu(QMenu* menu) { copyAsTextMenu_ = menu; }
+    // Fills the context menu with its entries, each carrying its command as
+    // data; the window that owns the commands supplies it. Without one the
+    // view opens no menu.
+    void setContextMenuFiller(std::function<void(QMenu&)> fill) { fillContextMenu_ = std::move(fill); }
     // The caret as drawn: its rectangle, whether it is there and shown now.
     QRect caretRect() const;
     bool caretDrawn() const { return caretExists_ && caretShown_; }
@@ -105,8 +105,7 @@ private:
     bool blinkOn_ = true;
     QRect drawnCaret_;
     QTimer blink_;
-    std::function<bool(int)> commandEnabled_;
-    QMenu* copyAsTextMenu_ = nullptr;
+    std::function<void(QMenu&)> fillContextMenu_;
     QTimer frameClock_;
     bool frameIntervalFixed_ = false;
     bool frameDue_ = false;          // the next paint is a frame of the clock

@@ -1,4 +1,4 @@
-#include "platform/qt/qt_view_font.h"
+#include "view/qt/qt_view_font.h"
 
 #include "platform/cp932.h"
 

@@ -1,4 +1,4 @@
-#include "shell/qt/artwork.h"
+#include "platform/qt/artwork.h"
 
 #include <QIcon>
 #include <QPixmap>

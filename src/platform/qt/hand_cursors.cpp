@@ -1,11 +1,11 @@
-#include "shell/qt/hand_cursors.h"
+#include "platform/qt/hand_cursors.h"
 
 #include <QPixmap>
 
 namespace kx {
 namespace {
-#include "shell/qt/cursors/pointing_hand.xpm"
-#include "shell/qt/cursors/pressing_hand.xpm"
+#include "platform/qt/cursors/pointing_hand.xpm"
+#include "platform/qt/cursors/pressing_hand.xpm"
 } // namespace
 
 const QCursor& pointingHandCursor()

@@ -1,8 +1,8 @@
-#include "view/qt/view_font_dialog.h"
+#include "editor/qt/view_font_dialog.h"
 
 #include "editor/editor.h"
-#include "platform/qt/qt_view_font.h"
-#include "view/qt/kx_edit.h"
+#include "editor/qt/kx_edit.h"
+#include "view/qt/qt_view_font.h"
 
 #include <QDialogButtonBox>
 #include <QFontDialog>

@@ -1,9 +1,9 @@
-#include "view/qt/kx_edit.h"
+#include "editor/qt/kx_edit.h"
 
 #include "editor/editor.h"
 #include "editor/view_input.h"
-#include "platform/qt/qt_view_font.h"
 #include "view/caret_selection.h"
+#include "view/qt/qt_view_font.h"
 #include "view/view_font_metrics.h"
 #include "view/view_painter.h"
 
@@ -459,34 +459,12 @@ void KXEdit::mouseReleaseEvent(QMouseEvent* event)
 
 void KXEdit::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (!contextMenuWanted(ed_)) {
+    if (!contextMenuWanted(ed_) || !fillContextMenu_) {
         event->ignore();
         return;
     }
     QMenu menu(this);
-    QMenu localCopyAsText;
-    QAction* popup = nullptr;
-    const auto entries =
-        contextMenuEntries(ed_, [this](int command) { return commandEnabled_ ? commandEnabled_(command) : true; });
-    for (const ContextMenuEntry& e : entries) {
-        if (e.separator) {
-            menu.addSeparator();
-        } else if (e.popup) {
-            QMenu* sub = copyAsTextMenu_;
-            if (!sub) {
-                for (const ContextMenuEntry& form : copyAsTextEntries())
-                    localCopyAsText.addAction(QString::fromUtf8(form.text))->setData(form.command);
-                sub = &localCopyAsText;
-            }
-            popup = menu.addAction(QString::fromUtf8(e.text));
-            popup->setMenu(sub);
-            popup->setEnabled(!e.grayed);
-        } else {
-            QAction* a = menu.addAction(QString::fromUtf8(e.text));
-            a->setData(e.command);
-            a->setEnabled(!e.grayed);
-        }
-    }
+    fillContextMenu_(menu);
     // Asked for by the keyboard, the menu opens at the caret.
     const QPoint at = event->reason() == QContextMenuEvent::Keyboard ? viewport()->mapToGlobal(caretRect().bottomLeft())
                                                                      : event->globalPos();
@@ -494,9 +472,10 @@ void KXEdit::contextMenuEvent(QContextMenuEvent* event)
     QAction* chosen = menu.exec(at);
     emit commandHovered(0);
     const int command = chosen ? chosen->data().toInt() : 0;
-    // The shared submenu stays the main menu's.
-    if (popup)
-        popup->setMenu(nullptr);
+    // A submenu lent by the main menu stays the main menu's.
+    for (QAction* a : menu.actions())
+        if (a->menu())
+            a->setMenu(static_cast<QMenu*>(nullptr));
     if (command)
         emit commandChosen(command);
 }
