@@ -3,7 +3,8 @@
 # properties window open, a click on the (blocked) main window leaves the
 # owned window on top of the stacking order. The owned patch windows ask for
 # no minimize box, and minimizing one takes its owner along, so the blocked
-# main window is never left alone on screen.
+# main window is never left alone on screen. The properties window is
+# centred by its whole frame.
 set -euo pipefail
 KESTRIX="$1"
 source "$(dirname "$0")/lib/xvfb.sh"
@@ -72,3 +73,16 @@ props=$(kx_wait_window '^プロパティ$')
 click_menu_bar
 above "$props" "$main" || fail "the properties window went behind the main window"
 echo "properties window stays above its owner: ok"
+
+# The whole window, frame and caption included, is centred on the screen.
+info=$(xwininfo -id "$props")
+x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+w=$(sed -n 's/^ *Width: *//p' <<<"$info")
+h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+read -r fl fr ft fb < <(xprop -id "$props" _NET_FRAME_EXTENTS | sed -n 's/.*= //; s/,//gp')
+[ $((ft > 0)) -eq 1 ] || fail "no frame round the properties window"
+fw=$((w + fl + fr)) fh=$((h + ft + fb))
+[ "$((x - fl)),$((y - ft))" = "$(((1280 - fw) / 2)),$(((1024 - fh) / 2))" ] ||
+    fail "the properties frame ${fw}x$fh at $((x - fl)),$((y - ft)), not centred"
+echo "properties window centred by its frame: ok"

@@ -5,6 +5,7 @@
 
 #include "fakes/temp_dir.h"
 #include "modal_script.h"
+#include "shell/frame_layout.h"
 #include "shell/qt/search_box.h"
 #include "shell/qt/status_bar.h"
 
@@ -188,6 +189,41 @@ TEST(MainWindowDrops, ANameThatIsNotUtf8OpensWithItsBytes)
     EXPECT_TRUE(noMessage.unexpected().empty());
     EXPECT_EQ(s.w.editor().doc.path, path);
     EXPECT_EQ(s.w.editor().doc.length, 3);
+}
+
+// Whether a plain status part shows its whole text: the text starts 5
+// pixels into the part and stops 2 before its edge.
+bool partShowsWholeText(StatusBar* bar, int part)
+{
+    return bar->fontMetrics().horizontalAdvance(bar->partText(part)) + 7 <= bar->partRect(part).width();
+}
+
+TEST(MainWindowStatusParts, TheLongestPositionAndSizeTextsFitWhateverTheFont)
+{
+    test::TempDir dir;
+    ShownMainWindow s(dir.write("a.bin", std::string(4096, 'x')));
+    StatusBar* bar = s.w.statusBarWidget();
+    s.w.runCommand(40025); // select all
+    EXPECT_EQ(bar->partText(1).toStdString(), "00000000-00000FFF 1000(4096)bytes");
+    EXPECT_TRUE(partShowsWholeText(bar, 1));
+    for (int pixels : {0, 20, 28}) {
+        SCOPED_TRACE(pixels);
+        if (pixels) {
+            QFont f = bar->font();
+            f.setPixelSize(pixels);
+            bar->setFont(f);
+        }
+        s.w.resize(s.w.width() + 1, s.w.height()); // the frame lays its parts out again
+        settle();
+        bar->setPartText(1, QString::fromLatin1(kLongestPositionText.data(), qsizetype(kLongestPositionText.size())));
+        bar->setPartText(2, QString::fromLatin1(kLongestSizeText.data(), qsizetype(kLongestSizeText.size())));
+        EXPECT_TRUE(partShowsWholeText(bar, 1));
+        EXPECT_TRUE(partShowsWholeText(bar, 2));
+        // The order holds: part 0, then 1, 2 and 3 ending 16 pixels short.
+        const auto e = bar->partEdges();
+        EXPECT_TRUE(e[0] < e[1] && e[1] < e[2] && e[2] < e[3]);
+        EXPECT_EQ(e[3], s.w.centralWidget()->width() - 16);
+    }
 }
 
 } // namespace

@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSizeGrip>
 
 namespace kx {
@@ -91,24 +90,6 @@ void setPatchWindowIcon(QWidget* window)
 {
     // The program's icon, as the main window has it.
     window->setWindowIcon(programIcon());
-}
-
-void centreOnScreen(QWidget* window)
-{
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    const QSize outer = window->frameGeometry().size();
-    window->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
-}
-
-void showCentred(PatchWindow* window)
-{
-    centreOnScreen(window);
-    window->show();
-    window->centrePending_ = true;
-    centreOnScreen(window);
 }
 
 // An owned window is a dialog of its owner, so that the desktop keeps it
@@ -282,16 +263,6 @@ void PatchWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeBottomRow();
-}
-
-void PatchWindow::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    // The frame is known only once the desktop has put it round the window.
-    if (centrePending_ && frameGeometry().size() != size()) {
-        centrePending_ = false;
-        centreOnScreen(this);
-    }
 }
 
 void PatchWindow::changeEvent(QEvent* event)

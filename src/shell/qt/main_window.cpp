@@ -563,7 +563,7 @@ void MainWindow::layoutChildren()
     const int cx = client->width();
     const int cy = client->height();
     const int sbHeight = status_->preferredHeight();
-    status_->setPartEdges(statusPartEdges(cx, isMaximized()));
+    status_->setPartEdges(statusPartEdges(cx, isMaximized(), status_->partWidths()));
     status_->setGeometry(0, cy - sbHeight, cx, sbHeight);
     // The strip's resize places its right group and the search box.
     strip_->setGeometry(0, 0, cx, kToolbarStripHeight);

@@ -2,6 +2,7 @@
 
 #include "editor/editor.h"
 #include "platform/qt/artwork.h"
+#include "platform/qt/window_centring.h"
 #include "shell/file_properties.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QMimeDatabase>
 #include <QPointer>
-#include <QScreen>
 #include <QStyle>
 
 namespace kx {
@@ -110,12 +110,6 @@ PropertiesWindow::PropertiesWindow(QWidget* owner, const std::string& path, std:
             box->setEnabled(p.boxesEnabled);
         }
     }
-
-    QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
 }
 
 PropertiesWindow::~PropertiesWindow() = default;
@@ -132,7 +126,7 @@ PropertiesWindow* showPropertiesWindow(QWidget* owner, const Editor& ed)
     if (openWindow)
         return openWindow;
     openWindow = new PropertiesWindow(owner, ed.doc.path, ed.doc.length);
-    openWindow->show();
+    showCentred(openWindow);
     return openWindow;
 }
 
