@@ -4,6 +4,7 @@
 
 #include "bench_util.h"
 #include "fakes/scripted_patch_host.h"
+#include "fakes/xorshift.h"
 #include "patch/patch_applier.h"
 #include "patch/patch_format.h"
 #include "patch/patch_maker.h"
@@ -36,11 +37,9 @@ void writeAll(const std::string& path, const std::vector<std::uint8_t>& bytes)
 std::vector<std::uint8_t> changed(const std::vector<std::uint8_t>& bytes, std::uint64_t every, std::uint32_t seed)
 {
     std::vector<std::uint8_t> out = bytes;
-    std::uint64_t x = 0x2545F4914F6CDD1Dull ^ seed;
+    kx::test::Xorshift next(0x2545F4914F6CDD1Dull ^ seed);
     for (std::uint64_t at = 0;;) {
-        x ^= x << 13;
-        x ^= x >> 7;
-        x ^= x << 17;
+        const std::uint64_t x = next();
         at += 1 + x % (2 * every - 1);
         if (at >= out.size())
             break;
@@ -148,12 +147,9 @@ int main()
         bench::figure(name, r, "<=0.5");
     };
     applyFigure("apply-1M-vs-xxd-r");
-    std::uint64_t x = 0x853C49E6748FEA9Bull;
+    kx::test::Xorshift shuffle(0x853C49E6748FEA9Bull);
     for (std::size_t i = entries.size() - 1; i > 0; --i) {
-        x ^= x << 13;
-        x ^= x >> 7;
-        x ^= x << 17;
-        std::swap(entries[i], entries[std::size_t(x % (i + 1))]);
+        std::swap(entries[i], entries[std::size_t(shuffle() % (i + 1))]);
     }
     applyFigure("apply-1M-shuffled-vs-xxd-r");
     return 0;

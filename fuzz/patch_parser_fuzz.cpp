@@ -14,25 +14,28 @@
 
 namespace {
 
-kx::PatchError parse(const std::uint8_t* data, std::size_t size, std::size_t step, kx::PatchSet& out)
-{
-    kx::PatchParser p;
-    p.begin();
-    if (step == 0) {
-        p.feed(data, size);
-    } else {
-        for (std::size_t i = 0; i < size; i += step)
-            p.feed(data + i, std::min(step, size - i));
-    }
-    kx::PatchError e = p.end();
-    out = std::move(p.result());
-    return e;
-}
-
 void check(bool ok)
 {
     if (!ok)
         std::abort();
+}
+
+kx::PatchError parse(const std::uint8_t* data, std::size_t size, std::size_t step, kx::PatchSet& out)
+{
+    kx::PatchParser p;
+    p.begin();
+    kx::PatchError fed = kx::PatchError::None;
+    if (step == 0) {
+        fed = p.feed(data, size);
+    } else {
+        for (std::size_t i = 0; i < size; i += step)
+            fed = p.feed(data + i, std::min(step, size - i));
+    }
+    kx::PatchError e = p.end();
+    // An error met while feeding is the one the end reports.
+    check(fed == kx::PatchError::None || e == fed);
+    out = std::move(p.result());
+    return e;
 }
 
 // Whether the path, joined to a folder and lexically normalised, stays

@@ -58,4 +58,16 @@ inline void removeRange(Document& doc, std::int32_t p, std::int32_t k)
     doc.length -= k;
 }
 
+// Removes `removeCount` bytes at pos and puts `stored` there, with one move
+// of the tail; the storage must already hold the result.
+inline void replaceRange(Document& doc, std::int32_t pos, std::int32_t removeCount, const std::uint8_t* stored,
+                         std::int32_t storedCount)
+{
+    std::uint8_t* b = doc.bytes();
+    std::memmove(b + pos + storedCount, b + pos + removeCount, std::size_t(doc.length - pos - removeCount));
+    if (storedCount > 0)
+        std::memcpy(b + pos, stored, std::size_t(storedCount));
+    doc.length += storedCount - removeCount;
+}
+
 } // namespace kx

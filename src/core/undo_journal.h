@@ -8,6 +8,8 @@
 //   Replacement both: kind pos removeCount storedCount bytes (13 + storedCount)
 //   Deletion    undo: kind pos count bytes           (9 + count)
 //               redo: kind pos count                 (9)
+//   ReplaceAll  both: kind pos hitCount payloadSize payload (13 + payloadSize),
+//               pos the first hit; the payload as core/replace_all.h lays it out
 
 #include "platform/byte_block.h"
 
@@ -17,7 +19,13 @@ namespace kx {
 
 struct Document;
 
-enum RecordKind : std::uint8_t { RecordInsertion = 1, RecordOverwrite = 2, RecordReplacement = 3, RecordDeletion = 4 };
+enum RecordKind : std::uint8_t {
+    RecordInsertion = 1,
+    RecordOverwrite = 2,
+    RecordReplacement = 3,
+    RecordDeletion = 4,
+    RecordReplaceAll = 5,
+};
 
 // A record's head: the kind byte and pos, then one field or two.
 inline constexpr std::int32_t kShortRecordHead = 9;
@@ -57,7 +65,7 @@ struct UndoJournal {
 
 // One record as read back from a stack. The meaning of a and b follows the
 // kind: Insertion and Deletion (count, -), Overwrite (lengthBefore, count),
-// Replacement (removeCount, storedCount).
+// Replacement (removeCount, storedCount), ReplaceAll (hitCount, payloadSize).
 struct JournalRecord {
     std::uint8_t kind = 0;
     std::int32_t pos = 0;

@@ -8,6 +8,7 @@
 #include "editor/edit_refresh.h"
 #include "editor/editor.h"
 #include "editor/journal_records.h"
+#include "editor/out_of_memory.h"
 #include "platform/clipboard.h"
 #include "platform/prompts.h"
 #include "view/caret_selection.h"
@@ -20,13 +21,12 @@
 namespace kx {
 namespace {
 
-bool selectionInFile(const Editor& ed)
+// At least one byte is selected, all of them in the file.
+bool selectedBytesInFile(const Editor& ed)
 {
     const ViewState& v = ed.view;
     return 0 <= v.selectionStart && v.selectionStart < v.selectionEnd && v.selectionEnd <= ed.doc.length;
 }
-
-constexpr char kOutOfMemory[] = "メモリの確保に失敗しました。";
 
 enum class Placed { Yes, NotOpened, NoMemory };
 
@@ -89,7 +89,7 @@ std::optional<std::vector<std::uint8_t>> privateBlockData(const std::vector<std:
 
 bool copySelectionTo(Editor& ed, CopyForm form)
 {
-    if (!ed.clipboard || !selectionInFile(ed))
+    if (!ed.clipboard || !selectedBytesInFile(ed))
         return false;
     Placed placed = Placed::NoMemory;
     try {

@@ -4,6 +4,7 @@
 #include "editor/edit_state.h"
 #include "editor/editor.h"
 #include "editor/journal_records.h"
+#include "editor/out_of_memory.h"
 #include "platform/files.h"
 #include "platform/files_reasons.h"
 #include "view/caret_selection.h"
@@ -17,7 +18,6 @@ namespace kx {
 namespace {
 
 constexpr char kOpenFailed[] = "ファイルオープンに失敗しました。";
-constexpr char kOutOfMemory[] = "メモリの確保に失敗しました。";
 constexpr char kTooLarge[] = "ファイルが大きすぎます。開けるのは 2 GiB 未満のファイルです。";
 constexpr char kReadFailed[] = "読み込み中にエラーが発生しました。";
 constexpr char kSaveFailed[] = "ファイルセーブに失敗しました。";

@@ -6,6 +6,7 @@
 #include "editor/edit_refresh.h"
 #include "editor/editor.h"
 #include "editor/journal_records.h"
+#include "editor/replace_commands.h"
 #include "platform/cp932.h"
 #include "view/caret_selection.h"
 #include "view/view_surface.h"
@@ -32,7 +33,8 @@ bool caretInFile(const Editor& ed)
     return p >= 0 && p <= ed.doc.length;
 }
 
-bool selectionInFile(const Editor& ed)
+// The selection's ends lie in the file; it may be empty.
+bool selectionBoundsInFile(const Editor& ed)
 {
     const ViewState& v = ed.view;
     return 0 <= v.selectionStart && v.selectionStart <= v.selectionEnd && v.selectionEnd <= ed.doc.length;
@@ -63,18 +65,6 @@ void removeSelected(Editor& ed)
     v.setCaretOffset(v.selectionStart);
 }
 
-// Removes `removeCount` bytes at pos and puts `stored` there; the storage
-// must already hold the result.
-void replaceRange(Document& doc, std::int32_t pos, std::int32_t removeCount, const std::uint8_t* stored,
-                  std::int32_t storedCount)
-{
-    std::uint8_t* b = doc.bytes();
-    std::memmove(b + pos + storedCount, b + pos + removeCount, std::size_t(doc.length - pos - removeCount));
-    if (storedCount > 0)
-        std::memcpy(b + pos, stored, std::size_t(storedCount));
-    doc.length += storedCount - removeCount;
-}
-
 bool validRecord(const Editor& ed, const JournalRecord& r)
 {
     if (r.pos < 0 || r.a < 0 || r.pos > ed.doc.length)
@@ -84,6 +74,7 @@ bool validRecord(const Editor& ed, const JournalRecord& r)
     case RecordDeletion: return true;
     case RecordOverwrite: return r.b >= 0;
     case RecordReplacement: return r.b >= 0 && std::int64_t(r.pos) + r.a <= ed.doc.length;
+    case RecordReplaceAll: return r.b >= 0;
     default: return false;
     }
 }
@@ -135,6 +126,7 @@ bool applyUndo(Editor& ed, const JournalRecord& r, int& ownKind)
         caretTo(v, r.pos + r.a, true);
         return true;
     }
+    case RecordReplaceAll: ownKind = repaint::Whole; return applyReplaceAllRecord(ed, r, true);
     default: return false;
     }
 }
@@ -186,6 +178,7 @@ bool applyRedo(Editor& ed, const JournalRecord& r, int& ownKind)
         ownKind = repaint::DeletedSelection;
         return true;
     }
+    case RecordReplaceAll: ownKind = repaint::Whole; return applyReplaceAllRecord(ed, r, false);
     default: return false;
     }
 }
@@ -222,7 +215,7 @@ void typeHexDigit(Editor& ed, int d)
 {
     Document& doc = ed.doc;
     ViewState& v = ed.view;
-    if (doc.editProhibited || !caretInFile(ed) || !selectionInFile(ed))
+    if (doc.editProhibited || !caretInFile(ed) || !selectionBoundsInFile(ed))
         return;
     d &= 0xF;
     if (v.hasSelection()) {
@@ -361,7 +354,7 @@ void typeCharacter(Editor& ed, unsigned ch)
     std::uint8_t lead = 0;
     if (holdLeadByte(ed.view, c, lead))
         return;
-    if (!caretInFile(ed) || !selectionInFile(ed))
+    if (!caretInFile(ed) || !selectionBoundsInFile(ed))
         return;
     std::uint8_t out[2] = {};
     const std::int32_t n = encodeTyped(ed.view.charCodeMode, lead, c, out);
@@ -375,7 +368,7 @@ void typeUnicodeUnits(Editor& ed, std::u16string_view units)
     if (doc.editProhibited || units.empty() || units.size() > 2)
         return;
     v.pendingLeadByte = 0;
-    if (!caretInFile(ed) || !selectionInFile(ed))
+    if (!caretInFile(ed) || !selectionBoundsInFile(ed))
         return;
     std::uint8_t out[4];
     for (std::size_t i = 0; i < units.size(); ++i)
@@ -387,7 +380,7 @@ void deleteAtCaret(Editor& ed, bool backspace)
 {
     Document& doc = ed.doc;
     ViewState& v = ed.view;
-    if (doc.editProhibited || !caretInFile(ed) || !selectionInFile(ed))
+    if (doc.editProhibited || !caretInFile(ed) || !selectionBoundsInFile(ed))
         return;
     const bool selection = v.hasSelection();
     const std::int32_t p = v.caretOffset();

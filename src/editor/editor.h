@@ -33,6 +33,11 @@ struct Editor : ViewContext {
     EditorSink& sink;
     Clipboard* clipboard = nullptr; // null: nothing can be copied or pasted
     SearchHistory searchHistory;
+    // The replace window's two lists and the go-to dialog's, kept as the
+    // search box's list is.
+    SearchHistory replaceFindHistory;
+    SearchHistory replaceWithHistory;
+    SearchHistory gotoHistory;
 };
 
 } // namespace kx

@@ -1,5 +1,6 @@
 #include "editor/journal_records.h"
 
+#include "core/little_endian.h"
 #include "editor/editor.h"
 
 namespace kx {
@@ -26,6 +27,17 @@ void afterUndoPush(Editor& ed)
         ed.journal.redo.clear();
     }
     ed.events().undoStateChanged();
+}
+
+bool pushReplaceAll(JournalStack& stack, std::int32_t pos, std::int32_t count, const std::uint8_t* payload,
+                    std::int32_t payloadSize)
+{
+    std::uint8_t head[kLongRecordHead];
+    head[0] = RecordReplaceAll;
+    writeLe32(head + 1, std::uint32_t(pos));
+    writeLe32(head + 5, std::uint32_t(count));
+    writeLe32(head + 9, std::uint32_t(payloadSize));
+    return pushRecord(stack, head, kLongRecordHead, payload, payloadSize);
 }
 
 } // namespace
@@ -94,6 +106,24 @@ bool pushRedoReplacement(Editor& ed, std::int32_t pos, std::int32_t removeCount,
 bool pushRedoDeletion(Editor& ed, std::int32_t pos, std::int32_t count)
 {
     if (!pushDocumentRecord(ed.journal.redo, ed.doc, RecordDeletion, pos, count, nullptr, pos, 0))
+        return false;
+    ed.events().undoStateChanged();
+    return true;
+}
+
+bool recordReplaceAll(Editor& ed, std::int32_t pos, std::int32_t count, const std::uint8_t* payload,
+                      std::int32_t payloadSize)
+{
+    if (!pushReplaceAll(ed.journal.undo, pos, count, payload, payloadSize))
+        return false;
+    afterUndoPush(ed);
+    return true;
+}
+
+bool pushRedoReplaceAll(Editor& ed, std::int32_t pos, std::int32_t count, const std::uint8_t* payload,
+                        std::int32_t payloadSize)
+{
+    if (!pushReplaceAll(ed.journal.redo, pos, count, payload, payloadSize))
         return false;
     ed.events().undoStateChanged();
     return true;

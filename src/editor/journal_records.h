@@ -23,6 +23,14 @@ bool pushRedoOverwrite(Editor& ed, std::int32_t pos, std::int32_t count); // cur
 bool pushRedoReplacement(Editor& ed, std::int32_t pos, std::int32_t removeCount, std::int32_t storedCount);
 bool pushRedoDeletion(Editor& ed, std::int32_t pos, std::int32_t count);
 
+// A replace-all: its head (the first hit, the hit count) and payload, onto
+// the undo stack as recordInsertion and the others push, or onto the redo
+// stack by an undo.
+bool recordReplaceAll(Editor& ed, std::int32_t pos, std::int32_t count, const std::uint8_t* payload,
+                      std::int32_t payloadSize);
+bool pushRedoReplaceAll(Editor& ed, std::int32_t pos, std::int32_t count, const std::uint8_t* payload,
+                        std::int32_t payloadSize);
+
 // Empties both stacks and gives their blocks back their first size.
 void emptyJournal(Editor& ed);
 

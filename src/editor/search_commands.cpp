@@ -33,15 +33,53 @@ std::string searchBytes(const std::string& utf8)
     return bytes;
 }
 
+void scrollCaretIntoView(Editor& ed)
+{
+    ViewState& v = ed.view;
+    if (v.caretRow < v.topRow || v.caretRow >= v.topRow + visibleRows(ed) - 1) {
+        v.topRow = v.caretRow;
+        clampTopRow(ed);
+        if (ed.surface)
+            ed.surface->setVerticalPosition(v.topRow);
+    }
+}
+
+enum class Direction { Next, Previous, FromTop };
+
+void runSearch(Editor& ed, const std::string& text, Direction direction)
+{
+    if (ed.searchMethod == SearchJump) {
+        jumpToAddress(ed, text);
+        return;
+    }
+    if (text.empty())
+        return;
+    ed.searchHistory.remember(text);
+    bool unencodable = false;
+    const std::optional<SearchPattern> p = searchPatternOf(text, ed.searchMethod, ed.view.charCodeMode, unencodable);
+    if (unencodable)
+        ed.prompts.beep();
+    if (!p)
+        return;
+    const std::int64_t caret = ed.view.caretOffset();
+    std::int64_t hit;
+    switch (direction) {
+    case Direction::Next: hit = searchForward(ed.doc.bytes(), ed.doc.length, *p, caret + 1); break;
+    case Direction::FromTop: hit = searchForward(ed.doc.bytes(), ed.doc.length, *p, 0); break;
+    default: hit = searchBackward(ed.doc.bytes(), ed.doc.length, *p, caret - 1); break;
+    }
+    if (hit < 0) {
+        ed.prompts.beep();
+        return;
+    }
+    moveToRange(ed, std::int32_t(hit), p->size());
+}
+
+} // namespace
+
 // A string search text character by character: its code-page bytes, at most
 // 255 of them, and the UTF-16 units the Unicode mode searches for (those of
 // the code page's own characters read back through it, as typing does).
-struct StringText {
-    std::string bytes;
-    std::u16string units;
-    bool outsideCodePage = false; // a character the code page has no form for
-};
-
 StringText readStringText(const std::string& utf8)
 {
     StringText out;
@@ -66,72 +104,34 @@ StringText readStringText(const std::string& utf8)
     return out;
 }
 
-void scrollCaretIntoView(Editor& ed)
+std::optional<SearchPattern> searchPatternOf(const std::string& text, std::int32_t method, std::int32_t charCodeMode,
+                                             bool& unencodable)
 {
-    ViewState& v = ed.view;
-    if (v.caretRow < v.topRow || v.caretRow >= v.topRow + visibleRows(ed) - 1) {
-        v.topRow = v.caretRow;
-        clampTopRow(ed);
-        if (ed.surface)
-            ed.surface->setVerticalPosition(v.topRow);
+    unencodable = false;
+    if (method == SearchHexData)
+        return buildPattern(searchBytes(text), method, charCodeMode);
+    const StringText st = readStringText(text);
+    if (charCodeMode == CharCodeUnicode)
+        return unicodePattern(st.units);
+    if (st.outsideCodePage) {
+        // No byte stands for it; a stand-in would find something else.
+        unencodable = true;
+        return std::nullopt;
     }
+    return buildPattern(st.bytes, method, charCodeMode);
 }
 
-void showHit(Editor& ed, std::int32_t h, std::int32_t m)
+void moveToRange(Editor& ed, std::int32_t start, std::int32_t count)
 {
     ViewState& v = ed.view;
     if (ed.surface)
         ed.surface->takeFocus();
-    v.setCaretOffset(h);
-    v.selectionAnchor = h + m;
+    v.setCaretOffset(start);
+    v.selectionAnchor = start + count;
     updateSelectionAs(ed, true);
     scrollCaretIntoView(ed);
     refreshView(ed, repaint::Whole);
 }
-
-enum class Direction { Next, Previous, FromTop };
-
-void runSearch(Editor& ed, const std::string& text, Direction direction)
-{
-    if (ed.searchMethod == SearchJump) {
-        jumpToAddress(ed, text);
-        return;
-    }
-    if (text.empty())
-        return;
-    ed.searchHistory.remember(text);
-    std::optional<SearchPattern> p;
-    if (ed.searchMethod == SearchHexData) {
-        p = buildPattern(searchBytes(text), ed.searchMethod, ed.view.charCodeMode);
-    } else {
-        const StringText st = readStringText(text);
-        if (ed.view.charCodeMode == CharCodeUnicode) {
-            p = unicodePattern(st.units);
-        } else if (st.outsideCodePage) {
-            // No byte stands for it; a stand-in would find something else.
-            ed.prompts.beep();
-            return;
-        } else {
-            p = buildPattern(st.bytes, ed.searchMethod, ed.view.charCodeMode);
-        }
-    }
-    if (!p)
-        return;
-    const std::int64_t caret = ed.view.caretOffset();
-    std::int64_t hit;
-    switch (direction) {
-    case Direction::Next: hit = searchForward(ed.doc.bytes(), ed.doc.length, *p, caret + 1); break;
-    case Direction::FromTop: hit = searchForward(ed.doc.bytes(), ed.doc.length, *p, 0); break;
-    default: hit = searchBackward(ed.doc.bytes(), ed.doc.length, *p, caret - 1); break;
-    }
-    if (hit < 0) {
-        ed.prompts.beep();
-        return;
-    }
-    showHit(ed, std::int32_t(hit), p->size());
-}
-
-} // namespace
 
 void searchNext(Editor& ed, const std::string& text) { runSearch(ed, text, Direction::Next); }
 

@@ -5,6 +5,7 @@
 #include "patch/patch_files.h"
 #include "patch/patch_parser.h"
 #include "patch/patch_progress.h"
+#include "patch/patch_text_source.h"
 #include "patch/same_path.h"
 #include "patch/target_name.h"
 #include "platform/ascii.h"
@@ -15,6 +16,8 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
+#include <memory>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,8 +26,6 @@
 
 namespace kx {
 namespace {
-
-constexpr std::size_t kPatchBlock = 2048;
 
 const char kCannotOpen[] = "\r\n書き換え対象ファイルが開けません。";
 const char kCannotBackUp[] = "\r\nこのファイルのバックアップが取れません。";
@@ -41,7 +42,10 @@ std::string samePathKey(std::string path)
 
 class Run {
 public:
-    Run(PatchHost& host, const ApplyRequest& request) : host_(host), request_(request) {}
+    Run(PatchHost& host, const ApplyRequest& request, ApplyReport& report)
+        : host_(host), request_(request), report_(report)
+    {
+    }
     PatchOutcome go();
 
 private:
@@ -67,11 +71,12 @@ private:
     PatchOutcome compare();
     bool checkBeforeWriting();
     bool findBackupFolder(UniqueFd& folder);
-    bool backUp();
+    PatchOutcome backUp();
     PatchOutcome write();
 
     PatchHost& host_;
     const ApplyRequest& request_;
+    ApplyReport& report_;
     std::string targetFolder_;
     std::string backupFolder_;
     UniqueFd targetDir_;
@@ -102,39 +107,12 @@ PatchOutcome Run::read()
     };
     static const std::uint8_t kEnd = 0; // the NUL that ends a direct-input text
 
+    std::unique_ptr<PatchTextSource> source;
     if (request_.directInput) {
-        // The whole text as one block, however long, with the NUL that ends it.
-        const std::string_view text = *request_.directInput;
-        parser.feed(text);
-        PatchOutcome o = fed(parser.feed(&kEnd, 1), text.size() + 1, text.size() + 1);
-        if (o != PatchOutcome::Completed)
-            return o;
+        source = std::make_unique<DirectTextSource>(*request_.directInput);
     } else if (request_.directInputFd >= 0) {
-        // A stream is fed in blocks as it arrives, as a file is: it is never
-        // held whole, and a format error ends reading at once.
-        const int in = request_.directInputFd;
-        struct stat st {};
-        const std::uint64_t total =
-            ::fstat(in, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 ? std::uint64_t(st.st_size) + 1 : 0;
-        std::uint8_t block[kPatchBlock];
-        std::uint64_t done = 0;
-        for (;;) {
-            const ssize_t n = ::read(in, block, sizeof block);
-            if (n < 0 && errno == EINTR) {
-                if (!keepGoing())
-                    return PatchOutcome::Cancelled;
-                continue;
-            }
-            if (n < 0)
-                return fail(readFailed);
-            const bool last = n == 0;
-            done += last ? 1 : std::uint64_t(n);
-            PatchOutcome o = fed(last ? parser.feed(&kEnd, 1) : parser.feed(block, std::size_t(n)), done, total);
-            if (o != PatchOutcome::Completed)
-                return o;
-            if (last)
-                break;
-        }
+        // A format error ends reading at once, before the rest arrives.
+        source = std::make_unique<StreamSource>(request_.directInputFd, [this] { return keepGoing(); });
     } else {
         UniqueFd fd = files::openRegularFile(field, O_RDONLY);
         if (!fd.valid())
@@ -144,16 +122,27 @@ PatchOutcome Run::read()
             return fail(field + "\r\nパッチファイルのサイズが取得できません。");
         if (*size == 0)
             return fail(field + "\r\nパッチファイルのサイズが0です。");
-        std::uint8_t block[kPatchBlock];
-        for (std::uint64_t done = 0; done < *size;) {
-            const std::size_t n = std::size_t(std::min<std::uint64_t>(*size - done, kPatchBlock));
-            if (!files::readFully(fd.get(), block, n))
-                return fail(readFailed);
-            done += n;
-            PatchOutcome o = fed(parser.feed(block, n), done, *size);
-            if (o != PatchOutcome::Completed)
-                return o;
-        }
+        source = std::make_unique<FileSource>(std::move(fd), *size);
+    }
+    std::uint64_t done = 0;
+    for (;;) {
+        PatchBlock block;
+        const BlockRead got = source->next(block);
+        if (got == BlockRead::Cancelled)
+            return PatchOutcome::Cancelled;
+        if (got == BlockRead::Failed)
+            return fail(readFailed);
+        // Once the parser has met an error it ignores what follows and
+        // answers that error again, so the NUL's answer covers the text's.
+        PatchError e = parser.feed(block.data, block.size);
+        if (block.endsWithNul)
+            e = parser.feed(&kEnd, 1);
+        done += block.size + (block.endsWithNul ? 1 : 0);
+        PatchOutcome o = fed(e, done, source->total());
+        if (o != PatchOutcome::Completed)
+            return o;
+        if (block.last)
+            break;
     }
     if (PatchError e = parser.end(); e != PatchError::None)
         return fail(patchErrorMessage(e, field));
@@ -274,7 +263,9 @@ bool Run::findBackupFolder(UniqueFd& folder)
     return true;
 }
 
-bool Run::backUp()
+// Every copy is whole and synced under its name, and so are the folders
+// that lead to it, before the first byte of any target is written.
+PatchOutcome Run::backUp()
 {
     // The folder without its final "/"; the root itself only has to be listable.
     // An empty or "\" field names no folder, so it is not taken for the root.
@@ -292,16 +283,35 @@ bool Run::backUp()
     } else if (files::ensureFolderPath(folder)) {
         dir = openFolder(folder);
     }
-    if (!dir.valid())
-        return error((root ? std::string("/") : folder) + "\r\nバックアップディレクトリを作成できません。");
+    if (!dir.valid()) {
+        error((root ? std::string("/") : folder) + "\r\nバックアップディレクトリを作成できません。");
+        return PatchOutcome::Failed;
+    }
+    std::vector<UniqueFd> folders; // each copy's folder, synced once all copies are in
+    const std::function<bool()> goOn = [this] { return keepGoing(); };
     for (std::size_t t = 0; t < set_.targets.size(); ++t) {
         const std::string& sub = subPaths_[t];
         // A name with folders is copied into the same folders of the backup.
-        const UniqueFd into = makeFoldersBeneath(dir.get(), folderOfPath(sub));
-        if (!into.valid() || !copyForBackup(targetDir_.get(), sub, into.get(), std::string(lastName(sub))))
-            return error(targetFolder_ + sub + kCannotBackUp);
+        UniqueFd into = makeFoldersBeneath(dir.get(), folderOfPath(sub));
+        const CopyResult copied =
+            into.valid() ? copyForBackup(targetDir_.get(), sub, into.get(), std::string(lastName(sub)), goOn)
+                         : CopyResult::Failed;
+        if (copied == CopyResult::Stopped)
+            return PatchOutcome::Cancelled;
+        if (copied == CopyResult::Failed) {
+            error(targetFolder_ + sub + kCannotBackUp);
+            return PatchOutcome::Failed;
+        }
+        folders.push_back(std::move(into));
     }
-    return true;
+    std::set<std::pair<dev_t, ino_t>> synced;
+    for (std::size_t t = 0; t < folders.size(); ++t) {
+        if (!syncFolderAndAbove(folders[t].get(), synced)) {
+            error(targetFolder_ + subPaths_[t] + kCannotBackUp);
+            return PatchOutcome::Failed;
+        }
+    }
+    return PatchOutcome::Completed;
 }
 
 PatchOutcome Run::write()
@@ -312,6 +322,8 @@ PatchOutcome Run::write()
     for (std::size_t t = 0; t < set_.targets.size(); ++t) {
         const std::string path = targetFolder_ + subPaths_[t];
         const std::string writeFailed = path + "\r\n書き換え対象ファイルへの書き込みに失敗しました。";
+        report_.targets.push_back({path, 0, set_.targets[t].count, 0});
+        TargetWritten& done = report_.targets.back();
         UniqueFd fd = openTarget(t, O_RDWR);
         struct stat st {};
         if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || isReadOnlyMode(st.st_mode))
@@ -324,16 +336,20 @@ PatchOutcome Run::write()
         if (!order)
             return fail(patchErrorMessage(PatchError::NoMemory, request_.patchPath));
         for (const std::uint32_t index : *order) {
-            const PatchEntry& e = set_.entries[index];
-            if (!window.writeByte(e.address, e.after))
-                return fail(writeFailed);
-            progress.show(++written, all);
+            // A stop is looked for before each write, so that one asked for
+            // during the backups leaves every target untouched.
             if (!keepGoing()) {
                 // What was written so far stays written.
                 if (!window.flush())
                     return fail(writeFailed);
                 return PatchOutcome::Cancelled;
             }
+            const PatchEntry& e = set_.entries[index];
+            if (!window.writeByte(e.address, e.after))
+                return fail(writeFailed);
+            ++done.written;
+            done.lastAddress = e.address;
+            progress.show(++written, all);
         }
         if (!window.flush())
             return fail(writeFailed);
@@ -401,8 +417,11 @@ PatchOutcome Run::go()
                          MbYesNo | MbIconWarning | MbDefButton2) != Answer::Yes)
         return PatchOutcome::Declined;
 
-    if (request_.backup && !backUp())
-        return PatchOutcome::Failed;
+    if (request_.backup) {
+        o = backUp();
+        if (o != PatchOutcome::Completed)
+            return o;
+    }
     o = write();
     if (o != PatchOutcome::Completed)
         return o;
@@ -414,6 +433,26 @@ PatchOutcome Run::go()
 
 } // namespace
 
+std::string stoppedTargetsText(const ApplyReport& report)
+{
+    std::string lines;
+    for (const TargetWritten& t : report.targets) {
+        if (t.written == 0)
+            continue;
+        char counts[96];
+        if (t.written == t.count)
+            std::snprintf(counts, sizeof counts, ": 全%u個のパッチ", unsigned(t.count));
+        else
+            std::snprintf(counts, sizeof counts, ": %u個中%u個のパッチ(アドレス %08X まで)", unsigned(t.count),
+                          unsigned(t.written), unsigned(t.lastAddress));
+        lines += "・" + t.path + counts + "\r\n";
+    }
+    if (lines.empty())
+        return "書き換え対象ファイルは変更されていません。";
+    return "次の書き換え対象ファイルが書き換えられています:\r\n" + lines +
+           "これ以外の書き換え対象ファイルは変更されていません。";
+}
+
 std::string patchFolderForm(std::string folder)
 {
     if (!folder.empty() && folder.back() == '\\')
@@ -423,11 +462,14 @@ std::string patchFolderForm(std::string folder)
     return folder;
 }
 
-PatchOutcome applyPatch(PatchHost& host, const ApplyRequest& request)
+PatchOutcome applyPatch(PatchHost& host, const ApplyRequest& request, ApplyReport* report)
 {
+    ApplyReport ignored;
+    ApplyReport& into = report ? *report : ignored;
+    into = ApplyReport();
     PatchOutcome outcome;
     {
-        Run run(host, request);
+        Run run(host, request, into);
         outcome = run.go();
     } // the tables and any file still open go here
     host.setTitle("パッチファイル実行");

@@ -5,9 +5,11 @@
 
 #include "patch/patch_host.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kx {
 
@@ -28,7 +30,24 @@ struct ApplyRequest {
     bool keepTimeStamp = true; // PatExeKeepTimeStamp
 };
 
-PatchOutcome applyPatch(PatchHost& host, const ApplyRequest& request);
+// How far the write step got with one target, for a caller that reports a
+// stop. Entries are written front to back by address.
+struct TargetWritten {
+    std::string path;              // as the messages name it
+    std::uint32_t written = 0;     // entries written
+    std::uint32_t count = 0;       // entries of the target in all
+    std::uint32_t lastAddress = 0; // of the last entry written
+};
+struct ApplyReport {
+    std::vector<TargetWritten> targets; // each target the write step reached, in patch order
+};
+
+// Runs the whole operation; `report`, when given, learns what was written.
+PatchOutcome applyPatch(PatchHost& host, const ApplyRequest& request, ApplyReport* report = nullptr);
+
+// What a stopped run says of the targets: untouched, or which of them hold
+// which entries ("\r\n" breaks lines).
+std::string stoppedTargetsText(const ApplyReport& report);
 
 // A folder field as the engine joins names to it: ending in one "/" (a
 // final "\" is taken as the separator); an empty folder gives "/".

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,34 +29,96 @@ LocalTime toLocalTime(const timespec& t)
     return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-bool copyForBackup(int fromFolder, const std::string& from, int toFolder, const std::string& to)
+namespace {
+
+// A sync failed in a way that means the data may not have reached the disk;
+// other failures (a file system that does not sync folders) are no loss.
+bool syncLost() { return errno == EIO || errno == ENOSPC || errno == EDQUOT; }
+
+// Creates a new hidden file for the copy of `to` in `folder`, answering its
+// name in `name`.
+UniqueFd createTemporary(int folder, const std::string& to, std::string& name)
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const std::string pattern = files::decoratedName(".", to, ".kestrix-backup");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[6] = {};
+        if (::getrandom(random, sizeof random, 0) != ssize_t(sizeof random))
+            random[0] = static_cast<unsigned char>(attempt);
+        name = pattern;
+        for (std::size_t k = 0; k < sizeof random; ++k)
+            name[name.size() - sizeof random + k] = kLetters[random[k] % (sizeof kLetters - 1)];
+        UniqueFd fd(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (fd.valid() || errno != EEXIST)
+            return fd;
+    }
+    return UniqueFd();
+}
+
+} // namespace
+
+CopyResult copyForBackup(int fromFolder, const std::string& from, int toFolder, const std::string& to,
+                         const std::function<bool()>& goOn)
 {
     UniqueFd in = openRegularBeneath(fromFolder, from, O_RDONLY);
     struct stat src {};
     if (!in.valid() || ::fstat(in.get(), &src) != 0)
-        return false;
-    // Not truncated at the open: what is there is looked at first.
-    UniqueFd out = openRegularBeneath(toFolder, to, O_WRONLY | O_CREAT, 0600);
+        return CopyResult::Failed;
+    // What stands under the name is looked at, never opened: a link there
+    // is refused, not followed.
     struct stat dst {};
-    if (!out.valid() || ::fstat(out.get(), &dst) != 0)
-        return false;
-    if ((dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) || isReadOnlyMode(dst.st_mode) ||
-        ::ftruncate(out.get(), 0) != 0)
-        return false;
+    if (::fstatat(toFolder, to.c_str(), &dst, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!S_ISREG(dst.st_mode) || (dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) ||
+            isReadOnlyMode(dst.st_mode))
+            return CopyResult::Failed;
+    } else if (errno != ENOENT) {
+        return CopyResult::Failed;
+    }
+    std::string temporary;
+    UniqueFd out = createTemporary(toFolder, to, temporary);
+    if (!out.valid())
+        return CopyResult::Failed;
+    CopyResult result = CopyResult::Done;
     std::vector<std::uint8_t> buffer(1 << 20);
-    for (;;) {
+    for (std::uint64_t copied = 0;;) {
+        // Asked between blocks only: a small file is copied without a pump.
+        if (copied > 0 && copied < std::uint64_t(src.st_size) && goOn && !goOn()) {
+            result = CopyResult::Stopped;
+            break;
+        }
         const ssize_t n = files::readSome(in.get(), buffer.data(), buffer.size());
-        if (n < 0)
-            return false;
         if (n == 0)
             break;
-        if (!files::writeFully(out.get(), buffer.data(), std::size_t(n)))
-            return false;
+        if (n < 0 || !files::writeFully(out.get(), buffer.data(), std::size_t(n))) {
+            result = CopyResult::Failed;
+            break;
+        }
+        copied += std::uint64_t(n);
     }
-    const timespec times[2] = {src.st_atim, src.st_mtim};
-    bool ok = ::fchmod(out.get(), src.st_mode & 07777) == 0;
-    ok = ::futimens(out.get(), times) == 0 && ok;
-    return out.close() && ok;
+    if (result == CopyResult::Done) {
+        const timespec times[2] = {src.st_atim, src.st_mtim};
+        if (::fchmod(out.get(), src.st_mode & 07777) != 0 || ::futimens(out.get(), times) != 0 ||
+            ::fsync(out.get()) != 0 || !out.close() ||
+            ::renameat(toFolder, temporary.c_str(), toFolder, to.c_str()) != 0)
+            result = CopyResult::Failed;
+    }
+    if (result != CopyResult::Done)
+        (void)::unlinkat(toFolder, temporary.c_str(), 0);
+    return result;
+}
+
+bool syncFolderAndAbove(int folder, std::set<std::pair<dev_t, ino_t>>& synced)
+{
+    UniqueFd at(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    while (at.valid()) {
+        struct stat st {};
+        if (::fstat(at.get(), &st) != 0 || !synced.emplace(st.st_dev, st.st_ino).second)
+            return true;
+        if (::fsync(at.get()) != 0 && syncLost())
+            return false;
+        at = UniqueFd(::openat(at.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
+    return true; // a folder above that cannot be opened is not ours to sync
 }
 
 namespace {

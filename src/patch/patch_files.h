@@ -8,8 +8,12 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
+#include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace kx {
@@ -21,11 +25,26 @@ std::optional<std::uint64_t> fileSize(int fd);
 
 LocalTime toLocalTime(const timespec& t);
 
-// Copies the file `from` below `fromFolder` to `to` below `toFolder`, neither
-// through a link, replacing an existing copy, with its permission bits and
-// last-write time. Refuses when `to` is `from` itself under another name
-// (which would truncate the original), is read-only, or is no regular file.
-bool copyForBackup(int fromFolder, const std::string& from, int toFolder, const std::string& to);
+enum class CopyResult { Done, Failed, Stopped };
+
+// Copies the file `from` below `fromFolder` to the name `to` in `toFolder`,
+// neither through a link, with its permission bits and last-write time. The
+// copy is written under a hidden temporary name beside it
+// (".NAME.kestrix-backup-XXXXXX"), synced, and only then renamed over `to`:
+// a copy under its name is always whole, and an earlier one stays until it
+// is replaced whole. Refuses when `to` is `from` itself under another name,
+// is read-only, or is no regular file. `goOn` is asked between blocks of a
+// megabyte; false
+// stops the copy (Stopped) and leaves `to` as it was. The folder's own entry
+// is for the caller to sync (syncFolderAndAbove).
+CopyResult copyForBackup(int fromFolder, const std::string& from, int toFolder, const std::string& to,
+                         const std::function<bool()>& goOn = {});
+
+// Syncs the open folder `folder` and each folder above it up to the root,
+// so that the names leading to a new file survive a crash. A folder whose
+// identity is in `synced` ends the walk (those above it were synced with
+// it). False when a sync reports that the data may not be on the disk.
+bool syncFolderAndAbove(int folder, std::set<std::pair<dev_t, ino_t>>& synced);
 
 // Byte access to an open target through a window of its content, so that a
 // patch of a million entries costs a few thousand system calls instead of

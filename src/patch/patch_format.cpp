@@ -1,8 +1,15 @@
 #include "patch/patch_format.h"
 
+#include "patch/control_text.h"
+
 #include <cstdio>
 
 namespace kx {
+
+bool patchCanCarryName(std::string_view name)
+{
+    return !name.empty() && name.size() <= kMaxPatchNameLength && name.front() != ' ' && !holdsControlCharacter(name);
+}
 
 std::string formatPatchHeader(std::string_view name, std::uint32_t size, const LocalTime& t)
 {

@@ -39,6 +39,11 @@ struct LocalTime {
     int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;
 };
 
+// Whether a FILENAME line reads back as `name`: a line break ends it, the
+// reader skips the blanks before it, and a control character in a name is
+// refused before it could reach a terminal or a patch.
+bool patchCanCarryName(std::string_view name);
+
 // The five header lines naming one target. The size is printed unsigned:
 // files of 2 GiB and more would otherwise show a negative size.
 std::string formatPatchHeader(std::string_view name, std::uint32_t size, const LocalTime& lastWrite);

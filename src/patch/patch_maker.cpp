@@ -33,6 +33,9 @@ constexpr std::size_t kBlockText = kBlock * kMaxPatchLineLength;
 constexpr std::size_t kGather = 1 << 20;
 
 const char kDuplicate[] = "ファイル名が重複しています。\r\n変更してください。";
+const char kNameNotCarried[] =
+    "\r\nこのファイル名はパッチファイルに書けません(改行などの制御文字か、先頭の空白を含んでいます)。"
+    "\r\nファイル名を変更してください。";
 const char kReadFailed[] = "ファイルの読み取りに失敗しました";
 const char kWriteFailed[] = "ファイルの書き込みに失敗しました";
 
@@ -199,6 +202,7 @@ public:
     {
     }
     PatchOutcome go();
+    std::uint32_t entries() const { return total_; }
 
 private:
     // Shows the message and ends the run as failed.
@@ -404,12 +408,17 @@ PatchOutcome Maker::go()
     if (!namesDistinct())
         return fail(kDuplicate, MbIconWarning);
     PatchOutcome o = openInputs();
+    // The before file's name goes into the FILENAME line; one that would not
+    // read back as itself (a line break would even add entries) is refused
+    // before any question or file is made.
+    const std::string_view targetName = lastName(request_.beforePath, "/\\");
+    if (o == PatchOutcome::Completed && !patchCanCarryName(targetName))
+        return fail(request_.beforePath + kNameNotCarried, MbIconWarning);
     if (o == PatchOutcome::Completed)
         o = checkSizes();
     if (o != PatchOutcome::Completed)
         return o;
-    const std::string header =
-        formatPatchHeader(lastName(request_.beforePath, "/\\"), beforeSize_, toLocalTime(modified_));
+    const std::string header = formatPatchHeader(targetName, beforeSize_, toLocalTime(modified_));
     o = startPatchFile(header);
     if (o != PatchOutcome::Completed)
         return o;
@@ -428,6 +437,13 @@ PatchOutcome Maker::go()
 
 } // namespace
 
-PatchOutcome makePatch(PatchHost& host, const MakeRequest& request) { return Maker(host, request).go(); }
+PatchOutcome makePatch(PatchHost& host, const MakeRequest& request, std::uint32_t* entriesWritten)
+{
+    Maker maker(host, request);
+    const PatchOutcome o = maker.go();
+    if (entriesWritten)
+        *entriesWritten = maker.entries();
+    return o;
+}
 
 } // namespace kx

@@ -26,6 +26,8 @@ struct MakeRequest {
     std::string patchPath; // looked at in create mode only
 };
 
-PatchOutcome makePatch(PatchHost& host, const MakeRequest& request);
+// `entriesWritten`, when given, learns how many entries the patch file (or
+// the preview) holds when the run ends, a stopped one included.
+PatchOutcome makePatch(PatchHost& host, const MakeRequest& request, std::uint32_t* entriesWritten = nullptr);
 
 } // namespace kx

@@ -32,8 +32,8 @@ public:
     void begin();
     // Answers the first error met so far; once there is one, further blocks
     // are ignored.
-    PatchError feed(const std::uint8_t* data, std::size_t size);
-    PatchError feed(std::string_view text)
+    [[nodiscard]] PatchError feed(const std::uint8_t* data, std::size_t size);
+    [[nodiscard]] PatchError feed(std::string_view text)
     {
         return feed(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     }

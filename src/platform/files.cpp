@@ -51,9 +51,8 @@ std::string folderOf(const std::string& path)
 
 std::string baseOf(const std::string& path) { return std::string(lastName(path)); }
 
-// A name for a file of ours beside `base`: `lead` + base + `tag` +
-// "-XXXXXX" for mkostemp. A long base is cut (at a character boundary, so
-// the name stays UTF-8) to keep the whole within NAME_MAX.
+} // namespace
+
 std::string decoratedName(const char* lead, const std::string& base, const char* tag)
 {
     const std::size_t room = std::string_view(lead).size() + std::string_view(tag).size() + 7;
@@ -63,6 +62,8 @@ std::string decoratedName(const char* lead, const std::string& base, const char*
     }
     return lead + base.substr(0, keep) + tag + "-XXXXXX";
 }
+
+namespace {
 
 void syncFolder(const std::string& folder)
 {

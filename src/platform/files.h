@@ -128,6 +128,11 @@ bool isReadOnly(const std::string& path);
 // `newFileMode` less the umask. Any failure leaves the old file as it was.
 bool writeWholeFile(const std::string& path, const std::uint8_t* data, std::size_t size, unsigned newFileMode = 0666);
 
+// A name for a file of ours beside `base`: `lead` + base + `tag` +
+// "-XXXXXX" for mkostemp. A long base is cut (at a character boundary, so
+// the name stays UTF-8) to keep the whole within NAME_MAX.
+std::string decoratedName(const char* lead, const std::string& base, const char* tag);
+
 // True when reaching `path` would follow a symbolic link that stands in a
 // sticky folder everyone may write to (as /tmp) and belongs neither to us
 // nor to that folder's owner: another user may have planted it there to

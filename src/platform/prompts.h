@@ -42,6 +42,9 @@ struct FileDialogRequest {
     std::string filterPattern = std::string(1, '*'); // the pattern every file matches
     // Save dialog: asked on OK with the chosen path; false keeps the dialog open.
     std::function<bool(const std::string&)> acceptChosen;
+    // A MIME type the first filter also holds files to by their content
+    // (where the desktop knows the type); empty: the pattern alone.
+    std::string filterMimeType;
     // Filters offered after the first one: text and pattern.
     std::vector<std::pair<std::string, std::string>> moreFilters;
     std::string title;       // empty: the dialog's own

@@ -59,6 +59,8 @@ inline constexpr int Checksums = 40120;
 inline constexpr int ShowInspector = 40121;
 inline constexpr int InspectorOnLeft = 40122;
 inline constexpr int InspectorBigEndian = 40123;
+inline constexpr int Replace = 40210; // the replace window
+inline constexpr int GoTo = 40211;    // the go-to dialog
 // The search box, whose list choice arrives as a command of its own.
 inline constexpr int SearchBoxControl = 1005;
 

@@ -67,10 +67,11 @@ std::vector<MenuBarMenu> makeMenuBar()
         {"検索(&S)",
          {item(cmd::FindNext, "次を検索(&N)\tF3", true), item(cmd::FindPrevious, "前を検索(&P)\tShift+F3", true),
           item(cmd::FindFromTop, "先頭から検索(&T)\tCtrl+F3", true), separator(),
-          popup("検索方法", {radioItem(cmd::SearchMethodString, "文字列検索(&S)"),
-                             radioItem(cmd::SearchMethodExactCase, "文字列検索(英字大小区別)(&A)"),
-                             radioItem(cmd::SearchMethodData, "データ検索(&D)"),
-                             radioItem(cmd::SearchMethodJump, "ジャンプ(&J)")})}},
+          popup("検索方法",
+                {radioItem(cmd::SearchMethodString, "文字列検索(&S)"),
+                 radioItem(cmd::SearchMethodExactCase, "文字列検索(英字大小区別)(&A)"),
+                 radioItem(cmd::SearchMethodData, "データ検索(&D)"), radioItem(cmd::SearchMethodJump, "ジャンプ(&J)")}),
+          separator(), item(cmd::Replace, "置換(&R)...\tCtrl+H"), item(cmd::GoTo, "移動(&G)...\tCtrl+G")}},
         {"設定(&C)",
          {popup("文字コード(&C)",
                 {radioItem(cmd::CharCodeAscii, "&ASCII"), radioItem(cmd::CharCodeShiftJis, "&Shift-JIS"),
@@ -139,6 +140,8 @@ const std::map<int, const char*>& helpTexts()
         {cmd::RecentFile3, "指定のファイルを開く"},
         {cmd::RecentFile4, "指定のファイルを開く"},
         {cmd::Checksums, "選択範囲(選択がなければファイル全体)のチェックサムとハッシュ値を計算"},
+        {cmd::Replace, "文字列やデータを検索して置換"},
+        {cmd::GoTo, "指定の位置へ移動、または範囲を選択"},
     };
     return texts;
 }
@@ -162,6 +165,8 @@ std::vector<Accelerator> makeAccelerators()
         {AcceleratorKey{kKeyF3, false, true, false}, cmd::FindPrevious, true, true},
         {ctrl(kKeyF3), cmd::FindFromTop, true, true},
         {AcceleratorKey{kKeyReturn, false, false, true}, cmd::Properties, true, true},
+        {ctrl('H'), cmd::Replace, true, true},
+        {ctrl('G'), cmd::GoTo, true, true},
     };
 }
 

@@ -40,7 +40,7 @@ std::vector<MenuEntry> fileMenuEntries(const MenuModel& model);
 inline constexpr int kCopyAsTextPosition = 5;
 
 // The status bar's text for a command: its help text, or " " (one space)
-// for an id outside 40001-40045.
+// for an id outside 40001-40045 and the added commands.
 std::string menuHelpText(int command);
 
 // The keys of the accelerator tables as virtual keys: letters by their

@@ -2,6 +2,7 @@
 
 #include "editor/editor.h"
 #include "platform/files.h"
+#include "platform/mime_types.h"
 #include "platform/prompts.h"
 
 #include <string_view>
@@ -67,6 +68,7 @@ std::string desktopEntryText(const std::string& executable)
     text += "[Desktop Entry]\n";
     text += "Type=Application\n";
     text += "Name=Kestrix\n";
+    text += "Name[ja]=Kestrix\n";
     text += "GenericName=Binary Editor\n";
     text += "GenericName[ja]=バイナリエディタ\n";
     text += "Comment=Edit any file as a hex dump\n";
@@ -75,7 +77,10 @@ std::string desktopEntryText(const std::string& executable)
     text += "Icon=" + std::string(kIconName) + "\n";
     text += "Terminal=false\n";
     text += "Categories=Utility;\n";
-    text += "MimeType=" + std::string(kMimeTypes) + "\n";
+    text += "Keywords=hex;binary;patch;\n";
+    text += "Keywords[ja]=バイナリ;16進;パッチ;\n";
+    text += "StartupWMClass=kestrix\n";
+    text += "MimeType=" + std::string(kMimeTypes) + kPatchMimeType + ";\n";
     return text;
 }
 

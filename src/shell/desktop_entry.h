@@ -13,6 +13,8 @@ struct Editor;
 
 inline constexpr const char* kDesktopEntryName = "Kestrix.desktop";
 inline constexpr const char* kIconName = "kestrix";
+// The installed entry's name (and the window's desktop file name).
+inline constexpr const char* kAppId = "org.tarnwick.Kestrix";
 
 // $XDG_DATA_HOME, or ~/.local/share when that is not set or not absolute;
 // empty when there is no home folder to be found.
@@ -22,7 +24,8 @@ std::string defaultDataHome();
 // escaped for a string value ("%" doubled, "\" written twice more).
 std::string execArgument(const std::string& argument);
 
-// The entry's text for the program at `executable`.
+// The entry's text for the program at `executable`: the user's own entry
+// names its full path, the installed one just "kestrix".
 std::string desktopEntryText(const std::string& executable);
 
 // The icon in each size as PNG bytes, to be installed in the user's icon theme.

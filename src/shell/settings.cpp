@@ -2,6 +2,7 @@
 
 #include "editor/editor.h"
 #include "platform/settings_store.h"
+#include "shell/added_histories.h"
 #include "shell/recent_files.h"
 
 #include <algorithm>
@@ -103,6 +104,7 @@ void readCreationSettings(SettingsStore& store, Editor& ed, std::vector<std::str
     }
     readString(*key, "InitialDir", ed.doc.initialDir);
     readString(*key, "InitialPatDir", ed.initialPatDir);
+    readAddedHistories(*key, ed);
     key->close();
 }
 
@@ -133,6 +135,7 @@ bool saveSettings(SettingsStore& store, const Editor& ed, const WindowRect& norm
         writeString(*key, historyValueName(kFileHistory, n), recent.recentFiles[std::size_t(n)]);
     writeString(*key, "InitialDir", ed.doc.initialDir);
     writeString(*key, "InitialPatDir", ed.initialPatDir);
+    writeAddedHistories(*key, ed);
     return key->close();
 }
 

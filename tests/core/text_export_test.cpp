@@ -1,5 +1,6 @@
 #include "core/text_export.h"
 #include "fakes/test_editor.h"
+#include "fakes/xorshift.h"
 #include "view/view_state.h"
 
 #include <gtest/gtest.h>
@@ -125,13 +126,7 @@ TEST(ClipboardText, ALoneLeadByteTakesOnlyItsOwnCell)
 // announced, the specified block converted, for every form and mode.
 TEST(ClipboardText, WrittenInOnePassAsTheBlockConverts)
 {
-    std::uint64_t x = 0x2545F4914F6CDD1Dull;
-    auto next = [&x] {
-        x ^= x << 13;
-        x ^= x >> 7;
-        x ^= x << 17;
-        return x;
-    };
+    test::Xorshift next(0x2545F4914F6CDD1Dull);
     TestEditor t(false);
     std::string doc(3000, '\0');
     const char kana[] = "\x83\x41\x82\xA0\x88\x9F\xB1\x81\x40 a\x0A\x7F\x85\x40\xFD\x82";
@@ -177,13 +172,7 @@ TEST(ClipboardText, WrittenInOnePassAsTheBlockConverts)
 // parts' rows or every row's carry depends on the one before it.
 TEST(ClipboardText, ALargeDumpListIsTheBlockConverted)
 {
-    std::uint64_t x = 0x9E3779B97F4A7C15ull;
-    auto next = [&x] {
-        x ^= x << 13;
-        x ^= x >> 7;
-        x ^= x << 17;
-        return x;
-    };
+    test::Xorshift next(0x9E3779B97F4A7C15ull);
     const char kana[] = "\x83\x41\x82\xA0\x88\x9F\xB1\x81\x40 a\x0A\x7F\x85\x40\xFD\x82\x81\x81";
     std::string mixedBytes((std::size_t(9) << 20) + 5, '\0');
     for (char& c : mixedBytes)

@@ -116,7 +116,7 @@ menu_shot 2 '文字コード(C)'
 close_menus
 keys alt+s
 menu_shot 1 '検索(S)'
-keys Up
+keys Up Up Up # past 移動 and 置換 at the end, to the method pop-up
 keys Right
 menu_shot 2 '検索方法'
 close_menus

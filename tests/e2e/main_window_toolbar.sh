@@ -276,14 +276,25 @@ done
 # With a menu open, a click on 開く opens the file dialog at once.
 xdotool mousemove $(($(button_left 0) + 12)) "$button_y" click 1
 wait_popups 0 "the search-method menu did not close"
-for _ in $(seq 1 100); do
-    active=$(xdotool getactivewindow getwindowname 2>/dev/null || true)
-    [ -n "$active" ] && [ "$active" != "$(title)" ] && break
+# The dialog: a window of the program beside the main window, not a pop-up.
+dialog_window() {
+    local id
+    for id in $(xdotool search --onlyvisible --classname kestrix 2>/dev/null); do
+        [ "$id" = "$win" ] && continue
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: no' && echo "$id" && return 0
+    done
+    return 1
+}
+dialog=
+for _ in $(seq 1 200); do
+    dialog=$(dialog_window) && break
     sleep 0.1
 done
-[ "$active" != "$(title)" ] || fail "a click on the open button with a menu open opened no dialog"
+[ -n "$dialog" ] || fail "a click on the open button with a menu open opened no dialog"
+xdotool windowactivate --sync "$dialog" 2>/dev/null || true
 xdotool key Escape
-kx_wait_active "$(title)" || fail "the file dialog did not close"
+for _ in $(seq 1 200); do dialog_window >/dev/null || break; sleep 0.1; done
+dialog_window >/dev/null && fail "the file dialog did not close"
 xdotool mousemove $((SX + 300)) $((SY + 150))
 
 step desktop entry

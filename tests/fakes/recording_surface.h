@@ -14,6 +14,7 @@ public:
     std::vector<std::string> calls; // in order: "paint 10", "placeCaret", ...
     ScrollBarState vertical, horizontal;
     int caretsCreated = 0;
+    int invalidations = 0;
     bool caretShown = false;
     // Set by the test to the editor's focus flag so takeFocus can raise it.
     bool* focusFlag = nullptr;
@@ -50,6 +51,7 @@ public:
         horizontal = bar;
         calls.push_back("hscroll");
     }
+    void invalidate() override { ++invalidations; }
     void takeFocus() override
     {
         calls.push_back("takeFocus");

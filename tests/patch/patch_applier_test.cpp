@@ -1,11 +1,13 @@
 #include "fakes/scripted_patch_host.h"
 #include "fakes/temp_dir.h"
+#include "fakes/xorshift.h"
 #include "patch/patch_applier.h"
 #include "patch/patch_files.h"
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -142,6 +144,48 @@ TEST_F(PatchApplier, BackupMakesEveryMissingLevelAndCopiesBeforeWriting)
     EXPECT_EQ(target("sub/b.bin"), "xyZ");
 }
 
+// A stop during the backups, or right after them, comes before the first
+// write: the targets keep their bytes. A copy stopped half way never stands
+// under its name; the earlier copy stays until a whole one replaces it.
+TEST_F(PatchApplier, StopDuringOrAfterTheBackupsLeavesTheTargetsAndTheEarlierCopy)
+{
+    const std::string big(3 << 20, 'a'); // copied in three blocks, a pump between them
+    const std::string patch = "FILENAME small.bin\n0: 73 53\nFILENAME big.bin\n0: 61 41\n";
+    // Pumps: one patch block, two compares, two in the big copy, then one
+    // before each write.
+    struct Case {
+        int cancelAt;
+        bool wholeCopy; // under the big file's backup name afterwards, else the old copy
+        PatchOutcome outcome;
+    };
+    for (const Case& c : {Case{4, false, PatchOutcome::Cancelled}, Case{5, false, PatchOutcome::Cancelled},
+                          Case{6, true, PatchOutcome::Cancelled}, Case{0, true, PatchOutcome::Completed}}) {
+        SCOPED_TRACE(c.cancelAt);
+        dir.write("t/small.bin", "s");
+        dir.write("t/big.bin", big);
+        dir.write("t/backup/big.bin", "old copy");
+        ScriptedPatchHost h;
+        h.cancelAtPump(c.cancelAt);
+        ApplyReport report;
+        EXPECT_EQ(applyPatch(h, request(ApplyMode::Execute, patch, true), &report), c.outcome);
+        EXPECT_EQ(h.messages.size(), c.outcome == PatchOutcome::Completed ? 1u : 0u);
+        EXPECT_TRUE(dir.read("t/backup/big.bin") == (c.wholeCopy ? big : std::string("old copy")));
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.file("t/backup")))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"big.bin", "small.bin"})) << "no temporary copy is left";
+        if (c.outcome == PatchOutcome::Cancelled) {
+            EXPECT_EQ(target("small.bin"), "s");
+            EXPECT_EQ(target("big.bin"), big);
+            EXPECT_EQ(stoppedTargetsText(report), "書き換え対象ファイルは変更されていません。");
+        } else {
+            EXPECT_EQ(target("small.bin"), "S");
+            EXPECT_EQ(target("big.bin"), "A" + big.substr(1));
+        }
+    }
+}
+
 TEST_F(PatchApplier, BackupFolderThatNamesNoFolderFailsRatherThanUsingTheRoot)
 {
     // A name of its own, so that a copy made into "/" could be told apart.
@@ -187,13 +231,7 @@ TEST_F(PatchApplier, TargetListedTwiceIsHandledTwiceInOrder)
 TEST_F(PatchApplier, ShuffledEntriesLeaveTheBytesThePatchOrderGives)
 {
     std::string content(200'000, '\0');
-    std::uint64_t x = 0x9E3779B97F4A7C15ull;
-    auto next = [&x] {
-        x ^= x << 13;
-        x ^= x >> 7;
-        x ^= x << 17;
-        return x;
-    };
+    test::Xorshift next(0x9E3779B97F4A7C15ull);
     for (char& c : content)
         c = char(next());
     dir.write("t/a.bin", content);
@@ -220,23 +258,44 @@ TEST_F(PatchApplier, ShuffledEntriesLeaveTheBytesThePatchOrderGives)
 
 // Writing goes front to back; a cancel leaves the entries written up to it,
 // each whole, the later of two entries for one address after the earlier.
+// The stop is looked for before each write: a cancel at the first write
+// leaves the target untouched.
 TEST_F(PatchApplier, CancelWhileWritingAShuffledPatchKeepsTheEntriesWrittenInAddressOrder)
 {
     dir.write("t/a.bin", "abcdef");
-    // Entries: 4, 1, 1 again, 0. Pumps: one block, four compares, then writes.
+    // Entries: 4, 1, 1 again, 0. Pumps: one block, four compares, then one
+    // before each write.
     const std::string patch = "FILENAME a.bin\n4: 65 45\n1: 62 31\n1: 62 32\n0: 61 41\n";
     struct Case {
-        int written;
+        std::uint32_t written;
         const char* bytes;
+        std::uint32_t lastAddress;
+        const char* said;
     };
-    for (const Case& c : {Case{1, "Abcdef"}, Case{2, "A1cdef"}, Case{3, "A2cdef"}, Case{4, "A2cdEf"}}) {
+    const std::string path = dir.file("t") + "/a.bin";
+    for (const Case& c : {Case{0, "abcdef", 0, "書き換え対象ファイルは変更されていません。"},
+                          Case{1, "Abcdef", 0, ": 4個中1個のパッチ(アドレス 00000000 まで)"},
+                          Case{2, "A1cdef", 1, ": 4個中2個のパッチ(アドレス 00000001 まで)"},
+                          Case{3, "A2cdef", 1, ": 4個中3個のパッチ(アドレス 00000001 まで)"}}) {
         SCOPED_TRACE(c.written);
         dir.write("t/a.bin", "abcdef");
         ScriptedPatchHost h;
         h.answers = {Answer::Yes};
-        h.cancelAtPump(1 + 4 + c.written);
-        EXPECT_EQ(applyPatch(h, request(ApplyMode::Execute, patch)), PatchOutcome::Cancelled);
+        h.cancelAtPump(1 + 4 + 1 + int(c.written));
+        ApplyReport report;
+        EXPECT_EQ(applyPatch(h, request(ApplyMode::Execute, patch), &report), PatchOutcome::Cancelled);
         EXPECT_EQ(target(), c.bytes);
+        ASSERT_EQ(report.targets.size(), 1u);
+        EXPECT_EQ(report.targets[0].path, path);
+        EXPECT_EQ(report.targets[0].written, c.written);
+        EXPECT_EQ(report.targets[0].count, 4u);
+        EXPECT_EQ(report.targets[0].lastAddress, c.lastAddress);
+        const std::string text = stoppedTargetsText(report);
+        if (c.written == 0)
+            EXPECT_EQ(text, c.said);
+        else
+            EXPECT_EQ(text, "次の書き換え対象ファイルが書き換えられています:\r\n・" + path + c.said +
+                                "\r\nこれ以外の書き換え対象ファイルは変更されていません。");
     }
 }
 
@@ -264,8 +323,9 @@ TEST_F(PatchApplier, CancelWhileWritingKeepsTheEntriesWrittenSoFar)
     setMtime(a, old);
     ApplyRequest r =
         request(ApplyMode::Execute, "FILENAME a.bin\n0: 61 41\n1: 62 42\n2: 63 43\nFILENAME b.bin\n0: 61 41\n");
-    // One pump for the patch's only block, four while comparing, then the second write.
-    host.cancelAtPump(1 + 4 + 2);
+    // One pump for the patch's only block, four while comparing, then the
+    // one before the third write.
+    host.cancelAtPump(1 + 4 + 3);
     EXPECT_EQ(applyPatch(host, r), PatchOutcome::Cancelled);
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(target("a.bin"), "ABcd");

@@ -36,7 +36,7 @@ protected:
     {
         PatchParser p;
         p.begin();
-        p.feed(dir.read("fix.pat"));
+        EXPECT_EQ(p.feed(dir.read("fix.pat")), PatchError::None);
         EXPECT_EQ(p.end(), PatchError::None);
         return p.result();
     }
@@ -129,6 +129,46 @@ TEST_F(PatchMaker, CancelAtTheSizeQuestionLeavesAnExistingPatchAlone)
     EXPECT_EQ(makePatch(host, request()), PatchOutcome::Declined);
     EXPECT_EQ(dir.read("fix.pat"), "keep me");
     EXPECT_EQ(host.messages.size(), 1u);
+}
+
+// The before file's name becomes the FILENAME line: one that would not read
+// back as itself is refused before a question or a patch file.
+TEST_F(PatchMaker, BeforeNamesTheFormatCannotCarryAreRefusedBeforeAnythingIsWritten)
+{
+    const struct {
+        const char* name;
+        bool carried;
+    } cases[] = {
+        {"data\n00000003: 44 58", false}, {"cr\rname", false},  {"esc\x1b[2J.bin", false}, {"tab\t.bin", false},
+        {"c1\xc2\x9b.bin", false},        {" lead.bin", false}, {"trail .bin", true},      {"名前 2.bin", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (MakeMode mode : {MakeMode::Create, MakeMode::Preview}) {
+            ScriptedPatchHost h;
+            MakeRequest r = request(mode);
+            r.beforePath = dir.write(c.name, "abc");
+            dir.write("new.bin", "abcd"); // sizes differ: a question would be asked
+            dir.write("fix.pat", "keep me");
+            const PatchOutcome o = makePatch(h, r);
+            if (c.carried) {
+                EXPECT_EQ(o, PatchOutcome::Completed);
+                EXPECT_NE(h.preview.find(std::string("\r\nFILENAME ") + c.name + "\r\n"), std::string::npos);
+                continue;
+            }
+            EXPECT_EQ(o, PatchOutcome::Failed);
+            EXPECT_EQ(
+                h.texts(),
+                std::vector<std::string>{
+                    r.beforePath +
+                    "\r\nこのファイル名はパッチファイルに書けません(改行などの制御文字か、先頭の空白を含んでいます)。"
+                    "\r\nファイル名を変更してください。"});
+            EXPECT_EQ(h.messages[0].style, unsigned(MbOk | MbIconWarning));
+            EXPECT_EQ(dir.read("fix.pat"), "keep me");
+            EXPECT_TRUE(h.preview.empty());
+            EXPECT_EQ(h.busyFormEntered, 0);
+        }
+    }
 }
 
 TEST_F(PatchMaker, DuplicateNamesAreRefusedByMode)

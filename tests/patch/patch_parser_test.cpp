@@ -13,13 +13,18 @@ PatchError parseAll(std::string_view text, PatchSet* out = nullptr, std::size_t 
 {
     PatchParser p;
     p.begin();
+    PatchError fed = PatchError::None;
     if (blockSize == 0) {
-        p.feed(text);
+        fed = p.feed(text);
     } else {
         for (std::size_t i = 0; i < text.size(); i += blockSize)
-            p.feed(text.substr(i, blockSize));
+            fed = p.feed(text.substr(i, blockSize));
     }
     PatchError e = p.end();
+    // An error met while feeding is the one the end reports.
+    if (fed != PatchError::None) {
+        EXPECT_EQ(e, fed);
+    }
     if (out)
         *out = p.result();
     return e;

@@ -35,7 +35,8 @@ TEST(MenuBar, MenusAndPositionsAreAsTheResourceLaysThemOut)
     const auto& menus = menuBarTable();
     ASSERT_EQ(menus.size(), 5u);
     const char* titles[] = {"ファイル(&F)", "編集(&E)", "検索(&S)", "設定(&C)", "その他(&O)"};
-    const std::size_t sizes[] = {10, 12, 5, 12, 3};
+    // The search menu ends with the added replace and go-to items.
+    const std::size_t sizes[] = {10, 12, 8, 12, 3};
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(menus[i].title, titles[i]);
         // Items of our own come only after the specified ones, behind a separator.

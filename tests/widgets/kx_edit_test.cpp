@@ -8,6 +8,7 @@
 #include "shell/qt/main_window.h"
 #include "shell/qt/status_bar.h"
 #include "view/caret_selection.h"
+#include "widgets/event_wait.h"
 
 #include <QApplication>
 #include <QFontDialog>
@@ -29,6 +30,8 @@
 
 namespace kx {
 namespace {
+
+using test::settle;
 
 // A top-level window holding the view and a line edit to take the focus away.
 struct ViewWindow : ::testing::Test {
@@ -52,11 +55,7 @@ struct ViewWindow : ::testing::Test {
         view->setFocus();
         settle();
     }
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-    }
+
     void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
     {
         QKeyEvent press(QEvent::KeyPress, k, mods, text);

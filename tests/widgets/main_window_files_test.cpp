@@ -4,6 +4,7 @@
 #include "editor/qt/kx_edit.h"
 #include "fakes/temp_dir.h"
 #include "shell/command_ids.h"
+#include "widgets/event_wait.h"
 #include "widgets/modal_script.h"
 
 #include <QApplication>
@@ -17,13 +18,9 @@
 namespace kx {
 namespace {
 
-using test::ModalScript;
+using test::settle;
 
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
+using test::ModalScript;
 
 // Types one character into the view, as the keyboard does.
 void typeIntoView(MainWindow& w, const QString& text)

@@ -14,6 +14,7 @@
 #include "shell/qt/search_box.h"
 #include "shell/qt/status_bar.h"
 #include "shell/qt/toolbar_strip.h"
+#include "widgets/event_wait.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -40,11 +41,7 @@
 namespace kx {
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 8; ++i)
-        QApplication::processEvents();
-}
+using test::settle;
 
 // A key as the user presses it: to the widget with the focus, through the
 // application, so that the accelerators see it first.

@@ -10,6 +10,7 @@
 #include "patch/qt/patch_window.h"
 #include "shell/qt/status_bar.h"
 #include "shell/qt/toolbar_strip.h"
+#include "widgets/event_wait.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -22,11 +23,7 @@
 namespace kx {
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 8; ++i)
-        QApplication::processEvents();
-}
+using test::settle;
 
 void typeKey(QWidget* target, int key, const QString& text)
 {

@@ -7,6 +7,8 @@
 #include "fakes/test_editor.h"
 #include "patch/patch_settings.h"
 #include "patch/patch_window_rules.h"
+#include "platform/files.h"
+#include "platform/mime_types.h"
 #include "platform/qt/hand_cursors.h"
 #include "platform/qt/qt_path_text.h"
 #include "shell/qt/patch_window_openers.h"
@@ -306,6 +308,29 @@ TEST_F(PatchWindows, CancellingAPreviewAsksAndYesStopsWithoutFurtherMessage)
     }
 }
 
+TEST_F(PatchWindows, CreationRefusesABeforeNameWithALineBreakBeforeWritingThePatch)
+{
+    TempDir dir;
+    const std::string before = dir.write("data\n00000003: 44 58", "abcd");
+    dir.write("after", "abcD");
+    Document doc;
+    auto* w = new PatchCreationWindow(nullptr, program.context(), &doc, &prompts);
+    Closer<PatchCreationWindow> c{w};
+    w->show();
+    w->beforeField()->setText(QString::fromStdString(before));
+    w->afterField()->setText(QString::fromStdString(dir.file("after")));
+    w->patchField()->setText(QString::fromStdString(dir.file("p.pat")));
+    ASSERT_TRUE(w->makeButton()->isEnabled());
+    w->makeButton()->click();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, before +
+                                            "\r\nこのファイル名はパッチファイルに書けません(改行などの制御文字か、"
+                                            "先頭の空白を含んでいます)。\r\nファイル名を変更してください。");
+    EXPECT_FALSE(files::exists(dir.file("p.pat")));
+    EXPECT_TRUE(w->previewPane()->toPlainText().isEmpty());
+    EXPECT_TRUE(w->makeButton()->isEnabled());
+}
+
 TEST_F(PatchWindows, AQuitRequestWhileRunningEndsTheRunWithoutMessage)
 {
     TempDir dir;
@@ -484,6 +509,7 @@ TEST_F(PatchWindows, FolderBrowsersLinkTheBackupFolder)
     ASSERT_EQ(prompts.fileRequests.size(), 1u);
     EXPECT_EQ(prompts.fileRequests[0].title, "パッチファイル");
     EXPECT_EQ(prompts.fileRequests[0].initialDir, "/patches");
+    EXPECT_EQ(prompts.fileRequests[0].filterMimeType, kPatchMimeType); // other .pat formats stay out
     EXPECT_EQ(w->targetField()->text(), QStringLiteral("/p/q"));
     EXPECT_EQ(program.initialPatDir, "/p/q");
 }

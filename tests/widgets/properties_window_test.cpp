@@ -2,6 +2,7 @@
 
 #include "fakes/temp_dir.h"
 #include "fakes/test_editor.h"
+#include "widgets/event_wait.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +16,8 @@
 
 namespace kx {
 namespace {
+
+using test::settle;
 
 struct PropertiesTest : ::testing::Test {
     test::TempDir dir;
@@ -31,11 +34,7 @@ struct PropertiesTest : ::testing::Test {
         if (PropertiesWindow* w = openPropertiesWindow())
             delete w;
     }
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-    }
+
     static QString text(QWidget* w, const char* name)
     {
         if (auto* l = w->findChild<QLabel*>(QString::fromLatin1(name)))

@@ -1,10 +1,17 @@
 #include "platform/qt/qt_prompts.h"
+#include "widgets/event_wait.h"
 
+#include "fakes/temp_dir.h"
+
+#include <QAbstractProxyModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -13,18 +20,7 @@
 namespace kx {
 namespace {
 
-// Runs `act` on the modal window once it is up.
-void whenModal(std::function<void(QWidget*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w) {
-            whenModal(act);
-            return;
-        }
-        act(w);
-    });
-}
+using test::whenModal;
 
 TEST(QtPrompts, MessageBoxShowsTheTextWithLineBreaksAndAnswersTheButton)
 {
@@ -134,6 +130,64 @@ TEST(QtPrompts, FileDialogCarriesTheRequestsFiltersTitleAndButton)
     EXPECT_EQ(accept, QStringLiteral("開く(&O)"));
     EXPECT_EQ(mode, QFileDialog::ExistingFile);
     EXPECT_EQ(acceptMode, QFileDialog::AcceptSave);
+}
+
+// The names the dialog's list shows for its folder now.
+QStringList listedNames(QFileDialog* dialog, const QString& folder)
+{
+    auto* files = dialog->findChild<QFileSystemModel*>();
+    QAbstractItemModel* shown = files;
+    if (dialog->proxyModel())
+        shown = dialog->proxyModel();
+    QModelIndex parent = files->index(folder);
+    if (dialog->proxyModel())
+        parent = dialog->proxyModel()->mapFromSource(parent);
+    QStringList names;
+    for (int row = 0; row < shown->rowCount(parent); ++row)
+        names << shown->index(row, 0, parent).data().toString();
+    names.sort();
+    return names;
+}
+
+TEST(QtPrompts, AMimeFilterShowsOnlyFilesOfThatTypeByContentWhileItsFilterIsChosen)
+{
+    test::TempDir dir;
+    dir.write("fix.pat", "*== TARGET_FILE ================\r\nFILENAME a.bin\r\n00000000: 41 42\r\n");
+    dir.write("gimp.pat", std::string(20, '\0') + "GPAT" + std::string(8, '\0'));
+    dir.write("note.txt", "text");
+    dir.write("sub/inner.bin", "x");
+    QtPrompts prompts;
+    FileDialogRequest r;
+    r.initialDir = dir.path();
+    r.filterText = "Pattern Data File (*.pat)";
+    r.filterPattern = "*.pat";
+    r.filterMimeType = "application/x-kestrix-patch";
+    r.moreFilters = {{"すべてのﾌｧｲﾙ (*.*)", "*"}};
+    const QString folder = QString::fromStdString(dir.path());
+    const QStringList ours{QStringLiteral("fix.pat"), QStringLiteral("sub")};
+    const QStringList every{QStringLiteral("fix.pat"), QStringLiteral("gimp.pat"), QStringLiteral("note.txt"),
+                            QStringLiteral("sub")};
+    QStringList first, all;
+    whenModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        // The folder is read in the background: wait, with a limit, for its list.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return listedNames(dialog, folder).contains(QStringLiteral("sub")); }, 5000));
+        first = listedNames(dialog, folder);
+        // Chosen in the filter box as a user does.
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        QTest::keyClick(types, Qt::Key_Down);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return listedNames(dialog, folder).size() == every.size(); }, 5000));
+        all = listedNames(dialog, folder);
+        QTest::keyClick(types, Qt::Key_Up);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return listedNames(dialog, folder) == ours; }, 5000))
+            << listedNames(dialog, folder).join(QLatin1Char(' ')).toStdString();
+        dialog->reject();
+    });
+    EXPECT_FALSE(prompts.askFile(r));
+    EXPECT_EQ(first, ours);
+    EXPECT_EQ(all, every);
 }
 
 TEST(QtPrompts, FolderBrowserOffersFoldersOnlyAndCancelGivesNothing)

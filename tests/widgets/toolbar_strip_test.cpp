@@ -4,6 +4,7 @@
 #include "platform/qt/hand_cursors.h"
 
 #include "platform/qt/hand_cursors.h"
+#include "widgets/event_wait.h"
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -21,6 +22,8 @@
 
 namespace kx {
 namespace {
+
+using test::settle;
 
 const QRgb kDark = qRgb(128, 128, 128);
 const QRgb kLight = qRgb(192, 192, 192);
@@ -43,11 +46,7 @@ struct StripTest : ::testing::Test {
         strip.show();
         settle();
     }
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-    }
+
     QImage picture()
     {
         settle();

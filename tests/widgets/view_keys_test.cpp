@@ -6,6 +6,7 @@
 #include "fakes/test_editor.h"
 #include "shell/qt/main_window.h"
 #include "view/caret_selection.h"
+#include "widgets/event_wait.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -22,13 +23,10 @@
 namespace kx {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using test::settle;
+using test::whenModal;
 
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
+using Bytes = std::vector<std::uint8_t>;
 
 // A key as the window system brings it, with the text it carries.
 void press(QWidget* to, Qt::Key key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -149,19 +147,6 @@ TEST_F(ViewKeys, ADragBelowTheViewScrollsOneStepPerPaintedFrame)
     settle();
     EXPECT_EQ(t.ed.view.topRow, released);
     EXPECT_FALSE(t.ed.view.mouseSelecting);
-}
-
-// Runs `act` on the modal window once it is up.
-void whenModal(std::function<void(QWidget*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w) {
-            whenModal(act);
-            return;
-        }
-        act(w);
-    });
 }
 
 TEST(MainWindowEditing, TypingAfterUndoingPastASaveKeepsTheModifiedMark)

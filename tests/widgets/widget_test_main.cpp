@@ -11,6 +11,8 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The desktop's MIME types and Kestrix's own, as an installation has them.
+    setenv("XDG_DATA_DIRS", KX_TEST_DATA_DIRS, 1);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

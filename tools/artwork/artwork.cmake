@@ -4,9 +4,8 @@
 add_executable(kestrix_make_artwork ${CMAKE_CURRENT_LIST_DIR}/make_artwork.cpp)
 target_link_libraries(kestrix_make_artwork PRIVATE Qt6::Gui)
 
-set(KX_ART_DIR ${CMAKE_BINARY_DIR}/artwork)
 set(KX_ART_OUTPUTS ${KX_ART_DIR}/artwork.qrc ${KX_ART_DIR}/toolbar.png)
-foreach(size 16 32 48 64 128 256)
+foreach(size ${KX_ICON_SIZES})
   list(APPEND KX_ART_OUTPUTS ${KX_ART_DIR}/icon-${size}.png)
 endforeach()
 

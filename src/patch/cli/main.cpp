@@ -4,9 +4,12 @@
 #include "terminal_host.h"
 #include "version.h"
 
+#include "patch/control_text.h"
 #include "patch/patch_applier.h"
 #include "patch/patch_maker.h"
 
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -34,11 +37,14 @@ const char kUsage[] =
     "  --yes    すべての確認に「はい」(OK) で答えます。\n"
     "  --help   この説明を表示します。\n"
     "  --version  バージョンを表示します。\n"
-    "終了コード: 0 成功・有効・パッチ済み, 1 不一致・いいえ・中断, 2 エラー\n";
+    "終了コード: 0 成功・有効・パッチ済み, 1 不一致・いいえ, 2 エラー,\n"
+    "          3 中断 (Ctrl+C, SIGTERM, SIGHUP。書き換え対象ファイルの状態を表示します)\n";
+
+constexpr int kStoppedStatus = 3;
 
 int usageError(const char* what)
 {
-    std::fprintf(stderr, "kestrix-patch: %s\n%s", what, kUsage);
+    std::fprintf(stderr, "kestrix-patch: %s\n%s", terminalText(what).c_str(), kUsage);
     return 2;
 }
 
@@ -49,11 +55,28 @@ int exitStatus(PatchOutcome o)
     case PatchOutcome::Valid:
     case PatchOutcome::AlreadyPatched: return 0;
     case PatchOutcome::Mismatch:
-    case PatchOutcome::Declined:
-    case PatchOutcome::Cancelled: return 1;
+    case PatchOutcome::Declined: return 1;
+    case PatchOutcome::Cancelled: return kStoppedStatus;
     case PatchOutcome::Failed: break;
     }
     return 2;
+}
+
+// A run asked to stop by a signal (also one that came while a question was
+// open, which it answered No): true when it is to be reported as stopped.
+bool stopped(const TerminalHost& host, PatchOutcome o)
+{
+    return o == PatchOutcome::Cancelled || (o == PatchOutcome::Declined && host.stopSignalSeen() != 0);
+}
+
+// The first line of a stop's message: what stopped the run.
+std::string stopCause(const TerminalHost& host)
+{
+    switch (host.stopSignalSeen()) {
+    case SIGTERM: return "SIGTERM を受けたため中断しました。";
+    case SIGHUP: return "SIGHUP を受けたため中断しました。";
+    default: return "中断しました。";
+    }
 }
 
 // What the command line asks for, once the options are read.
@@ -125,7 +148,19 @@ int runMake(const Arguments& args, bool create)
     r.after.path = args.operands[2];
     if (create)
         r.patchPath = args.operands[3];
-    return exitStatus(makePatch(host, r));
+    std::uint32_t entries = 0;
+    const PatchOutcome o = makePatch(host, r, &entries);
+    if (!stopped(host, o))
+        return exitStatus(o);
+    std::string text = stopCause(host);
+    if (create && o == PatchOutcome::Cancelled) {
+        // The blocks finished before the stop are in the file, whole.
+        char count[96];
+        std::snprintf(count, sizeof count, "\r\n中断までのパッチ %u 個が書き込まれています。", unsigned(entries));
+        text += "\r\n" + r.patchPath + count;
+    }
+    host.messageBox(text, MbOk | MbIconWarning);
+    return kStoppedStatus;
 }
 
 // verify PATCH TARGET-FOLDER, or apply with its backup and time options.
@@ -152,7 +187,12 @@ int runApply(const Arguments& args, bool execute)
     if (r.patchPath == "-")
         r.directInputFd = STDIN_FILENO;
     TerminalHost host(args.yes, false);
-    return exitStatus(applyPatch(host, r));
+    ApplyReport report;
+    const PatchOutcome o = applyPatch(host, r, &report);
+    if (!stopped(host, o))
+        return exitStatus(o);
+    host.messageBox(stopCause(host) + "\r\n" + stoppedTargetsText(report), MbOk | MbIconWarning);
+    return kStoppedStatus;
 }
 
 } // namespace

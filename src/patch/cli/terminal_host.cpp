@@ -1,5 +1,6 @@
 #include "terminal_host.h"
 
+#include "patch/control_text.h"
 #include "platform/files.h"
 
 #include <csignal>
@@ -11,11 +12,24 @@
 namespace kx::cli {
 namespace {
 
-volatile std::sig_atomic_t interruptSeen = 0;
-volatile std::sig_atomic_t terminateSeen = 0;
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-extern "C" void onInterrupt(int) { interruptSeen = 1; }
-extern "C" void onTerminate(int) { terminateSeen = 1; }
+// The first stop signal, until the run has ended (0: none).
+volatile std::sig_atomic_t stopSignal = 0;
+
+// The first signal stops the run at its next block or entry; a second one,
+// while that stop is still under way, ends the program at once.
+extern "C" void onStopSignal(int signal)
+{
+    if (stopSignal != 0) {
+        static const char kNow[] = "\nkestrix-patch: 2度目の中断の指示を受けたため、ただちに終了します。\n";
+        (void)!::write(STDERR_FILENO, kNow, sizeof kNow - 1);
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+        return;
+    }
+    stopSignal = signal;
+}
 
 // The number in a progress title "...(NN%終了)", or -1.
 int titlePercent(std::string_view title)
@@ -28,34 +42,31 @@ int titlePercent(std::string_view title)
 
 } // namespace
 
-std::string unixLineEnds(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
-        out.push_back(text[i]);
-    }
-    return out;
-}
-
 TerminalHost::TerminalHost(bool answerYes, bool showPreview)
     : answerYes_(answerYes), showPreview_(showPreview), progressTty_(::isatty(STDERR_FILENO) == 1)
 {
+    // No SA_RESTART: a blocking read (a pipe, the terminal) returns at once.
+    // A signal ignored from the start (nohup) stays ignored.
     struct sigaction sa {};
-    sa.sa_handler = onInterrupt;
-    ::sigaction(SIGINT, &sa, nullptr);
-    sa.sa_handler = onTerminate;
-    ::sigaction(SIGTERM, &sa, nullptr);
+    sa.sa_handler = onStopSignal;
+    for (int signal : kStopSignals) {
+        struct sigaction before {};
+        if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
+            ::sigaction(signal, &sa, nullptr);
+    }
 }
 
 TerminalHost::~TerminalHost()
 {
     clearProgress();
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    for (int signal : kStopSignals) {
+        struct sigaction now {};
+        if (::sigaction(signal, nullptr, &now) == 0 && now.sa_handler == onStopSignal)
+            std::signal(signal, SIG_DFL);
+    }
 }
+
+int TerminalHost::stopSignalSeen() const { return stopSignal; }
 
 void TerminalHost::clearProgress()
 {
@@ -87,20 +98,14 @@ void TerminalHost::printPreview(std::string_view text)
 {
     if (!showPreview_)
         return;
-    const std::string out = unixLineEnds(text);
+    const std::string out = terminalText(text);
     std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
 bool TerminalHost::pumpOneMessage()
 {
-    if (terminateSeen) {
-        terminateSeen = 0;
-        return true;
-    }
-    if (interruptSeen) {
-        interruptSeen = 0;
+    if (stopSignal != 0)
         busy = false; // as the cancel button does
-    }
     return false;
 }
 
@@ -108,7 +113,8 @@ Answer TerminalHost::messageBox(const std::string& text, unsigned style)
 {
     clearProgress();
     std::fflush(stdout);
-    std::string shown = unixLineEnds(text);
+    // Names in messages come from outside: a terminal must not act on them.
+    std::string shown = terminalText(text);
     while (!shown.empty() && shown.back() == '\n')
         shown.pop_back();
     std::fprintf(stderr, "%s\n", shown.c_str());
@@ -120,6 +126,8 @@ Answer TerminalHost::messageBox(const std::string& text, unsigned style)
     const Answer no = okCancel ? Answer::Cancel : Answer::No;
     if (answerYes_)
         return yes;
+    if (stopSignal != 0)
+        return no; // a stop came before the question: nothing more is to be done
     // Questions go to the terminal itself: standard input may carry the patch.
     const files::UniqueFd tty(::open("/dev/tty", O_RDWR | O_CLOEXEC));
     if (!tty)
@@ -139,11 +147,14 @@ Answer TerminalHost::messageBox(const std::string& text, unsigned style)
         }
         line.push_back(c);
     }
-    if (!answered)
+    if (!answered) {
         (void)files::writeFully(tty.get(), reinterpret_cast<const std::uint8_t*>("\n"),
                                 1); // the prompt line stays open otherwise
-    if (!answered)
+        // Ctrl+C at the question is its answer, not a stop still to come.
+        if (stopSignal == SIGINT)
+            stopSignal = 0;
         return no;
+    }
     if (line.empty())
         return defaultYes ? yes : no;
     return (line[0] == 'y' || line[0] == 'Y') ? yes : no;

@@ -2,7 +2,8 @@
 // The patch engines' host on a terminal: messages on standard error, the
 // preview on standard output when asked for, questions answered on the
 // terminal (or all with Yes), a progress bar when standard error is a
-// terminal. Ctrl+C is the cancel button, SIGTERM a quit request.
+// terminal. Ctrl+C, SIGTERM and SIGHUP are the cancel button; a second one
+// during the stop ends the program at once.
 
 #include "patch/patch_host.h"
 
@@ -21,10 +22,11 @@ public:
     void enterBusyForm() override {}
     void leaveBusyForm() override {}
     bool pumpOneMessage() override;
-    void repostQuit() override { quitPending_ = true; }
+    void repostQuit() override {}
     Answer messageBox(const std::string& text, unsigned style) override;
 
-    bool quitPending() const { return quitPending_; }
+    // The signal that asked the run to stop, 0 when none did.
+    int stopSignalSeen() const;
 
 private:
     void printPreview(std::string_view text);
@@ -34,10 +36,6 @@ private:
     bool showPreview_;
     bool progressTty_;
     bool progressShown_ = false;
-    bool quitPending_ = false;
 };
-
-// "\r\n" as "\n", for terminals and pipes.
-std::string unixLineEnds(std::string_view text);
 
 } // namespace kx::cli

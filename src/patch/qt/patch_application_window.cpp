@@ -3,6 +3,7 @@
 #include "patch/patch_applier.h"
 #include "patch/patch_settings.h"
 #include "patch/patch_window_rules.h"
+#include "platform/mime_types.h"
 #include "platform/prompts.h"
 #include "platform/qt/qt_dropped_files.h"
 #include "platform/qt/qt_path_text.h"
@@ -195,6 +196,7 @@ void PatchApplicationWindow::browsePatch()
     request.title = "パッチファイル";
     request.filterText = "Pattern Data File (*.pat)";
     request.filterPattern = "*.pat";
+    request.filterMimeType = kPatchMimeType;
     request.moreFilters = {{"すべてのﾌｧｲﾙ (*.*)", "*"}};
     request.acceptLabel = "指定";
     request.owner = Owner::PatchWindow;

@@ -42,7 +42,6 @@ public:
     QPushButton* backupBrowse() const { return backupBrowse_; }
     QCheckBox* keepTimeCheck() const { return keepTime_; }
     QCheckBox* backupCheck() const { return backupCheck_; }
-    QCheckBox* linkTargetCheck() const { return linkTarget_; }
     QCheckBox* linkBackupCheck() const { return linkBackup_; }
     QCheckBox* directCheck() const { return direct_; }
     DirectInputBox* directBox() const { return box_; }

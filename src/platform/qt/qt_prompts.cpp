@@ -1,5 +1,7 @@
 #include "platform/qt/qt_prompts.h"
 
+#include "platform/qt/mime_filter_proxy.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -105,6 +107,21 @@ std::optional<std::string> QtPrompts::askFile(const FileDialogRequest& request)
     for (const auto& [text, pattern] : request.moreFilters)
         filters << filter(text, pattern);
     dialog.setNameFilters(filters);
+    if (!request.filterMimeType.empty()) {
+        auto* proxy = new MimeFilterProxy(QString::fromStdString(request.filterMimeType), &dialog);
+        if (proxy->knowsType()) {
+            dialog.setProxyModel(proxy);
+            // The signal carries the filter as the box shows it, its
+            // patterns hidden.
+            const QString first = QString::fromStdString(request.filterText);
+            QObject::connect(&dialog, &QFileDialog::filterSelected, proxy,
+                             [proxy, first, full = filters.first()](const QString& chosen) {
+                                 proxy->setOn(chosen == first || chosen == full);
+                             });
+        } else {
+            delete proxy;
+        }
+    }
     if (!request.title.empty())
         dialog.setWindowTitle(QString::fromStdString(request.title));
     if (!request.acceptLabel.empty())

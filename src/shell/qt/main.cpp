@@ -2,6 +2,7 @@
 
 #include "patch/qt/patch_only_start.h"
 #include "platform/settings_file.h"
+#include "shell/desktop_entry.h"
 #include "shell/qt/display_guard.h"
 #include "shell/qt/main_window.h"
 #include "shell/settings.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
     auto guard = std::make_unique<kx::DisplayGuard>();
     QApplication app(qtArgc, argv);
     guard.reset();
+    // Wayland compositors match the window to the installed entry by this.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kx::kAppId));
     // The interface is Japanese whatever the locale, Qt's own buttons and
     // dialogs included.
     QTranslator qtJapanese;

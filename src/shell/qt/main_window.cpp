@@ -20,8 +20,10 @@
 #include "shell/context_menu.h"
 #include "shell/frame_layout.h"
 #include "shell/qt/checksum_window.h"
+#include "shell/qt/goto_dialog.h"
 #include "shell/qt/patch_window_openers.h"
 #include "shell/qt/properties_window.h"
+#include "shell/qt/replace_window.h"
 #include "shell/qt/search_box.h"
 #include "shell/qt/shell_actions.h"
 #include "shell/qt/status_bar.h"
@@ -74,7 +76,7 @@ std::string limitHelpText(const std::string& text) { return text.substr(0, utf8C
 
 MainWindow::MainWindow(SettingsStore* settings, const StartupSettings* startup)
     : prompts_([this](Owner) -> QWidget* { return this; }), commandState_(*this), editor_(prompts_, commandState_),
-      settings_(settings)
+      settings_(settings), dispatch_(editor_, recent_, *this, *this)
 {
     commandState_.attach(editor_);
     if (startup) {
@@ -83,7 +85,21 @@ MainWindow::MainWindow(SettingsStore* settings, const StartupSettings* startup)
     }
     editor_.clipboard = &clipboard_;
     setWindowTitle(QStringLiteral("Kestrix"));
+    makeChildren();
+    showStartState();
+    // Accelerators are translated before the focused child sees the key.
+    qApp->installEventFilter(this);
+    // Paste follows the clipboard while the window is active, not only when
+    // it becomes active.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        if (isActiveWindow())
+            updatePasteAvailable(editor_);
+    });
+    resize(700, 480);
+}
 
+void MainWindow::makeChildren()
+{
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
@@ -139,8 +155,11 @@ MainWindow::MainWindow(SettingsStore* settings, const StartupSettings* startup)
     connect(searchBox_, &SearchBox::searchTextChanged, this,
             [this](bool on) { commandState_.enableSearchCommands(on); });
     connect(searchBox_, &SearchBox::entryChosen, this, [this] { commandState_.enableSearchCommands(true); });
-    connect(searchBox_, &SearchBox::enterPressed, this, [this] { searchCommand(cmd::FindNext); });
+    connect(searchBox_, &SearchBox::enterPressed, this, [this] { runCommand(cmd::FindNext); });
+}
 
+void MainWindow::showStartState()
+{
     remakeCaret(editor_);
     acceleratorTable_ = kViewAccelerators;
     view_->setFocus(Qt::OtherFocusReason);
@@ -148,29 +167,12 @@ MainWindow::MainWindow(SettingsStore* settings, const StartupSettings* startup)
     if (settings_)
         readCreationSettings(*settings_, editor_, recent_);
     rebuildFileMenu();
-    searchBox_->setHistory(editor_.searchHistory.entries());
-    setCharCodeMode(editor_.view.charCodeMode);
-    setSearchMethod(editor_, editor_.searchMethod);
-    redrawSearchMethodButton();
-    setCommandChecked(cmd::OpenEditProhibited, editor_.flags.has(status::OpenEditProhibited));
-    setCommandChecked(cmd::PatDirectExecute, editor_.flags.has(status::PatDirectExecute));
-    setCommandChecked(cmd::ShowMemoryAddress, editor_.flags.has(status::ShowMemoryAddress));
-    setCommandChecked(cmd::AlwaysOnTop, editor_.flags.has(status::AlwaysOnTop));
-    setCommandChecked(cmd::WindowFit, editor_.flags.has(status::WindowFit));
+    searchHistoryChanged();
+    dispatch_.showSwitches();
     setWindowFlag(Qt::WindowStaysOnTopHint, editor_.flags.has(status::AlwaysOnTop));
     setStatusHelpText(std::string(" "));
     updateStatusPosition();
     updateStatusSize();
-
-    // Accelerators are translated before the focused child sees the key.
-    qApp->installEventFilter(this);
-    // Paste follows the clipboard while the window is active, not only when
-    // it becomes active.
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
-        if (isActiveWindow())
-            updatePasteAvailable(editor_);
-    });
-    resize(700, 480);
 }
 
 MainWindow::~MainWindow()
@@ -343,13 +345,13 @@ void MainWindow::setToolbarButtonEnabled(int button, bool enabled)
         strip_->setButtonEnabled(button, enabled);
 }
 
-void MainWindow::redrawSearchMethodButton()
+void MainWindow::searchMethodButtonChanged()
 {
     if (strip_)
         strip_->setSearchMethod(editor_.searchMethod);
 }
 
-void MainWindow::redrawCharCodeButton()
+void MainWindow::charCodeButtonChanged()
 {
     if (strip_)
         strip_->setCharCodeMode(editor_.view.charCodeMode);
@@ -366,121 +368,33 @@ void MainWindow::setStatusHelpText(const std::optional<std::string>& text)
 
 // ---- commands -------------------------------------------------------------
 
-void MainWindow::runCommand(int command)
+void MainWindow::runCommand(int command) { dispatch_.run(command); }
+
+void MainWindow::closeWindow()
 {
-    Editor& ed = editor_;
-    // The checksum run reads the document's bytes where they lie: nothing
-    // changes them until it is over.
-    if (ChecksumWindow* w = openChecksumWindow(); w && w->running()) {
-        prompts_.beep();
-        return;
-    }
-    switch (command) {
-    case cmd::New: newDocument(ed); break;
-    case cmd::SaveAs: saveAsCommand(ed); break;
-    case cmd::Exit:
-        if (exitRequested(ed)) {
-            closing_ = true;
-            close();
-        }
-        break;
-    case cmd::Open: openDocument(ed); break;
-    case cmd::Save: saveCommand(ed); break;
-    case cmd::Undo: undo(ed); break;
-    case cmd::Redo: redo(ed); break;
-    case cmd::Cut: cutSelection(ed); break;
-    case cmd::Copy: copySelection(ed, CopyForm::Binary); break;
-    case cmd::Paste: pasteClipboard(ed); break;
-    case cmd::FindNext:
-    case cmd::FindPrevious:
-    case cmd::FindFromTop: searchCommand(command); break;
-    case cmd::Delete: deleteAtCaret(ed, false); break;
-    case cmd::CharCodeAscii:
-    case cmd::CharCodeShiftJis:
-    case cmd::CharCodeUnicode: setCharCodeMode(command - cmd::CharCodeAscii); break;
-    case cmd::EditProhibit: setEditProhibited(ed, !ed.doc.editProhibited); break;
-    case cmd::CopyString: copySelection(ed, CopyForm::String); break;
-    case cmd::CopyHexSequence: copySelection(ed, CopyForm::HexSequence); break;
-    case cmd::CopyDumpList: copySelection(ed, CopyForm::DumpList); break;
-    case cmd::CopySourceArray: copySelection(ed, CopyForm::SourceArray); break;
-    case cmd::SelectAll: selectAll(ed); break;
-    case cmd::Properties: showProperties(); break;
-    case cmd::SearchMethodString:
-    case cmd::SearchMethodExactCase:
-    case cmd::SearchMethodData:
-    case cmd::SearchMethodJump:
-        setSearchMethod(ed, command - cmd::SearchMethodString);
-        redrawSearchMethodButton();
-        break;
-    case cmd::Font: chooseFont(); break;
-    case cmd::WindowFit:
-        ed.flags.set(status::WindowFit, !ed.flags.has(status::WindowFit));
-        fitWindowWidth(ed);
-        applyWidthLock();
-        break;
-    case cmd::OpenEditProhibited: toggleFlag(status::OpenEditProhibited, command); break;
-    case cmd::PatDirectExecute: toggleFlag(status::PatDirectExecute, command); break;
-    case cmd::DesktopEntry: makeDesktopEntry(); break;
-    case cmd::Reload: reloadDocument(ed); break;
-    case cmd::PatchCreate: openPatchCreationWindow(); break;
-    case cmd::PatchApply: openPatchApplicationWindow(); break;
-    case cmd::DeleteSettings: deleteSettings(); break;
-    case cmd::ShowMemoryAddress:
-        toggleFlag(status::ShowMemoryAddress, command);
-        // The caret's address changes its form; the search box its colour.
-        if (ed.surface)
-            ed.surface->invalidate();
-        redrawSearchEdit();
-        break;
-    case cmd::AlwaysOnTop:
-        toggleFlag(status::AlwaysOnTop, command);
-        setAlwaysOnTop(ed.flags.has(status::AlwaysOnTop));
-        break;
-    case cmd::RecentFile1:
-    case cmd::RecentFile2:
-    case cmd::RecentFile3:
-    case cmd::RecentFile4:
-        openRecentFile(ed, recent_, command - kFirstRecentCommand);
-        rebuildFileMenu();
-        break;
-    case cmd::FocusSearchBox: searchBox_->setFocus(Qt::ShortcutFocusReason); break;
-    case cmd::Checksums: showChecksumWindow(this, ed); break;
-    default: break; // 40011, 40014, 40047-40049 and anything else: nothing
-    }
+    closing_ = true;
+    close();
 }
 
-void MainWindow::searchCommand(int command)
+bool MainWindow::documentInUse() const
 {
-    Editor& ed = editor_;
-    const std::string text = searchBox_->searchText();
-    if (ed.searchMethod == SearchJump)
-        jumpToAddress(ed, text);
-    else if (command == cmd::FindNext)
-        searchNext(ed, text);
-    else if (command == cmd::FindPrevious)
-        searchPrevious(ed, text);
-    else
-        searchFromTop(ed, text);
-    searchBox_->setHistory(ed.searchHistory.entries());
+    ChecksumWindow* w = openChecksumWindow();
+    return w && w->running();
 }
 
-void MainWindow::setCharCodeMode(int mode)
-{
-    if (mode < CharCodeAscii || mode > CharCodeUnicode)
-        return;
-    editor_.view.charCodeMode = mode;
-    for (int m = CharCodeAscii; m <= CharCodeUnicode; ++m)
-        setCommandChecked(cmd::CharCodeAscii + m, m == mode);
-    redrawCharCodeButton();
-    if (editor_.metrics.fontReady && editor_.surface)
-        editor_.surface->invalidate();
-}
+void MainWindow::showChecksums() { showChecksumWindow(this, editor_); }
 
-void MainWindow::toggleFlag(std::uint32_t bit, int command)
-{
-    editor_.flags.set(bit, !editor_.flags.has(bit));
-    setCommandChecked(command, editor_.flags.has(bit));
-}
+void MainWindow::showReplace() { showReplaceWindow(*this); }
+
+void MainWindow::showGoTo() { showGotoDialog(*this); }
+
+void MainWindow::focusSearchBox() { searchBox_->setFocus(Qt::ShortcutFocusReason); }
+
+std::string MainWindow::searchText() const { return searchBox_->searchText(); }
+
+void MainWindow::searchHistoryChanged() { searchBox_->setHistory(editor_.searchHistory.entries()); }
+
+void MainWindow::recentFilesChanged() { rebuildFileMenu(); }
 
 void MainWindow::setAlwaysOnTop(bool on)
 {
@@ -534,14 +448,7 @@ void MainWindow::openPatchApplicationWindow()
     kx::openPatchApplicationWindow(this, editor_, settings_);
 }
 
-void MainWindow::deleteSettings()
-{
-    if (!kx::deleteSettings(editor_, settings_))
-        return;
-    // At once: no save question, and nothing is written at exit.
-    closing_ = true;
-    close();
-}
+bool MainWindow::deleteSettings() { return kx::deleteSettings(editor_, settings_); }
 
 bool MainWindow::translateAccelerator(int key, Qt::KeyboardModifiers modifiers)
 {

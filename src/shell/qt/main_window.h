@@ -6,6 +6,7 @@
 #include "editor/editor.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_prompts.h"
+#include "shell/command_dispatch.h"
 #include "shell/command_state.h"
 #include "shell/recent_files.h"
 #include "shell/settings.h"
@@ -32,7 +33,7 @@ class SettingsStore;
 class StatusBar;
 class ToolbarStrip;
 
-class MainWindow : public QMainWindow, public ShellSink {
+class MainWindow : public QMainWindow, public ShellSink, private CommandFrame {
     Q_OBJECT
 public:
     // With a store, the window reads its settings when it is made and saves
@@ -83,6 +84,9 @@ public:
     QAction* action(int command) const;
     QAction* copyAsTextAction() const { return copyAsText_; }
     const RecentFiles& recentFiles() const { return recent_; }
+    // A window still reads the document's bytes (a checksum run): the
+    // replace window changes nothing meanwhile.
+    bool documentBusy() const { return documentInUse(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -94,28 +98,36 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-    // Commands whose windows are built elsewhere.
-    void showProperties();
-    void makeDesktopEntry();
-    void openPatchCreationWindow();
-    void openPatchApplicationWindow();
-    void deleteSettings();
-
 private:
     // A drag of local files over the window or a child: entered, moved or
     // dropped; true when the window took it.
     bool takeFileDrag(QEvent* event);
+    // CommandFrame
+    void closeWindow() override;
+    void showProperties() override;
+    void chooseFont() override;
+    void makeDesktopEntry() override;
+    void openPatchCreationWindow() override;
+    void openPatchApplicationWindow() override;
+    bool deleteSettings() override;
+    void applyWidthLock() override;
+    void setAlwaysOnTop(bool on) override;
+    bool documentInUse() const override;
+    void showChecksums() override;
+    void showReplace() override;
+    void showGoTo() override;
+    void focusSearchBox() override;
+    std::string searchText() const override;
+    void searchHistoryChanged() override;
+    void searchMethodButtonChanged() override;
+    void charCodeButtonChanged() override;
+    void recentFilesChanged() override;
+
+    void makeChildren();
+    void showStartState();
     void buildMenuBar();
     void rebuildFileMenu();
     void layoutChildren();
-    void applyWidthLock();
-    void searchCommand(int command);
-    void setCharCodeMode(int mode);
-    void toggleFlag(std::uint32_t bit, int command);
-    void setAlwaysOnTop(bool on);
-    void chooseFont();
-    void redrawSearchMethodButton();
-    void redrawCharCodeButton();
     void saveSettingsAtClose();
     void fixFrameSize();
     void fillViewContextMenu(QMenu& menu);
@@ -128,6 +140,7 @@ private:
     Editor editor_;
     SettingsStore* settings_ = nullptr;
     RecentFiles recent_;
+    CommandDispatch dispatch_;
 
     ToolbarStrip* strip_ = nullptr; // the toolbar's 27-pixel strip
     SearchBox* searchBox_ = nullptr;

@@ -1,0 +1,300 @@
+#include "editor/replace_commands.h"
+
+#include "core/byte_moves.h"
+#include "core/char_code_mode.h"
+#include "core/little_endian.h"
+#include "core/replace_all.h"
+#include "editor/document_io.h"
+#include "editor/edit_refresh.h"
+#include "editor/editor.h"
+#include "editor/journal_records.h"
+#include "editor/search_commands.h"
+#include "platform/ascii.h"
+#include "platform/prompts.h"
+#include "view/caret_selection.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace kx {
+namespace {
+
+constexpr std::int64_t kMaxLength = std::numeric_limits<std::int32_t>::max();
+constexpr char kTooLarge[] = "置換するとファイルのサイズが上限(2GB)を超えるため、置換できません。";
+constexpr char kTooMany[] = "置換する箇所が多すぎるため、元に戻す記録を作れません。置換できません。";
+constexpr char kOutOfMemory[] = "メモリの確保に失敗しました。";
+
+ReplaceResult outcome(ReplaceOutcome o) { return ReplaceResult{o, 0, 0, false}; }
+
+ReplaceResult told(Editor& ed, const char* text, ReplaceOutcome o)
+{
+    ed.prompts.messageBox(text, MbOk | MbIconError);
+    return outcome(o);
+}
+
+// The replacement as bytes: the code page's (or UTF-16 units in the
+// Unicode mode), or the hexadecimal values.
+std::optional<std::vector<std::uint8_t>> replacementBytes(const ReplaceRequest& rq, std::int32_t charCodeMode)
+{
+    if (rq.method == SearchHexData)
+        return strictHexData(rq.replaceText);
+    const StringText st = readStringText(rq.replaceText);
+    std::vector<std::uint8_t> out;
+    if (charCodeMode == CharCodeUnicode) {
+        out.resize(st.units.size() * 2);
+        for (std::size_t i = 0; i < st.units.size(); ++i)
+            writeLe16(out.data() + 2 * i, st.units[i]);
+        return out;
+    }
+    if (st.outsideCodePage)
+        return std::nullopt;
+    out.assign(st.bytes.begin(), st.bytes.end());
+    return out;
+}
+
+struct Scope {
+    std::int32_t start = 0;
+    std::int32_t end = 0;
+};
+
+Scope scopeOf(const Editor& ed, const ReplaceRequest& rq)
+{
+    if (!rq.inSelection)
+        return {0, ed.doc.length};
+    const std::int32_t s = std::clamp(rq.scopeStart, 0, ed.doc.length);
+    return {s, std::clamp(rq.scopeEnd, s, ed.doc.length)};
+}
+
+// The hit nearest the caret (or the scope's edge) in the direction, never
+// overlapping the selection; -1 when there is none.
+std::int64_t nextHit(const Editor& ed, const ReplaceRequest& rq, const SearchPattern& p)
+{
+    const ViewState& v = ed.view;
+    const Scope sc = scopeOf(ed, rq);
+    const std::int32_t m = p.size();
+    if (!rq.up) {
+        const std::int32_t at = v.hasSelection() ? v.selectionEnd : v.caretOffset();
+        const std::int32_t from = rq.fromTop ? sc.start : std::max(sc.start, at);
+        return searchForward(ed.doc.bytes(), sc.end, p, from);
+    }
+    const std::int32_t at = v.hasSelection() ? v.selectionStart : v.caretOffset();
+    const std::int32_t limit = rq.fromTop ? sc.end : std::clamp(at, sc.start, sc.end);
+    if (std::int64_t(limit) - m < sc.start)
+        return -1;
+    const std::int64_t h = searchBackward(ed.doc.bytes(), limit, p, std::int64_t(limit) - m);
+    return h >= sc.start ? h : -1;
+}
+
+// The selection is a hit of the pattern inside the scope.
+bool selectionIsHit(const Editor& ed, const ReplaceRequest& rq, const SearchPattern& p)
+{
+    const ViewState& v = ed.view;
+    const Scope sc = scopeOf(ed, rq);
+    if (!v.hasSelection() || v.selectionEnd - v.selectionStart != p.size() || v.selectionStart < sc.start ||
+        v.selectionEnd > sc.end)
+        return false;
+    return searchForward(ed.doc.bytes(), v.selectionEnd, p, v.selectionStart) == v.selectionStart;
+}
+
+} // namespace
+
+std::optional<std::vector<std::uint8_t>> strictHexData(const std::string& text)
+{
+    for (char c : text)
+        if (c != ' ' && hexDigitValue(std::uint8_t(c)) < 0)
+            return std::nullopt;
+    return parseHexData(text);
+}
+
+std::optional<ReplaceTexts> readReplaceTexts(Editor& ed, const ReplaceRequest& rq)
+{
+    std::optional<ReplaceTexts> out;
+    std::optional<SearchPattern> p;
+    if (rq.method == SearchString || rq.method == SearchStringExactCase) {
+        bool unencodable = false;
+        p = searchPatternOf(rq.findText, rq.method, ed.view.charCodeMode, unencodable);
+    } else if (rq.method == SearchHexData && strictHexData(rq.findText)) {
+        p = buildPattern(rq.findText, SearchHexData, ed.view.charCodeMode);
+    }
+    std::optional<std::vector<std::uint8_t>> with = p ? replacementBytes(rq, ed.view.charCodeMode) : std::nullopt;
+    if (!p || !with) {
+        ed.prompts.beep();
+        return out;
+    }
+    out = ReplaceTexts{std::move(*p), std::move(*with)};
+    return out;
+}
+
+ReplaceResult findForReplace(Editor& ed, const ReplaceRequest& rq)
+{
+    const std::optional<ReplaceTexts> t = readReplaceTexts(ed, rq);
+    if (!t)
+        return outcome(ReplaceOutcome::BadText);
+    const std::int64_t h = nextHit(ed, rq, t->find);
+    if (h < 0) {
+        ed.prompts.beep();
+        return outcome(ReplaceOutcome::NotFound);
+    }
+    moveToRange(ed, std::int32_t(h), t->find.size());
+    ReplaceResult r = outcome(ReplaceOutcome::Done);
+    r.scopeEnd = scopeOf(ed, rq).end;
+    r.nextFound = true;
+    return r;
+}
+
+ReplaceResult replaceSelected(Editor& ed, const ReplaceRequest& rq)
+{
+    Document& doc = ed.doc;
+    ViewState& v = ed.view;
+    if (doc.editProhibited)
+        return outcome(ReplaceOutcome::Refused);
+    const std::optional<ReplaceTexts> t = readReplaceTexts(ed, rq);
+    if (!t)
+        return outcome(ReplaceOutcome::BadText);
+    if (!selectionIsHit(ed, rq, t->find))
+        return findForReplace(ed, rq);
+
+    const std::int32_t s = v.selectionStart, m = t->find.size();
+    const auto r = std::int32_t(t->with.size());
+    const std::int64_t newLength = std::int64_t(doc.length) - m + r;
+    if (newLength > kMaxLength)
+        return told(ed, kTooLarge, ReplaceOutcome::TooLarge);
+    if (!growBy(doc, newLength, r) || !recordReplacement(ed, r, m))
+        return told(ed, kOutOfMemory, ReplaceOutcome::NoMemory);
+    replaceRange(doc, s, m, t->with.data(), r);
+    adjustModified(ed, +1);
+    ed.events().lengthChanged();
+    // Going up, the next hit lies wholly before the replaced bytes.
+    v.setCaretOffset(rq.up ? s : s + r);
+    finishEdit(ed, repaint::Whole);
+
+    ReplaceRequest next = rq;
+    next.fromTop = false;
+    next.scopeEnd = rq.scopeEnd + (r - m);
+    ReplaceResult result = outcome(ReplaceOutcome::Done);
+    result.count = 1;
+    result.scopeEnd = scopeOf(ed, next).end;
+    const std::int64_t h = nextHit(ed, next, t->find);
+    if (h < 0) {
+        ed.prompts.beep();
+    } else {
+        moveToRange(ed, std::int32_t(h), m);
+        result.nextFound = true;
+    }
+    return result;
+}
+
+ReplaceResult replaceAll(Editor& ed, const ReplaceRequest& rq, ReplaceProgress* progress)
+{
+    Document& doc = ed.doc;
+    if (doc.editProhibited)
+        return outcome(ReplaceOutcome::Refused);
+    const std::optional<ReplaceTexts> t = readReplaceTexts(ed, rq);
+    if (!t)
+        return outcome(ReplaceOutcome::BadText);
+    const Scope sc = scopeOf(ed, rq);
+    const std::int32_t m = t->find.size();
+    const auto r = std::int32_t(t->with.size());
+    const std::int64_t scanned = std::int64_t(sc.end) - sc.start;
+    // The work is the scan and, when the length changes, the sweep over
+    // the new document; the total is settled once the hits are known.
+    std::int64_t total = scanned + (r != m ? doc.length : 0);
+    const std::optional<std::vector<std::int32_t>> hits =
+        findAllHits(doc.bytes(), sc.start, sc.end, t->find, progress, total);
+    if (!hits)
+        return outcome(ReplaceOutcome::Cancelled);
+    if (hits->empty()) {
+        ed.prompts.beep();
+        return outcome(ReplaceOutcome::NotFound);
+    }
+    const auto count = std::int64_t(hits->size());
+    const std::int64_t newLength = lengthAfterReplacing(doc.length, count, m, r);
+    if (newLength > kMaxLength)
+        return told(ed, kTooLarge, ReplaceOutcome::TooLarge);
+    const std::int64_t payloadSize = replaceRecordSize(count, m, r);
+    if (payloadSize + kLongRecordHead > kMaxLength)
+        return told(ed, kTooMany, ReplaceOutcome::TooLarge);
+    const std::vector<std::uint8_t> payload = makeReplaceRecord(doc.bytes(), *hits, m, t->with);
+    const std::optional<ReplaceRecord> rec = ReplaceRecord::read(payload.data(), payloadSize, std::int32_t(count));
+    if (!rec)
+        return told(ed, kOutOfMemory, ReplaceOutcome::NoMemory);
+
+    if (r == m) {
+        if (progress && !progress->proceed(total, total))
+            return outcome(ReplaceOutcome::Cancelled);
+        if (!recordReplaceAll(ed, hits->front(), std::int32_t(count), payload.data(), std::int32_t(payloadSize)))
+            return told(ed, kOutOfMemory, ReplaceOutcome::NoMemory);
+        writeReplaceInPlace(*rec, true, doc.bytes());
+    } else {
+        total = scanned + newLength;
+        ByteBlock out;
+        if (!out.resize(std::size_t(std::max<std::int64_t>(newLength, 1))))
+            return told(ed, kOutOfMemory, ReplaceOutcome::NoMemory);
+        if (!sweepReplace(*rec, true, doc.bytes(), doc.length, out.data(), progress, scanned, total))
+            return outcome(ReplaceOutcome::Cancelled);
+        if (!recordReplaceAll(ed, hits->front(), std::int32_t(count), payload.data(), std::int32_t(payloadSize)))
+            return told(ed, kOutOfMemory, ReplaceOutcome::NoMemory);
+        doc.storage = std::move(out);
+        doc.length = std::int32_t(newLength);
+        ed.events().lengthChanged();
+    }
+    adjustModified(ed, +1);
+
+    ReplaceResult result = outcome(ReplaceOutcome::Done);
+    result.count = count;
+    result.scopeEnd = std::int32_t(sc.end + count * (r - m));
+    if (rq.inSelection) {
+        // The scope, as it stands now, stays selected.
+        moveToRange(ed, sc.start, result.scopeEnd - sc.start);
+    } else {
+        ed.view.setCaretOffset(hits->front());
+        finishEdit(ed, repaint::Whole);
+    }
+    return result;
+}
+
+std::string replacedCountText(std::int64_t count)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%lld 箇所を置換しました", static_cast<long long>(count));
+    return buf;
+}
+
+bool applyReplaceAllRecord(Editor& ed, const JournalRecord& r, bool isUndo)
+{
+    Document& doc = ed.doc;
+    const std::optional<ReplaceRecord> rec = ReplaceRecord::read(r.stored, r.b, r.a);
+    if (!rec)
+        return false;
+    const std::int64_t before = isUndo ? rec->lengthBefore(doc.length) : doc.length;
+    const std::int64_t after =
+        isUndo ? doc.length : lengthAfterReplacing(before, r.a, rec->findLength(), rec->replaceLength());
+    if (before < 0 || before > kMaxLength || after < 0 || after > kMaxLength || !rec->fits(before))
+        return false;
+    auto pushOther = [&] {
+        return isUndo ? pushRedoReplaceAll(ed, r.pos, r.a, r.stored, r.b)
+                      : recordReplaceAll(ed, r.pos, r.a, r.stored, r.b);
+    };
+    if (rec->findLength() == rec->replaceLength()) {
+        if (!pushOther())
+            return false;
+        writeReplaceInPlace(*rec, !isUndo, doc.bytes());
+    } else {
+        const std::int64_t target = isUndo ? before : after;
+        ByteBlock out;
+        if (!out.resize(std::size_t(std::max<std::int64_t>(target, 1))))
+            return false;
+        sweepReplace(*rec, !isUndo, doc.bytes(), doc.length, out.data(), nullptr, 0, 0);
+        if (!pushOther())
+            return false;
+        doc.storage = std::move(out);
+        doc.length = std::int32_t(target);
+    }
+    ed.view.setCaretOffset(r.pos);
+    ed.view.collapseSelectionToCaret();
+    ed.view.nibble = 0;
+    return true;
+}
+
+} // namespace kx

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Find and replace and go to in the real window, by keys, under a window
+# manager: Ctrl+H, the two texts, すべて置換 by its mnemonic, Ctrl+S and the
+# saved bytes; Ctrl+Z, Ctrl+S and the original bytes; Ctrl+G with an offset
+# and a length, the selection read back through Ctrl+C. Pictures of both
+# windows are kept in the build folder; the three lists land in the settings.
+set -euo pipefail
+KESTRIX="$1"
+source "$(dirname "$0")/lib/xvfb.sh"
+
+kx_begin
+shots="${KESTRIX_BUILD_DIR:-$work}/e2e-shots/replace_goto"
+rm -rf "$shots"
+mkdir -p "$shots"
+mime=application/x-kestrix-bytes
+printf 'xxabcxxABCxx' >"$work/data.bin"
+kx_start_x
+kx_start_wm
+keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
+save() {
+    keys ctrl+s
+    box=$(kx_wait_window '^Kestrix$')
+    xdotool windowactivate --sync "$box"
+    keys Return
+    for _ in $(seq 1 50); do
+        [ "$(cat "$work/data.bin")" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "saved $(xxd -p "$work/data.bin"), not $1"
+}
+
+"$KESTRIX" "$work/data.bin" &
+pid=$!
+win=$(kx_wait_window "^Kestrix - $work/data.bin\$")
+xdotool windowactivate --sync "$win"
+sleep 0.5
+
+keys ctrl+h
+rw=$(kx_wait_window '^置換$')
+kx_wait_active '置換'
+xdotool type --delay 60 'abc'
+keys Tab
+xdotool type --delay 60 '123456'
+kx_window_shot "$rw" "$shots/replace-window.png"
+keys alt+l
+# The window stays open (it is modeless) and above the main window.
+xdotool search --onlyvisible --name '^置換$' >/dev/null || fail "the replace window closed"
+kx_screenshot "$shots/replaced.png"
+xdotool windowactivate --sync "$win"
+sleep 0.3
+save xx123456xx123456xx
+keys ctrl+z
+save xxabcxxABCxx
+
+keys ctrl+g
+gw=$(kx_wait_window '^移動$')
+kx_wait_active '移動'
+xdotool type --delay 60 '2'
+keys Tab
+xdotool type --delay 60 '#4'
+kx_window_shot "$gw" "$shots/goto-dialog.png"
+keys Return
+kx_wait_gone '^移動$'
+kx_wait_active "Kestrix - $work/data.bin"
+keys ctrl+c
+got=$(xclip -selection clipboard -t "$mime" -o | xxd -p)
+[ "$got" = "040000006162637800" ] || fail "the selection copied as $got"
+kx_screenshot "$shots/selection.png"
+
+# Exit by the File menu: the settings are written as the window goes.
+keys alt+f x
+for _ in $(seq 1 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+pid=
+for line in '"ReplaceFindHistory_0"="abc"' '"ReplaceWithHistory_0"="123456"' '"GotoHistory_0"="2"'; do
+    grep -qxF "$line" "$conf" || fail "no $line in $(cat "$conf")"
+done
+echo "replace and go to: ok ($shots)"

@@ -1,0 +1,219 @@
+// The replace window and the go-to dialog as a user meets them: opened by
+// Ctrl+H and Ctrl+G from the view and from the search box, driven by keys,
+// their effects saved, undone and shown in the status bar.
+
+#include "shell/qt/goto_dialog.h"
+#include "shell/qt/main_window.h"
+#include "shell/qt/replace_window.h"
+
+#include "editor/qt/kx_edit.h"
+#include "fakes/temp_dir.h"
+#include "modal_script.h"
+#include "shell/qt/search_box.h"
+#include "shell/qt/status_bar.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace kx {
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 8; ++i)
+        QApplication::processEvents();
+}
+
+// A key as the window system delivers it to the window with the focus, so
+// that the accelerators and the buttons' mnemonics see it.
+void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_TRUE(target && target->window()->windowHandle());
+    QTest::keyClick(target->window()->windowHandle(), Qt::Key(key), mods);
+    settle();
+}
+
+void type(const QString& text)
+{
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_TRUE(target);
+    QTest::keyClicks(target, text);
+    settle();
+}
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+template <typename T> T* openOf()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<T*>(w); t && t->isVisible())
+            return t;
+    return nullptr;
+}
+
+struct Shown {
+    MainWindow w;
+    explicit Shown(const std::string& file)
+    {
+        w.show();
+        w.activateWindow();
+        settle();
+        w.loadFromCommandLine(file);
+        w.view()->setFocus();
+        settle();
+    }
+    ~Shown() { w.editor().doc.modifiedBalance = 0; }
+};
+
+TEST(ReplaceWindow, CtrlHOpensItOwnedAboveTheMainWindowFromTheViewAndTheSearchBox)
+{
+    test::TempDir dir;
+    Shown s(dir.write("a.bin", "abc"));
+    press(Qt::Key_H, Qt::ControlModifier);
+    ReplaceWindow* r = openOf<ReplaceWindow>();
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->isModal());
+    EXPECT_EQ(r->parentWidget(), &s.w);
+    ASSERT_TRUE(r->windowHandle());
+    EXPECT_EQ(r->windowHandle()->transientParent(), s.w.windowHandle());
+    EXPECT_EQ(QApplication::focusWidget(), r->findBox());
+    r->close();
+    settle();
+    s.w.activateWindow();
+    s.w.searchBox()->setFocus();
+    settle();
+    press(Qt::Key_H, Qt::ControlModifier);
+    r = openOf<ReplaceWindow>();
+    ASSERT_TRUE(r);
+    r->close();
+    settle();
+}
+
+TEST(ReplaceWindow, ReplaceAllByKeysSavesTheNewBytesAndCtrlZBringsTheOldOnes)
+{
+    test::TempDir dir;
+    const std::string file = dir.write("a.bin", "xxabcxxABCxx");
+    Shown s(file);
+    press(Qt::Key_H, Qt::ControlModifier);
+    ReplaceWindow* r = openOf<ReplaceWindow>();
+    ASSERT_TRUE(r);
+    type(QStringLiteral("abc"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), r->withBox());
+    type(QStringLiteral("123456"));
+    // Offscreen windows match no mnemonics; the button takes the key as a
+    // focused button does (the end-to-end test presses Alt+L).
+    r->replaceAllButton()->setFocus();
+    press(Qt::Key_Space); // すべて置換
+    EXPECT_EQ(s.w.editor().doc.length, 18);
+    EXPECT_EQ(s.w.statusBarWidget()->partText(0), QString::fromUtf8("2 箇所を置換しました"));
+    EXPECT_EQ(r->findBox()->itemText(0), QStringLiteral("abc"));
+    EXPECT_EQ(r->withBox()->itemText(0), QStringLiteral("123456"));
+
+    s.w.activateWindow();
+    s.w.view()->setFocus();
+    settle();
+    test::ModalScript overwrite({test::ModalScript::press(QMessageBox::Ok)});
+    press(Qt::Key_S, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(overwrite.finished());
+    EXPECT_TRUE(overwrite.unexpected().empty());
+    EXPECT_EQ(fileBytes(file), "xx123456xx123456xx");
+    s.w.activateWindow();
+    s.w.view()->setFocus();
+    settle();
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.w.editor().doc.bytes()), 12), "xxabcxxABCxx");
+    EXPECT_EQ(s.w.editor().doc.length, 12);
+    r->close();
+    settle();
+}
+
+TEST(ReplaceWindow, ReplaceStepsThroughTheHitsAndEditProhibitedGraysItsButtons)
+{
+    test::TempDir dir;
+    Shown s(dir.write("a.bin", "a-a-a"));
+    Editor& ed = s.w.editor();
+    press(Qt::Key_H, Qt::ControlModifier);
+    ReplaceWindow* r = openOf<ReplaceWindow>();
+    ASSERT_TRUE(r);
+    type(QStringLiteral("a"));
+    press(Qt::Key_Return); // 次を検索, from the find text
+    EXPECT_EQ(ed.view.selectionStart, 0);
+    r->replaceButton()->setFocus();
+    press(Qt::Key_Space); // 置換
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(ed.doc.bytes()), 4), "-a-a");
+    EXPECT_EQ(ed.view.selectionStart, 1);
+    EXPECT_TRUE(r->replaceButton()->isEnabled());
+    s.w.runCommand(40020); // edit-prohibited
+    r->activateWindow();
+    press(Qt::Key_H, Qt::ControlModifier); // the window's own fields take no Ctrl+H ...
+    s.w.runCommand(40210);                 // ... the command brings it back
+    settle();
+    EXPECT_FALSE(r->replaceButton()->isEnabled());
+    EXPECT_FALSE(r->replaceAllButton()->isEnabled());
+    EXPECT_TRUE(r->findNextButton()->isEnabled());
+    s.w.runCommand(40020);
+    r->close();
+    settle();
+}
+
+TEST(GotoDialog, CtrlGWithAnOffsetAndALengthSelectsTheRangeShownInTheStatusBar)
+{
+    test::TempDir dir;
+    Shown s(dir.write("a.bin", std::string(64, 'z')));
+    press(Qt::Key_G, Qt::ControlModifier);
+    GotoDialog* g = openOf<GotoDialog>();
+    ASSERT_TRUE(g);
+    EXPECT_EQ(QApplication::focusWidget(), g->startBox());
+    type(QStringLiteral("0x10"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), g->secondField());
+    type(QStringLiteral("#20"));
+    press(Qt::Key_Return);
+    EXPECT_FALSE(openOf<GotoDialog>());
+    EXPECT_EQ(s.w.statusBarWidget()->partText(1), QStringLiteral("00000010-00000023 14(20)bytes"));
+
+    // An error beeps, keeps the dialog and selects the text to mend.
+    s.w.activateWindow();
+    s.w.searchBox()->setFocus();
+    settle();
+    press(Qt::Key_G, Qt::ControlModifier);
+    g = openOf<GotoDialog>();
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->startBox()->itemText(0), QStringLiteral("0x10"));
+    type(QStringLiteral("41"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(openOf<GotoDialog>(), g);
+    EXPECT_EQ(g->startBox()->lineEdit()->selectedText(), QStringLiteral("41"));
+    EXPECT_EQ(s.w.editor().view.selectionStart, 0x10);
+    g->startBox()->lineEdit()->setText(QStringLiteral("8"));
+    g->secondField()->setText(QStringLiteral("zz"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(openOf<GotoDialog>(), g);
+    EXPECT_EQ(g->secondField()->selectedText(), QStringLiteral("zz"));
+    g->secondField()->setText(QStringLiteral("9"));
+    g->endChoice()->setChecked(true);
+    g->goButton()->click();
+    settle();
+    EXPECT_FALSE(openOf<GotoDialog>());
+    EXPECT_EQ(s.w.statusBarWidget()->partText(1), QStringLiteral("00000008-00000009 2(2)bytes"));
+}
+
+} // namespace
+} // namespace kx
