@@ -3,6 +3,7 @@
 #include "platform/qt/artwork.h"
 #include "platform/qt/hand_cursors.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -144,6 +145,13 @@ bool ToolbarStrip::runDropdownMenu(int index)
 
 bool ToolbarStrip::eventFilter(QObject* watched, QEvent* event)
 {
+    // The release of a click that closed a menu and pressed a button: it
+    // goes to the menu's window, which held the pointer when it came up.
+    if (awaitingRelease_ && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        completeClickAfterMenus();
+        return true;
+    }
     auto* menu = qobject_cast<QMenu*>(watched);
     if (menu && runningMenu_ != -1 && event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
@@ -261,13 +269,26 @@ void ToolbarStrip::pressAfterMenus()
         closedByOwnButton_ = false;
         pressWhileMenuOpen_ = false;
         toolbar_.leftButtonDown();
-        // A quick click is released before the menu has gone: the release
-        // came while the menu still ran, and completes the click now.
-        if (toolbar_.buttonCaptured() && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+        if (!toolbar_.buttonCaptured())
+            continue;
+        // The click's release came while the menu still ran, or is still to
+        // come, wherever the pointer's holder sends it.
+        if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
             toolbar_.leftButtonUp();
             setCursorShape(toolbar_.cursorShape());
+        } else if (!awaitingRelease_) {
+            awaitingRelease_ = true;
+            qApp->installEventFilter(this);
         }
     }
+}
+
+void ToolbarStrip::completeClickAfterMenus()
+{
+    awaitingRelease_ = false;
+    qApp->removeEventFilter(this);
+    toolbar_.leftButtonUp();
+    setCursorShape(toolbar_.cursorShape());
 }
 
 void ToolbarStrip::mouseReleaseEvent(QMouseEvent* event)
