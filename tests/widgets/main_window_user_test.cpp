@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -224,6 +225,36 @@ TEST(MainWindowStatusParts, TheLongestPositionAndSizeTextsFitWhateverTheFont)
         EXPECT_TRUE(e[0] < e[1] && e[1] < e[2] && e[2] < e[3]);
         EXPECT_EQ(e[3], s.w.centralWidget()->width() - 16);
     }
+}
+
+TEST(MainWindowKeys, CtrlShiftZRedoesAndCtrlQAsksTheSaveQuestionInTheViewAndTheSearchBox)
+{
+    test::TempDir dir;
+    const std::string file = dir.write("a.bin", "abcd");
+    ShownMainWindow s(file);
+    const auto modified = [&] { return s.w.windowTitle().endsWith(QStringLiteral(" *")); };
+    test::pressKey(s.w.view(), Qt::Key_4, Qt::NoModifier, QStringLiteral("4"));
+    ASSERT_TRUE(modified());
+    QWidget* searchField = s.w.searchBox()->lineEdit();
+    for (QWidget* target : {static_cast<QWidget*>(s.w.view()), searchField}) {
+        SCOPED_TRACE(target == searchField ? "search box" : "view");
+        target->setFocus();
+        settle();
+        test::pressKey(target, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_FALSE(modified());
+        test::pressKey(target, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(modified()); // redone
+        // Ctrl+Q ends the program after the save question; Cancel keeps it.
+        QString question;
+        test::ModalScript script({test::ModalScript::press(QMessageBox::Cancel, &question)});
+        test::pressKey(target, Qt::Key_Q, Qt::ControlModifier);
+        settle();
+        EXPECT_TRUE(script.finished());
+        EXPECT_TRUE(question.contains(QString::fromStdString(file)));
+        EXPECT_TRUE(s.w.isVisible());
+    }
+    EXPECT_EQ(s.w.menuBar()->actions().at(1)->menu()->actions().at(1)->text().toStdString(),
+              "やり直しのやり直し(&R)\tCtrl+Y");
 }
 
 } // namespace

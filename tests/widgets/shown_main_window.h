@@ -5,6 +5,7 @@
 
 #include "editor/qt/kx_edit.h"
 #include "shell/qt/main_window.h"
+#include "widgets/event_wait.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -12,12 +13,6 @@
 #include <string>
 
 namespace kx::test {
-
-inline void settle()
-{
-    for (int i = 0; i < 8; ++i)
-        QApplication::processEvents();
-}
 
 inline void pressKey(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
 {

@@ -160,6 +160,7 @@ QLabel* PatchWindow::addHeading(const QString& text, int x, int y, int w, int h,
 QLabel* PatchWindow::addLabel(const QString& text, int x, int y, int w, int h)
 {
     auto* label = new QLabel(text, this);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(labelFont_);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setAutoFillBackground(true);

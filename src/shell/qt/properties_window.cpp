@@ -42,6 +42,7 @@ QIcon fileIcon(const std::string& path)
 QLabel* label(QWidget* parent, const QString& text, QRect place)
 {
     auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText); // names and dates are shown as they are
     l->setGeometry(place);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
