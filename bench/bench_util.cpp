@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
 #include <vector>
 
 namespace kx::bench {
@@ -24,6 +25,68 @@ double timeCommand(const std::string& command)
     });
 }
 
+namespace {
+
+double cpuSeconds()
+{
+    double total = 0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage u{};
+        if (::getrusage(who, &u) == 0)
+            total +=
+                double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    }
+    return total;
+}
+
+Ratio medianAndSpread(std::vector<double> ratios)
+{
+    std::sort(ratios.begin(), ratios.end());
+    const std::size_t n = ratios.size();
+    Ratio r;
+    r.median = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+    r.spread = (ratios.back() - ratios.front()) / 2;
+    return r;
+}
+
+} // namespace
+
+Cost costOnce(const std::function<void()>& fn)
+{
+    const double cpu0 = cpuSeconds();
+    Cost c;
+    c.wall = timeOnce(fn);
+    c.cpu = cpuSeconds() - cpu0;
+    return c;
+}
+
+Cost costCommand(const std::string& command)
+{
+    return costOnce([&] {
+        if (std::system(command.c_str()) != 0)
+            std::fprintf(stderr, "peer command failed: %s\n", command.c_str());
+    });
+}
+
+Ratios interleavedCosts(int rounds, const std::function<Cost()>& numerator, const std::function<Cost()>& denominator)
+{
+    rounds = std::max(rounds, 5);
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < rounds; ++i) {
+        Cost a, b;
+        if (i % 2 == 0) {
+            a = numerator();
+            b = denominator();
+        } else {
+            b = denominator();
+            a = numerator();
+        }
+        wall.push_back(b.wall > 0 ? a.wall / b.wall : 0);
+        cpu.push_back(b.cpu > 0 ? a.cpu / b.cpu : 0);
+    }
+    return {medianAndSpread(wall), medianAndSpread(cpu)};
+}
+
 Ratio interleaved(int rounds, const std::function<double()>& numerator, const std::function<double()>& denominator)
 {
     rounds = std::max(rounds, 5);
@@ -41,12 +104,7 @@ Ratio interleaved(int rounds, const std::function<double()>& numerator, const st
         }
         ratios.push_back(b > 0 ? a / b : 0);
     }
-    std::sort(ratios.begin(), ratios.end());
-    const std::size_t n = ratios.size();
-    Ratio r;
-    r.median = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
-    r.spread = (ratios.back() - ratios.front()) / 2;
-    return r;
+    return medianAndSpread(std::move(ratios));
 }
 
 Ratio interleavedRuns(int rounds, const std::function<void()>& numerator, const std::function<void()>& denominator)

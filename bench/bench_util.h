@@ -15,6 +15,15 @@ double timeOnce(const std::function<void()>& fn);
 // Seconds of one run of a shell command.
 double timeCommand(const std::string& command);
 
+// What one run costs: its wall time, and the CPU time (user and system, of
+// every thread) of this process and of the children it waited for.
+struct Cost {
+    double wall = 0;
+    double cpu = 0;
+};
+Cost costOnce(const std::function<void()>& fn);
+Cost costCommand(const std::string& command);
+
 // A figure's ratio: the median over the rounds, and half the range the
 // rounds' ratios spread over.
 struct Ratio {
@@ -30,6 +39,15 @@ Ratio interleaved(int rounds, const std::function<double()>& numerator, const st
 
 // The same, for two plain actions timed whole.
 Ratio interleavedRuns(int rounds, const std::function<void()>& numerator, const std::function<void()>& denominator);
+
+// Wall-time and CPU-time ratios of the same interleaved rounds, for figures
+// whose side may run several threads: the wall time alone would hide work
+// spread over the cores.
+struct Ratios {
+    Ratio wall;
+    Ratio cpu;
+};
+Ratios interleavedCosts(int rounds, const std::function<Cost()>& numerator, const std::function<Cost()>& denominator);
 
 // A folder for scratch files, removed at exit. KESTRIX_BENCH_DIR overrides
 // where it is made (a disk with room for a few GiB).

@@ -19,19 +19,21 @@ int main()
     const std::string file = bench::makeRandomFile("load.bin", size);
     bench::warm(file);
 
-    const bench::Ratio load = bench::interleaved(
+    // The load reads in parallel parts: its CPU time is compared too.
+    const bench::Ratios load = bench::interleavedCosts(
         5,
         [&] {
             test::TestEditor t(false);
             t.ed.doc.pendingPath = file;
-            return bench::timeOnce([&] {
+            return bench::costOnce([&] {
                 loadDocument(t.ed);
                 if (t.ed.doc.length != std::int32_t(size))
                     std::fprintf(stderr, "load failed\n");
             });
         },
-        [&] { return bench::timeCommand("cat '" + file + "' >/dev/null"); });
-    bench::figure("load-1GiB-vs-cat", load, "<=2.5");
+        [&] { return bench::costCommand("cat '" + file + "' >/dev/null"); });
+    bench::figure("load-1GiB-vs-cat", load.wall, "<=2.5");
+    bench::figure("load-1GiB-cpu-vs-cat", load.cpu, "<=1.5");
 
     test::TestEditor t(false);
     t.ed.doc.pendingPath = file;

@@ -1,7 +1,8 @@
 // Copying a selection as text against the tool a user would run instead,
 // writing to /dev/null: `xxd -i` for the C array, `hexdump -C` for the dump
-// list, `xxd -p` for the hexadecimal sequence. Ours is the whole copy: the
-// text made and handed to the clipboard seam (the memory fake). Then the
+// list, `xxd -p` for the hexadecimal sequence. Ours is the logic's whole
+// copy: the text made and handed to the clipboard seam (the memory fake);
+// the same through the real window and clipboard is window_export_bench. Then the
 // extra memory a 100 MiB C array copy takes at its peak, against the size
 // of the exact block it needs.
 
@@ -61,13 +62,13 @@ struct Copier {
         t.ed.view.selectionEnd = t.ed.doc.length;
         t.ed.view.setCaretOffset(t.ed.doc.length);
     }
-    double copy(CopyForm form)
+    bench::Cost copy(CopyForm form)
     {
         clipboard.text.reset();
-        const double s = bench::timeOnce([&] { copySelection(t.ed, form); });
+        const bench::Cost c = bench::costOnce([&] { copySelection(t.ed, form); });
         if (!clipboard.text || clipboard.text->size() < std::size_t(t.ed.doc.length))
             std::fprintf(stderr, "text was not copied\n");
-        return s;
+        return c;
     }
 };
 
@@ -81,19 +82,26 @@ int main()
         Copier c(file);
         const struct {
             const char* name;
+            const char* cpuName;
             CopyForm form;
             std::string peer;
             const char* goal;
+            const char* cpuGoal;
         } figures[] = {
-            {"export-carray-64MiB-vs-xxd-i", CopyForm::SourceArray, "xxd -i " + quoted(file) + " >/dev/null", "<=0.05"},
-            {"export-dump-64MiB-vs-hexdump-C", CopyForm::DumpList, "hexdump -C " + quoted(file) + " >/dev/null",
-             "<=0.05"},
-            {"export-hex-64MiB-vs-xxd-p", CopyForm::HexSequence, "xxd -p " + quoted(file) + " >/dev/null", "<=0.2"},
+            {"export-carray-64MiB-vs-xxd-i", "export-carray-64MiB-cpu-vs-xxd-i", CopyForm::SourceArray,
+             "xxd -i " + quoted(file) + " >/dev/null", "<=0.05", "<=0.05"},
+            {"export-dump-64MiB-vs-hexdump-C", "export-dump-64MiB-cpu-vs-hexdump-C", CopyForm::DumpList,
+             "hexdump -C " + quoted(file) + " >/dev/null", "<=0.05", "<=0.15"},
+            {"export-hex-64MiB-vs-xxd-p", "export-hex-64MiB-cpu-vs-xxd-p", CopyForm::HexSequence,
+             "xxd -p " + quoted(file) + " >/dev/null", "<=0.2", "<=0.2"},
         };
+        // The text is written on several threads: the CPU time is compared
+        // too (the dump list measures its rows before it writes them).
         for (const auto& f : figures) {
-            const bench::Ratio r = bench::interleaved(
-                5, [&] { return c.copy(f.form); }, [&] { return bench::timeCommand(f.peer); });
-            bench::figure(f.name, r, f.goal);
+            const bench::Ratios r = bench::interleavedCosts(
+                5, [&] { return c.copy(f.form); }, [&] { return bench::costCommand(f.peer); });
+            bench::figure(f.name, r.wall, f.goal);
+            bench::figure(f.cpuName, r.cpu, f.cpuGoal);
         }
     }
 
@@ -110,7 +118,7 @@ int main()
             const long before = statusBytes("VmRSS");
             if (!resetPeak())
                 std::fprintf(stderr, "the peak cannot be reset\n");
-            c.copy(CopyForm::SourceArray);
+            (void)c.copy(CopyForm::SourceArray);
             return double(statusBytes("VmHWM") - before);
         },
         [&] { return block; });

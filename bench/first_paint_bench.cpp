@@ -1,20 +1,23 @@
 // From starting the editor on a 1 GiB file to its first painted frame of
-// rows (offscreen platform), against `cat` of the same file. Each run of
-// ours is a new process: this program started again with --child, which
-// builds the window as the editor does, loads the file, shows the window and
-// reports through a pipe as soon as the view has painted; the clock stops
-// there, not when the process has been torn down.
+// rows, against `cat` of the same file, twice:
+// - as shipped: the installed `kestrix` (KX_BENCH_KESTRIX) under the X
+//   server that bench/run starts (KX_BENCH_DISPLAY), with its translator,
+//   a settings file, menus and toolbar; it reports its first paint through
+//   the descriptor named by KESTRIX_FIRST_PAINT_FD;
+// - window only: this program started again with --child, which builds the
+//   window as the editor does on the offscreen platform, without translator
+//   or settings, and reports the same way.
+// The clock stops at the report, not when the process has been torn down.
+// Both sides' CPU times are compared too: the read runs on several threads.
 
 #include "bench_util.h"
-#include "editor/editor.h"
-#include "editor/qt/kx_edit.h"
+#include "shell/qt/first_paint_report.h"
 #include "shell/qt/main_window.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QTimer>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,46 +25,26 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace kx;
 
 namespace {
-
-// Reports and ends the process once a paint of the view with the
-// document's rows is done.
-class FirstPaint : public QObject {
-public:
-    FirstPaint(const Editor& ed, int report) : ed_(ed), report_(report) {}
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && ed_.doc.length > 0) {
-            const int report = report_;
-            QTimer::singleShot(0, [report] { // runs after the paint itself
-                const bool told = ::write(report, "p", 1) == 1;
-                std::_Exit(told ? 0 : 1);
-            });
-        }
-        return false;
-    }
-
-private:
-    const Editor& ed_;
-    int report_;
-};
 
 int child(int argc, char** argv, const char* file, int report)
 {
     QApplication app(argc, argv);
     MainWindow window;
     window.loadFromCommandLine(file);
-    FirstPaint watcher(window.editor(), report);
-    window.view()->installEventFilter(&watcher);
+    new FirstPaintReport(window, report);
     window.show();
     app.exec();
     return 1; // the window closed before it painted the rows
 }
 
-double startAndPaint(const char* self, const std::string& file)
+// Starts `argv` (with `env` added) and waits for its report of the first
+// paint; ends it then.
+double startAndPaint(const std::vector<std::string>& argv, const std::vector<std::string>& env)
 {
     int report[2];
     if (::pipe(report) != 0)
@@ -70,11 +53,21 @@ double startAndPaint(const char* self, const std::string& file)
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(report[0]);
-        // Qt's notes about the offscreen platform are not the figure's.
+        // Qt's notes about its platform are not the figure's.
         if (FILE* null = std::freopen("/dev/null", "w", stderr); !null)
             std::_Exit(126);
         const std::string fd = std::to_string(report[1]);
-        ::execl(self, self, "--child", file.c_str(), fd.c_str(), static_cast<char*>(nullptr));
+        ::setenv("KESTRIX_FIRST_PAINT_FD", fd.c_str(), 1);
+        for (const std::string& e : env)
+            ::putenv(const_cast<char*>(e.c_str()));
+        std::vector<char*> args;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        for (char*& a : args)
+            if (a && std::strcmp(a, "@FD") == 0)
+                a = const_cast<char*>(fd.c_str());
+        ::execv(args[0], args.data());
         std::_Exit(127);
     }
     ::close(report[1]);
@@ -82,10 +75,38 @@ double startAndPaint(const char* self, const std::string& file)
     const bool painted = pid > 0 && ::read(report[0], &told, 1) == 1;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     ::close(report[0]);
+    if (pid > 0)
+        ::kill(pid, SIGKILL);
     int status = 0;
-    if (!painted || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!painted || ::waitpid(pid, &status, 0) != pid)
         std::fprintf(stderr, "the editor did not paint\n");
     return seconds;
+}
+
+bench::Cost costOfStart(const std::vector<std::string>& argv, const std::vector<std::string>& env)
+{
+    double wall = 0;
+    bench::Cost c = bench::costOnce([&] { wall = startAndPaint(argv, env); });
+    c.wall = wall;
+    return c;
+}
+
+// A settings file as a user's looks after some use.
+void writeSettings(const std::string& folder)
+{
+    const std::string dir = folder + "/Tarnwick";
+    ::mkdir(dir.c_str(), 0700);
+    std::FILE* f = std::fopen((dir + "/Kestrix.conf").c_str(), "w");
+    if (!f)
+        return;
+    std::fputs(
+        "[Software\\Tarnwick\\Kestrix]\n"
+        "\"WindowPosLeft\"=dword:00000064\n\"WindowPosTop\"=dword:00000050\n"
+        "\"WindowPosRight\"=dword:000003e8\n\"WindowPosBottom\"=dword:00000320\n"
+        "\"FontName\"=\"IPAGothic\"\n\"SearchHistory_0\"=\"abc\"\n\"SearchHistory_1\"=\"4D 5A\"\n"
+        "\"FileHistory_0\"=\"/tmp/a.bin\"\n\"FileHistory_1\"=\"/tmp/b.bin\"\n",
+        f);
+    std::fclose(f);
 }
 
 } // namespace
@@ -94,47 +115,70 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--child") == 0)
         return child(argc, argv, argv[2], std::atoi(argv[3]));
-    // The editor keeps its settings in the scratch folder and draws offscreen.
-    setenv("XDG_CONFIG_HOME", bench::scratchDir().c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The editor keeps its settings in the scratch folder.
+    const std::string config = bench::scratchDir() + "/config";
+    ::mkdir(config.c_str(), 0700);
+    writeSettings(config);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     const std::string runtime = bench::scratchDir() + "/runtime";
     ::mkdir(runtime.c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     const std::string file = bench::makeRandomFile("first-paint.bin", std::uint64_t(1) << 30, 3);
     bench::warm(file);
-    const bench::Ratio r = bench::interleaved(
-        9, [&] { return startAndPaint("/proc/self/exe", file); },
-        [&] { return bench::timeCommand("cat '" + file + "' >/dev/null"); });
-    bench::figure("open-1GiB-first-paint-vs-cat", r, "<=2.5");
+    const auto cat = [&] { return bench::costCommand("cat '" + file + "' >/dev/null"); };
 
-    // A settings file of 40,000 names (1 MiB) against an empty one: the
-    // start with it may cost no more than a little.
-    auto settingsIn = [](const std::string& name, std::size_t names) {
-        const std::string home = bench::scratchDir() + "/" + name;
-        ::mkdir(home.c_str(), 0700);
-        ::mkdir((home + "/Tarnwick").c_str(), 0700);
-        std::string text = "[Software\\Tarnwick\\Kestrix]\n";
-        for (std::size_t i = 0; i < names; ++i)
-            text += "\"Foreign" + std::to_string(100000 + i) + "\"=\"abcdefghijk\"\n";
-        if (FILE* f = std::fopen((home + "/Tarnwick/Kestrix.conf").c_str(), "wb")) {
-            std::fwrite(text.data(), 1, text.size(), f);
-            std::fclose(f);
-        }
-        return home;
-    };
-    const std::string big = settingsIn("settings-big", 40000);
-    const std::string empty = settingsIn("settings-empty", 0);
-    const std::string small = bench::makeRandomFile("first-paint-small.bin", 64 << 10, 4);
-    const bench::Ratio s = bench::interleaved(
+    const char* shipped = std::getenv("KX_BENCH_KESTRIX");
+    const char* display = std::getenv("KX_BENCH_DISPLAY");
+    if (shipped && *shipped && display && *display) {
+        const std::vector<std::string> env = {std::string("DISPLAY=") + display, "QT_QPA_PLATFORM=xcb"};
+        const bench::Ratios r = bench::interleavedCosts(
+            9,
+            [&] {
+                return costOfStart({shipped, file}, env);
+            },
+            cat);
+        bench::figure("open-1GiB-first-paint-vs-cat", r.wall, "<=1.5");
+        bench::figure("open-1GiB-first-paint-cpu-vs-cat", r.cpu, "<=3.0");
+
+        // A settings file of 40,000 names (1 MiB) against an empty one: the
+        // start with it may cost no more than a little.
+        auto settingsIn = [](const std::string& name, std::size_t names) {
+            const std::string home = bench::scratchDir() + "/" + name;
+            ::mkdir(home.c_str(), 0700);
+            ::mkdir((home + "/Tarnwick").c_str(), 0700);
+            std::string text = "[Software\\Tarnwick\\Kestrix]\n";
+            for (std::size_t i = 0; i < names; ++i)
+                text += "\"Foreign" + std::to_string(100000 + i) + "\"=\"abcdefghijk\"\n";
+            if (FILE* f = std::fopen((home + "/Tarnwick/Kestrix.conf").c_str(), "wb")) {
+                std::fwrite(text.data(), 1, text.size(), f);
+                std::fclose(f);
+            }
+            return "XDG_CONFIG_HOME=" + home;
+        };
+        std::vector<std::string> big = env, empty = env;
+        big.push_back(settingsIn("settings-big", 40000));
+        empty.push_back(settingsIn("settings-empty", 0));
+        const std::string small = bench::makeRandomFile("first-paint-small.bin", 64 << 10, 4);
+        const bench::Ratio s = bench::interleaved(
+            9,
+            [&] {
+                return startAndPaint({shipped, small}, big);
+            },
+            [&] {
+                return startAndPaint({shipped, small}, empty);
+            });
+        bench::figure("start-40000-settings-vs-empty", s, "<=1.2");
+    } else {
+        std::fprintf(stderr,
+                     "open-1GiB-first-paint-vs-cat: no installed editor or X server (KX_BENCH_KESTRIX, "
+                     "KX_BENCH_DISPLAY); bench/run sets both\n");
+    }
+    const bench::Ratios r = bench::interleavedCosts(
         9,
         [&] {
-            setenv("XDG_CONFIG_HOME", big.c_str(), 1);
-            return startAndPaint("/proc/self/exe", small);
+            return costOfStart({"/proc/self/exe", "--child", file, "@FD"}, {"QT_QPA_PLATFORM=offscreen"});
         },
-        [&] {
-            setenv("XDG_CONFIG_HOME", empty.c_str(), 1);
-            return startAndPaint("/proc/self/exe", small);
-        });
-    bench::figure("start-40000-settings-vs-empty", s, "<=1.2");
+        cat);
+    bench::figure("open-1GiB-first-paint-window-only-vs-cat", r.wall, "<=2.5");
     return 0;
 }

@@ -99,6 +99,7 @@ int main()
     // target's bytes and xxd turns them back, so every run compares and
     // writes.
     const std::string target = dir + "/target/before.bin";
+    const std::string backupDir = dir + "/peer-backup";
     std::system(("mkdir -p " + quoted(dir + "/target") + " && cp " + quoted(before) + " " + quoted(target)).c_str());
     struct Entry {
         std::uint32_t at;
@@ -110,7 +111,10 @@ int main()
         const std::uint32_t at = std::uint32_t(i * step + (i * 2654435761u) % step);
         entries.push_back({at, original[at], std::uint8_t(original[at] ^ 0x5A)});
     }
-    auto applyFigure = [&](const std::string& name) {
+    // With `backup`, ours keeps the default backup (TARGET-FOLDER/backup) as
+    // the program does unless told otherwise, and the peer copies the
+    // target there with `cp` before `xxd -r`.
+    auto applyFigure = [&](const std::string& name, const char* goal, bool backup) {
         std::string patch = "FILENAME before.bin\r\n", xxd;
         patch.reserve(18'000'000);
         xxd.reserve(14'000'000);
@@ -138,19 +142,26 @@ int main()
                     req.patchPath = patchPath;
                     req.targetFolder = dir + "/target";
                     req.mode = ApplyMode::Execute;
-                    req.backup = false;
+                    req.backup = backup;
+                    if (backup)
+                        req.backupFolder = dir + "/target/backup";
                     if (applyPatch(host, req) != PatchOutcome::Completed)
                         std::fprintf(stderr, "%s: patch not applied\n", name.c_str());
                 });
             },
-            [&] { return bench::timeCommand("xxd -r " + quoted(xxdPath) + " " + quoted(target)); });
-        bench::figure(name, r, "<=0.5");
+            [&] {
+                const std::string copy =
+                    "mkdir -p " + quoted(backupDir) + " && cp " + quoted(target) + " " + quoted(backupDir) + " && ";
+                return bench::timeCommand((backup ? copy : "") + "xxd -r " + quoted(xxdPath) + " " + quoted(target));
+            });
+        bench::figure(name, r, goal);
     };
-    applyFigure("apply-1M-vs-xxd-r");
+    applyFigure("apply-1M-vs-xxd-r", "<=0.5", false);
+    applyFigure("apply-1M-backup-vs-xxd-r-and-cp", "<=0.6", true);
     kx::test::Xorshift shuffle(0x853C49E6748FEA9Bull);
     for (std::size_t i = entries.size() - 1; i > 0; --i) {
         std::swap(entries[i], entries[std::size_t(shuffle() % (i + 1))]);
     }
-    applyFigure("apply-1M-shuffled-vs-xxd-r");
+    applyFigure("apply-1M-shuffled-vs-xxd-r", "<=0.5", false);
     return 0;
 }

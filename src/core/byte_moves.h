@@ -5,6 +5,7 @@
 
 #include "core/document.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -31,11 +32,25 @@ inline bool growForTyping(Document& doc, std::int64_t newLength)
     return ensureCapacity(doc, newLength, std::int64_t(doc.capacity()) + kStorageStep);
 }
 
-// Undo, redo and paste grow it by what they insert.
+// Undo, redo and paste grow it by what they insert, and by at least a
+// quarter of the capacity: a long run of pastes at the end of a large
+// document then moves the block only now and then (amortised constant time,
+// where growing by exactly k moves it every time something is mapped after
+// it). When that much cannot be had, exactly k more is tried, so the memory
+// it takes never refuses an edit that fits.
 inline bool growBy(Document& doc, std::int64_t newLength, std::int64_t k)
 {
-    return ensureCapacity(doc, newLength, std::int64_t(doc.capacity()) + k);
+    if (newLength <= doc.capacity())
+        return true;
+    const std::int64_t capacity = doc.capacity();
+    const std::int64_t exact = capacity + k;
+    const std::int64_t roomy =
+        std::min<std::int64_t>(std::max(exact, capacity + capacity / 4), std::numeric_limits<std::int32_t>::max());
+    return (roomy > exact && ensureCapacity(doc, newLength, roomy)) || ensureCapacity(doc, newLength, exact);
 }
+
+// Room for `needed` bytes in the same amortised steps.
+inline bool growTo(Document& doc, std::int64_t needed) { return growBy(doc, needed, needed - doc.capacity()); }
 
 // Moves [p, length) up by k and adds k to the length.
 inline void insertGap(Document& doc, std::int32_t p, std::int32_t k)

@@ -173,7 +173,7 @@ bool makePasteRoom(Editor& ed, const PastePlan& plan)
             plan.replacing ? std::int64_t(doc.length) - (v.selectionEnd - v.selectionStart) : doc.length;
         return growBy(doc, lengthAfterRemoval + plan.n, plan.n);
     }
-    return ensureCapacity(doc, std::int64_t(plan.at) + plan.n, std::int64_t(plan.at) + plan.n);
+    return growTo(doc, std::int64_t(plan.at) + plan.n);
 }
 
 // One undo step for the paste (none while an undo or redo replays it).

@@ -7,11 +7,13 @@
 #include "editor/out_of_memory.h"
 #include "platform/files.h"
 #include "platform/files_reasons.h"
+#include "platform/read_ahead.h"
 #include "view/caret_selection.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
+#include <optional>
 #include <sys/stat.h>
 
 namespace kx {
@@ -41,6 +43,15 @@ std::string titleFor(const std::string& path, bool modified)
 // be opened (and a FIFO is never waited on).
 bool readFileInto(Editor& ed, const std::string& path, ByteBlock& block, std::int32_t& length)
 {
+    if (ed.readAhead) {
+        std::optional<ReadAhead::Bytes> ahead = ed.readAhead->take(path);
+        ed.readAhead = nullptr;
+        if (ahead) {
+            block = std::move(ahead->block);
+            length = ahead->length;
+            return true;
+        }
+    }
     struct stat st {};
     files::UniqueFd fd = files::openRegularFile(path, O_RDONLY, &st);
     if (!fd) {

@@ -16,6 +16,7 @@ namespace kx {
 
 class Clipboard;
 class Prompts;
+class ReadAhead;
 
 struct Editor : ViewContext {
     // The sink is wired by whoever owns the editor (the main window, a
@@ -32,6 +33,7 @@ struct Editor : ViewContext {
     Prompts& prompts;
     EditorSink& sink;
     Clipboard* clipboard = nullptr; // null: nothing can be copied or pasted
+    ReadAhead* readAhead = nullptr; // a file read while the program starts
     SearchHistory searchHistory;
     // The replace window's two lists and the go-to dialog's, kept as the
     // search box's list is.

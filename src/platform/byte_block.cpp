@@ -1,5 +1,8 @@
 #include "platform/byte_block.h"
 
+#include "platform/huge_pages.h"
+
+#include <algorithm>
 #include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -10,7 +13,9 @@ namespace {
 
 std::size_t allocationLimit = 0;
 
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
+// Address space reserved for each block: room for the largest document, so
+// that growing never moves it.
+constexpr std::size_t kReservation = std::size_t(2) << 30;
 
 std::size_t pageSize()
 {
@@ -20,12 +25,6 @@ std::size_t pageSize()
 
 std::size_t roundUp(std::size_t n, std::size_t unit) { return (n + unit - 1) / unit * unit; }
 
-void adviseHuge(void* p, std::size_t n)
-{
-    if (n >= kHugePage)
-        madvise(p, n, MADV_HUGEPAGE);
-}
-
 } // namespace
 
 void ByteBlock::setAllocationLimitForTesting(std::size_t limit) { allocationLimit = limit; }
@@ -34,7 +33,7 @@ ByteBlock::~ByteBlock() { release(); }
 
 ByteBlock::ByteBlock(ByteBlock&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)), capacity_(std::exchange(other.capacity_, 0)),
-      mapped_(std::exchange(other.mapped_, 0))
+      mapped_(std::exchange(other.mapped_, 0)), reserved_(std::exchange(other.reserved_, 0))
 {
 }
 
@@ -45,6 +44,7 @@ ByteBlock& ByteBlock::operator=(ByteBlock&& other) noexcept
         data_ = std::exchange(other.data_, nullptr);
         capacity_ = std::exchange(other.capacity_, 0);
         mapped_ = std::exchange(other.mapped_, 0);
+        reserved_ = std::exchange(other.reserved_, 0);
     }
     return *this;
 }
@@ -52,9 +52,66 @@ ByteBlock& ByteBlock::operator=(ByteBlock&& other) noexcept
 void ByteBlock::release()
 {
     if (data_)
-        munmap(data_, mapped_);
+        munmap(data_, reserved_);
     data_ = nullptr;
-    capacity_ = mapped_ = 0;
+    capacity_ = mapped_ = reserved_ = 0;
+}
+
+bool ByteBlock::mapFirst(std::size_t want)
+{
+    // The address range is reserved (no memory behind it, nothing counted
+    // against the commit limit) so that the block grows in place and is
+    // never moved; where even the reservation is refused (a tight address
+    // space limit), just what is asked is mapped.
+    const std::size_t reserve = std::max(want, kReservation);
+    void* p = mmap(nullptr, reserve, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p != MAP_FAILED) {
+        if (mprotect(p, want, PROT_READ | PROT_WRITE) != 0) {
+            munmap(p, reserve);
+            return false;
+        }
+        reserved_ = reserve;
+    } else {
+        p = mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            return false;
+        reserved_ = want;
+    }
+    adviseHugePages(p, want);
+    data_ = static_cast<std::uint8_t*>(p);
+    mapped_ = want;
+    return true;
+}
+
+bool ByteBlock::remap(std::size_t want)
+{
+    if (want <= reserved_) {
+        if (want > mapped_) {
+            // No huge pages for growth: edits touch it a little at a time,
+            // and a huge page's fault can stall for milliseconds while the
+            // kernel compacts memory for it.
+            if (mprotect(data_ + mapped_, want - mapped_, PROT_READ | PROT_WRITE) != 0)
+                return false;
+        } else {
+            // Fresh reserved pages in place of the released ones: their
+            // memory goes back and a later growth reads zeros there.
+            if (mmap(data_ + want, mapped_ - want, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED,
+                     -1, 0) == MAP_FAILED)
+                return false;
+        }
+        mapped_ = want;
+        return true;
+    }
+    // Past the reservation: the mapped part moves to a place of its own size.
+    if (reserved_ > mapped_)
+        munmap(data_ + mapped_, reserved_ - mapped_);
+    reserved_ = mapped_;
+    void* p = mremap(data_, mapped_, want, MREMAP_MAYMOVE);
+    if (p == MAP_FAILED)
+        return false;
+    data_ = static_cast<std::uint8_t*>(p);
+    mapped_ = reserved_ = want;
+    return true;
 }
 
 bool ByteBlock::resize(std::size_t size)
@@ -67,24 +124,13 @@ bool ByteBlock::resize(std::size_t size)
     if (want < size)
         return false;
     if (!data_) {
-        void* p = mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED)
+        if (!mapFirst(want))
             return false;
-        adviseHuge(p, want);
-        data_ = static_cast<std::uint8_t*>(p);
-        mapped_ = want;
         capacity_ = size;
         return true;
     }
-    if (want != mapped_) {
-        void* p = mremap(data_, mapped_, want, MREMAP_MAYMOVE);
-        if (p == MAP_FAILED)
-            return false;
-        if (want > mapped_)
-            adviseHuge(p, want);
-        data_ = static_cast<std::uint8_t*>(p);
-        mapped_ = want;
-    }
+    if (want != mapped_ && !remap(want))
+        return false;
     // Bytes past the capacity but inside the last page are kept zero, so that
     // a later growth hands out zeros there too.
     if (size < capacity_)

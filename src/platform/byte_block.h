@@ -1,9 +1,10 @@
 #pragma once
 // One growable, contiguous, zero-initialised block of bytes: the storage of
-// the document and of the journal stacks. Backed by anonymous mappings, so
-// that growth can move pages instead of copying them and fresh memory comes
-// from the kernel already zeroed (with huge pages where the kernel allows,
-// which keeps the page faults of a large load few).
+// the document and of the journal stacks. Backed by anonymous mappings in an
+// address range reserved up front, so that growth neither copies nor moves
+// the bytes (past the reservation it moves pages, never copies them), and
+// fresh memory comes from the kernel already zeroed (with huge pages where
+// the kernel allows, which keeps the page faults of a large load few).
 
 #include <cstddef>
 #include <cstdint>
@@ -33,10 +34,13 @@ public:
 
 private:
     void release();
+    bool mapFirst(std::size_t want);
+    bool remap(std::size_t want);
 
     std::uint8_t* data_ = nullptr;
     std::size_t capacity_ = 0; // what the owner asked for
     std::size_t mapped_ = 0;   // what is mapped: capacity_ rounded up to pages
+    std::size_t reserved_ = 0; // the address range held, mapped_ or more
 };
 
 } // namespace kx

@@ -301,6 +301,36 @@ TEST(Paste, StorageThatCannotGrowChangesNothing)
     EXPECT_EQ(t.ed.journal.undo.count, 0);
 }
 
+TEST(Paste, GrowsWithHeadroomAndFallsBackToExactlyWhatItNeeds)
+{
+    // Room for a quarter more where it can be had, so a run of pastes at the
+    // end does not grow the storage every time.
+    {
+        ClipEditor t;
+        t.setBytes(std::string(4096, 'a'));
+        t.ed.view.insertMode = true;
+        t.offer(Bytes(100, 'b'));
+        pasteClipboard(t.ed);
+        EXPECT_EQ(t.ed.doc.length, 4196);
+        EXPECT_EQ(t.ed.doc.capacity(), 4096 + 1024);
+    }
+    // Where only the pasted bytes fit, the paste still goes through.
+    for (bool insert : {true, false}) {
+        ClipEditor t;
+        t.setBytes(std::string(4096, 'a'));
+        t.ed.view.insertMode = insert;
+        t.ed.view.setCaretOffset(4096);
+        t.offer(Bytes(100, 'b'));
+        ByteBlock::setAllocationLimitForTesting(4196);
+        pasteClipboard(t.ed);
+        ByteBlock::setAllocationLimitForTesting(0);
+        EXPECT_EQ(t.ed.doc.length, 4196) << insert;
+        EXPECT_EQ(t.ed.doc.capacity(), 4196) << insert;
+        EXPECT_EQ(t.ed.doc.bytes()[4195], 'b') << insert;
+        EXPECT_EQ(t.ed.journal.undo.count, 1) << insert;
+    }
+}
+
 TEST(PasteCommand, FollowsTheClipboardAndTheProhibition)
 {
     ClipEditor t;

@@ -2,11 +2,13 @@
 #include "fakes/test_editor.h"
 #include "platform/byte_block.h"
 #include "platform/files.h"
+#include "platform/read_ahead.h"
 #include "shell/command_ids.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fcntl.h>
 #include <mutex>
 #include <optional>
@@ -60,6 +62,45 @@ TEST(LoadDocument, ReadsTheFileAndResetsTheView)
     EXPECT_EQ(t.shell.recentFiles.back(), p);
     EXPECT_EQ(t.surface.paints.back(), 10);
     EXPECT_TRUE(t.prompts.messages.empty());
+}
+
+TEST(LoadDocument, TakesTheBytesReadAheadOnlyWhileTheFileIsTheSame)
+{
+    TempDir dir;
+    const std::string p = dir.write("a.bin", "hello");
+    {
+        ReadAhead ahead(p);
+        TestEditor t;
+        t.ed.readAhead = &ahead;
+        loadPath(t, p);
+        EXPECT_EQ(t.bytes(), std::vector<std::uint8_t>({'h', 'e', 'l', 'l', 'o'}));
+        EXPECT_EQ(t.ed.doc.path, p);
+        EXPECT_EQ(t.ed.readAhead, nullptr); // used once
+        EXPECT_TRUE(t.prompts.messages.empty());
+    }
+    {
+        // Replaced after the read: the load reads the file it finds.
+        ReadAhead ahead(p);
+        ahead.wait();
+        const std::string other = dir.write("b.bin", "world!");
+        ASSERT_EQ(std::rename(other.c_str(), p.c_str()), 0);
+        TestEditor t;
+        t.ed.readAhead = &ahead;
+        loadPath(t, p);
+        EXPECT_EQ(t.bytes(), std::vector<std::uint8_t>({'w', 'o', 'r', 'l', 'd', '!'}));
+    }
+    {
+        // Removed after the read: the load reports it as ever.
+        ReadAhead ahead(p);
+        ahead.wait();
+        ASSERT_EQ(::unlink(p.c_str()), 0);
+        TestEditor t;
+        t.ed.readAhead = &ahead;
+        loadPath(t, p);
+        EXPECT_EQ(t.ed.doc.length, 0);
+        ASSERT_EQ(t.prompts.messages.size(), 1u);
+        EXPECT_EQ(t.prompts.messages[0].text.rfind(kOpenFailed, 0), 0u);
+    }
 }
 
 TEST(LoadDocument, EmptyFileHasLengthZeroAndAOneByteBlock)

@@ -3,6 +3,7 @@
 // a text may take, or see how often the private block was read.
 
 #include "platform/clipboard.h"
+#include "platform/huge_pages.h"
 
 #include <memory>
 #include <new>
@@ -10,7 +11,6 @@
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <sys/mman.h>
 
 namespace kx::test {
 
@@ -112,7 +112,7 @@ public:
         // nothing is touched before the text is written.
         pending_.reset(new (std::nothrow) char[capacity + 1]);
         if (pending_)
-            adviseHugePages(pending_.get(), capacity);
+            adviseHugePages(pending_.get(), capacity); // as the real clipboard does
         return pending_.get();
     }
     bool placeText(std::size_t length) override
@@ -127,15 +127,6 @@ public:
     }
 
 private:
-    static void adviseHugePages(char* p, std::size_t n)
-    {
-        constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
-        const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
-        const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(kHuge - 1);
-        if (to > from)
-            ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-    }
-
     std::unique_ptr<char[]> pending_;
 };
 

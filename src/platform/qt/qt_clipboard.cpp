@@ -1,5 +1,6 @@
 #include "platform/qt/qt_clipboard.h"
 
+#include "platform/huge_pages.h"
 #include "platform/memory_info.h"
 
 #include <QByteArray>
@@ -110,6 +111,7 @@ char* QtClipboard::prepareText(std::size_t capacity)
         return nullptr;
     try {
         pending_ = QByteArray(qsizetype(capacity), Qt::Uninitialized);
+        adviseHugePages(pending_.data(), capacity);
     } catch (const std::bad_alloc&) {
         pending_ = QByteArray();
         return nullptr;

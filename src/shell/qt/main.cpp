@@ -1,9 +1,12 @@
 // The editor's entry point.
 
+#include "core/paths.h"
 #include "patch/qt/patch_only_start.h"
+#include "platform/read_ahead.h"
 #include "platform/settings_file.h"
 #include "shell/desktop_entry.h"
 #include "shell/qt/display_guard.h"
+#include "shell/qt/first_paint_report.h"
 #include "shell/qt/main_window.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -15,6 +18,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 int main(int argc, char** argv)
 {
@@ -27,6 +31,10 @@ int main(int argc, char** argv)
         std::fputs(kx::kUsageText, stdout);
         return 0;
     }
+    // A file named on the command line is read while Qt and the window start.
+    std::optional<kx::ReadAhead> readAhead;
+    if (line.path)
+        readAhead.emplace(kx::expandLongPath(*line.path));
     // Qt sees no argument of ours: a file named like one of its options
     // still opens as a file.
     int qtArgc = 1;
@@ -50,6 +58,9 @@ int main(int argc, char** argv)
     const kx::StartupSettings startup = kx::readStartupSettings(settings);
 
     kx::MainWindow window(&settings, &startup);
+    kx::FirstPaintReport::startIfAsked(window);
+    if (readAhead)
+        window.editor().readAhead = &*readAhead;
     if (startup.windowRect)
         window.placeFrame(*startup.windowRect);
     // A file that cannot be read is reported before the window shows; the
