@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSizeGrip>
 #include <QTimer>
@@ -681,6 +682,46 @@ TEST_F(PatchWindows, DroppedNamesThatAreNotUtf8KeepTheirBytesThroughTheFields)
     dropEscapedFile(a->patchField(), dir.file("%FF.pat"));
     EXPECT_EQ(textPath(a->patchField()->text()), dir.file("\xff.pat"));
     EXPECT_EQ(textPath(a->targetField()->text()), dir.file("").substr(0, dir.file("").size() - 1));
+}
+
+void pressEscape(QWidget* at)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(at, &press);
+}
+
+TEST_F(PatchWindows, EscapeClosesAsTheCloseButtonDoesAndAsksFirstWhileBusy)
+{
+    Document doc;
+    // Idle: pressed in a field, the window closes.
+    auto* idle = new PatchApplicationWindow(nullptr, program.context(), "", &prompts);
+    QPointer<PatchApplicationWindow> idleAlive(idle);
+    idle->show();
+    pressEscape(idle->patchField());
+    EXPECT_FALSE(idle->isVisible());
+    EXPECT_TRUE(prompts.messages.empty());
+    delete idleAlive.data();
+
+    // Busy: the question of キャンセル comes first; No runs on.
+    TempDir dir;
+    writeBytes(dir.file("a"), std::string(4 << 20, 'a'));
+    writeBytes(dir.file("b"), std::string(4 << 20, 'b'));
+    auto* w = new PatchCreationWindow(nullptr, program.context(), &doc, &prompts);
+    Closer<PatchCreationWindow> c{w};
+    w->show();
+    w->beforeField()->setText(QString::fromStdString(dir.file("a")));
+    w->afterField()->setText(QString::fromStdString(dir.file("b")));
+    prompts.answers = {Answer::No};
+    bool visibleAfterNo = false;
+    QTimer::singleShot(0, w, [&] {
+        pressEscape(w->beforeField());
+        visibleAfterNo = w->isVisible();
+    });
+    w->previewButton()->click();
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_EQ(prompts.messages[0].text, "現在、処理中です。\r\n中断しますか？");
+    EXPECT_TRUE(visibleAfterNo);
+    EXPECT_TRUE(w->isVisible());
 }
 
 } // namespace

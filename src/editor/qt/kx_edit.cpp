@@ -2,11 +2,13 @@
 
 #include "editor/editor.h"
 #include "editor/view_input.h"
+#include "editor/view_wheel.h"
 #include "view/caret_selection.h"
 #include "view/qt/qt_view_font.h"
 #include "view/view_font_metrics.h"
 #include "view/view_painter.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QGuiApplication>
@@ -508,15 +510,21 @@ void KXEdit::resizeEvent(QResizeEvent* event)
 
 void KXEdit::wheelEvent(QWheelEvent* event)
 {
-    // The view does not scroll by the wheel.
-    event->ignore();
+    const WheelTurn turn{event->angleDelta().x(), event->angleDelta().y(), event->pixelDelta().x(),
+                         event->pixelDelta().y(), bool(event->modifiers() & Qt::ShiftModifier)};
+    const auto& x = ed_.metrics.columnX;
+    viewWheelScroll(ed_, wheel_.add(turn, QApplication::wheelScrollLines(), ed_.metrics.lineHeight, x[1] - x[0]));
+    verticalScrollBar()->setSliderPosition(ed_.view.topRow);
+    horizontalScrollBar()->setSliderPosition(ed_.view.firstColumn);
+    event->accept();
 }
 
 bool KXEdit::eventFilter(QObject* watched, QEvent* event)
 {
-    // Nor do its scroll bars: the wheel over them is the view's, unhandled.
+    // The wheel over the scroll bars scrolls as over the rows, by the same
+    // steps.
     if (event->type() == QEvent::Wheel && (watched == verticalScrollBar() || watched == horizontalScrollBar())) {
-        event->ignore();
+        wheelEvent(static_cast<QWheelEvent*>(event));
         return true;
     }
     return QAbstractScrollArea::eventFilter(watched, event);

@@ -108,6 +108,8 @@ protected:
 
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Escape does what 閉じる does (キャンセル while busy: the question first).
+    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
     PatchWindowContext context_;

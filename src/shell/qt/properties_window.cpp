@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeDatabase>
@@ -114,6 +115,16 @@ PropertiesWindow::PropertiesWindow(QWidget* owner, const std::string& path, std:
 }
 
 PropertiesWindow::~PropertiesWindow() = default;
+
+void PropertiesWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void PropertiesWindow::closeEvent(QCloseEvent* event)
 {

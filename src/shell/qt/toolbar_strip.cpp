@@ -3,9 +3,7 @@
 #include "platform/qt/artwork.h"
 #include "platform/qt/hand_cursors.h"
 
-#include <QApplication>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -145,13 +143,6 @@ bool ToolbarStrip::runDropdownMenu(int index)
 
 bool ToolbarStrip::eventFilter(QObject* watched, QEvent* event)
 {
-    // The release of a click that closed a menu and pressed a button: it
-    // goes to the menu's window, which held the pointer when it came up.
-    if (awaitingRelease_ && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        completeClickAfterMenus();
-        return true;
-    }
     auto* menu = qobject_cast<QMenu*>(watched);
     if (menu && runningMenu_ != -1 && event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
@@ -270,26 +261,13 @@ void ToolbarStrip::pressAfterMenus()
         closedByOwnButton_ = false;
         pressWhileMenuOpen_ = false;
         toolbar_.leftButtonDown();
-        if (!toolbar_.buttonCaptured())
-            continue;
-        // The click's release came while the menu still ran, or is still to
-        // come, wherever the pointer's holder sends it.
-        if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+        // The release of that click may go to the menu's window, which held
+        // the pointer, and never come here: the click counts as made.
+        if (toolbar_.buttonCaptured()) {
             toolbar_.leftButtonUp();
             setCursorShape(toolbar_.cursorShape());
-        } else if (!awaitingRelease_) {
-            awaitingRelease_ = true;
-            qApp->installEventFilter(this);
         }
     }
-}
-
-void ToolbarStrip::completeClickAfterMenus()
-{
-    awaitingRelease_ = false;
-    qApp->removeEventFilter(this);
-    toolbar_.leftButtonUp();
-    setCursorShape(toolbar_.cursorShape());
 }
 
 void ToolbarStrip::mouseReleaseEvent(QMouseEvent* event)

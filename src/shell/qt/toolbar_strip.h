@@ -75,8 +75,6 @@ private:
 
     void hideTooltip();
     void pressAfterMenus();
-    // The release of a button pressed as a menu closed: the button acts.
-    void completeClickAfterMenus();
 
     Toolbar toolbar_{*this};
     QTimer hoverTimer_;
@@ -91,7 +89,6 @@ private:
     // click that closes a pop-up on to the widget beneath, inside the menu's
     // own loop): taken once the menu has returned.
     bool pressWhileMenuOpen_ = false;
-    bool awaitingRelease_ = false; // watching the whole program for that release
     // The click on a drop-down button that closed its own menu. Qt is asked
     // not to hand it on (it does so only now and then); the strip hands it
     // to the toolbar itself once the menu has returned, every time, so the
