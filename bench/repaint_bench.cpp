@@ -1,5 +1,6 @@
 // A full repaint of the view costs the same whatever the document's size:
-// the painter builds and draws only the rows on screen. Measured on the
+// the painter builds and draws only the rows on screen; and about the same
+// in UTF-8, whose rows decode their characters themselves, as in Shift-JIS. Measured on the
 // logic's own cost through a canvas that draws nothing; operator new is
 // counted to show that a frame allocates nothing.
 
@@ -37,11 +38,14 @@ using namespace kx;
 namespace {
 
 // Shift-JIS text with control bytes, repeated to fill the document.
-void fill(test::TestEditor& t, std::int32_t length)
+constexpr char kShiftJisText[] =
+    "Kestrix \x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd \x83\x65\x83\x58\x83\x67 \xb6\xc0\x01\x7f";
+// The same characters in UTF-8.
+constexpr char kUtf8Text[] = "Kestrix こんにちは テスト ｶﾀ\x01\x7f";
+
+void fill(test::TestEditor& t, std::int32_t length, const char* pattern = kShiftJisText)
 {
-    static const char pattern[] =
-        "Kestrix \x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd \x83\x65\x83\x58\x83\x67 \xb6\xc0\x01\x7f";
-    const std::size_t n = sizeof pattern - 1;
+    const std::size_t n = std::strlen(pattern);
     t.ed.doc.resizeStorage(length);
     std::uint8_t* bytes = t.ed.doc.bytes();
     for (std::int32_t i = 0; i < length; ++i)
@@ -94,7 +98,22 @@ int main()
     if (smallAlloc != 0 || largeAlloc != 0)
         std::fprintf(stderr, "repaint allocated: %ld and %ld times\n", smallAlloc, largeAlloc);
     bench::figure("repaint-1GiB-vs-1KiB", r, "<=1.1");
-    delete large;
     delete small;
+
+    // The same text in UTF-8, whose rows decode their characters themselves.
+    auto* utf8 = new test::TestEditor(true, 78 * 8, 16 * 60);
+    utf8->ed.metrics.fontReady = true;
+    utf8->ed.view.charCodeMode = CharCodeUtf8;
+    fill(*utf8, std::int32_t(1) << 30, kUtf8Text);
+    long utf8Alloc = 0;
+    const std::int32_t middle = (std::int32_t(1) << 30) / 16 / 2;
+    const bench::Ratio u = bench::interleaved(
+        9, [&] { return frameSeconds(*utf8, middle, utf8Alloc); },
+        [&] { return frameSeconds(*large, middle, largeAlloc); });
+    if (utf8Alloc != 0)
+        std::fprintf(stderr, "UTF-8 repaint allocated: %ld times\n", utf8Alloc);
+    bench::figure("repaint-1GiB-utf8-vs-sjis", u, "<=1.2");
+    delete utf8;
+    delete large;
     return 0;
 }

@@ -1,10 +1,13 @@
 #include "core/row_layout.h"
 #include "core/char_code_mode.h"
 
+#include "core/char_codes.h"
 #include "core/document.h"
 #include "core/hex_text.h"
 #include "platform/cp932.h"
+#include "platform/utf8_char.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kx {
@@ -83,6 +86,76 @@ void decodeUnicode(const Document& doc, std::int32_t a, RowText& row, TrailMap& 
     }
 }
 
+// How an ASCII byte shows in UTF-8 and EUC-JP: itself when printable, else ".".
+struct AsciiCells {
+    char shown[128];
+    constexpr AsciiCells() : shown{}
+    {
+        for (int b = 0; b < 128; ++b)
+            shown[b] = b >= 0x20 && b < 0x7F ? char(b) : '.';
+    }
+};
+constexpr AsciiCells kAsciiCells;
+
+// A character that no glyph stands for: the C1 controls of Unicode.
+bool drawnAsDot(char32_t c) { return c >= 0x80 && c <= 0x9F; }
+
+// UTF-8 and EUC-JP: each step's first cell shows its character, the cells
+// of its further bytes stay blank and point back to it; a step that is no
+// character shows "." for each byte. A character that runs past the row is
+// shown whole at its start, and the next row blanks the cells it reaches.
+// `step` reads one step of the code; a template so that UTF-8's, the hot
+// one, is decoded in line.
+template <typename Step>
+void decodeOwnCharacters(const Document& doc, std::int32_t a, bool carriedIn, bool& continued, std::int32_t mode,
+                         RowText& row, TrailMap& trail, Step step)
+{
+    row.hasGlyphs = true;
+    char* cell = row.cells.data() + kCharCell0;
+    char32_t* glyph = row.glyphs.data() + kCharCell0;
+    std::fill(glyph, glyph + kBytesPerRow + 1, char32_t(0));
+    trail.fill(0);
+    const std::uint8_t* bytes = doc.bytes();
+    const std::int64_t length = doc.length;
+    const int n = int(std::min<std::int64_t>(kBytesPerRow, length - a));
+    int i = 0;
+    if (carriedIn) {
+        if (const std::optional<std::int64_t> start = stepReachingInto(mode, bytes, length, a)) {
+            const CodeStep s = step(bytes + *start, std::size_t(length - *start));
+            const int reach = std::min(int(*start + s.length - a), n);
+            if (!s.isCharacter)
+                std::memset(cell, '.', std::size_t(std::max(reach, 0)));
+            i = std::max(reach, 0);
+        }
+    }
+    // Every cell is a blank already (buildRow), so a character's further
+    // cells need no writing.
+    const std::uint8_t* p = bytes + a;
+    while (i < n) {
+        const std::uint8_t b = p[i];
+        if (b < 0x80) {
+            cell[i] = kAsciiCells.shown[b];
+            ++i;
+            continue;
+        }
+        const CodeStep s = step(p + i, std::size_t(length - a - i));
+        const int end = std::min(i + s.length, kBytesPerRow);
+        if (!s.isCharacter) {
+            std::memset(cell + i, '.', std::size_t(std::min(end, n) - i));
+        } else {
+            if (drawnAsDot(s.ch))
+                cell[i] = '.';
+            else
+                glyph[i] = s.ch;
+            for (int k = i + 1; k < end; ++k)
+                trail[std::size_t(k)] = std::uint8_t(k - i);
+        }
+        if (i + s.length > kBytesPerRow)
+            continued = true;
+        i += s.length;
+    }
+}
+
 } // namespace
 
 CaretAddress caretAddressText(const Document& doc, std::int32_t p, bool showMemoryAddress)
@@ -111,7 +184,19 @@ RowText headerText(const CaretAddress& address)
 
 bool startCarry(const Document& doc, std::int32_t a, std::int32_t charCodeMode)
 {
-    if (charCodeMode != CharCodeShiftJis || a < kBytesPerRow)
+    if (a < kBytesPerRow)
+        return false;
+    if (charCodeMode == CharCodeUtf8)
+        return a < doc.length && stepReachingInto(charCodeMode, doc.bytes(), doc.length, a).has_value();
+    if (charCodeMode == CharCodeEucJp) {
+        // As for Shift-JIS, the walk starts at the row above as if a
+        // character began there.
+        std::int64_t p = std::int64_t(a) - kBytesPerRow;
+        while (p < a)
+            p += p < doc.length ? stepLengthIn(charCodeMode, doc.bytes() + p, std::size_t(doc.length - p)) : 1;
+        return p > a;
+    }
+    if (charCodeMode != CharCodeShiftJis)
         return false;
     auto byteAt = [&](std::int64_t i) -> std::uint8_t { return i < doc.length ? doc.bytes()[i] : 0; };
     std::int64_t p = std::int64_t(a) - kBytesPerRow;
@@ -124,11 +209,29 @@ void buildRow(const Document& doc, std::int32_t a, bool& continued, std::int32_t
               TrailMap& trail)
 {
     row.cells.fill(' ');
+    row.hasGlyphs = false;
     if (a > doc.length)
         return;
+    const bool carriedIn = continued;
     writeHex8(row.cells.data() + 1, std::uint32_t(a));
     const std::uint8_t* bytes = doc.bytes();
     const std::int64_t avail = std::int64_t(doc.length) - a;
+    if (readsOwnCharacters(charCodeMode)) {
+        // The character cells come from the walk alone.
+        for (int i = 0; i < kBytesPerRow && i < avail; ++i)
+            writeHex2(row.cells.data() + hexCellColumn(i), bytes[a + i]);
+        continued = false;
+        if (charCodeMode == CharCodeUtf8)
+            decodeOwnCharacters(doc, a, carriedIn, continued, charCodeMode, row, trail,
+                                [](const std::uint8_t* p, std::size_t n) {
+                                    const utf8::Decoded d = utf8::decode(p, n);
+                                    return d.length ? CodeStep{d.ch, d.length, true} : CodeStep{};
+                                });
+        else
+            decodeOwnCharacters(doc, a, carriedIn, continued, charCodeMode, row, trail,
+                                [](const std::uint8_t* p, std::size_t n) { return readStep(CharCodeEucJp, p, n); });
+        return;
+    }
     for (int i = 0; i < kBytesPerRow && i < avail; ++i) {
         std::uint8_t b = bytes[a + i];
         writeHex2(row.cells.data() + hexCellColumn(i), b);

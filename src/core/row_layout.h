@@ -36,9 +36,17 @@ static_assert(sizeof kHeaderTemplate == kLineCells + 1);
 
 struct RowText {
     std::array<char, kLineCells> cells;
+    // In UTF-8 and EUC-JP a cell may show a character the code page has no
+    // byte for: glyphs[j] is the character drawn from column j (its cell's
+    // byte is then a space), 0 where the byte is drawn. Only rows of those
+    // codes set `hasGlyphs`.
+    std::array<char32_t, kLineCells> glyphs{};
+    bool hasGlyphs = false;
 };
 
-// Flag i: character cell i holds the second half of a character begun in i - 1.
+// Entry i: 0 where character cell i begins a character (or holds none);
+// otherwise how many cells back the character it belongs to begins (1 for the
+// second half of a two-byte character, up to 3 in UTF-8).
 using TrailMap = std::array<std::uint8_t, kBytesPerRow>;
 
 enum class AddressKind { FileOffset, MemoryAddress };
@@ -54,9 +62,10 @@ RowText headerText(const CaretAddress& address);
 // The continued flag for the first row of a run starting at rowStart.
 bool startCarry(const Document& doc, std::int32_t rowStart, std::int32_t charCodeMode);
 
-// Builds the row starting at rowStart; `continued` carries the Shift-JIS
-// state from the row before to the row after. Blank rows leave `continued`
-// and `trail` as they were.
+// Builds the row starting at rowStart; `continued` carries from the row
+// before to the row after whether a character of the one reaches into the
+// other (Shift-JIS, UTF-8, EUC-JP). Blank rows leave `continued` and `trail`
+// as they were.
 void buildRow(const Document& doc, std::int32_t rowStart, bool& continued, std::int32_t charCodeMode, RowText& row,
               TrailMap& trail);
 

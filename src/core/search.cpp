@@ -267,9 +267,12 @@ std::optional<SearchPattern> buildPattern(std::string_view text, std::int32_t me
             p.bytes.assign(text.begin(), text.end());
         } else {
             p.caseless = true;
+            // In UTF-8 and EUC-JP every byte of a multi-byte character is
+            // 0x80 or above, so each byte below is a character of its own.
+            const bool pairs = !readsOwnCharacters(charCodeMode);
             for (std::size_t i = 0; i < text.size(); ++i) {
                 const auto b = std::uint8_t(text[i]);
-                if (cp932::isLeadByte(b) && i + 1 < text.size() && text[i + 1] != 0) {
+                if (pairs && cp932::isLeadByte(b) && i + 1 < text.size() && text[i + 1] != 0) {
                     p.bytes.push_back(b);
                     p.bytes.push_back(std::uint8_t(text[++i]));
                     p.letterFlags.insert(p.letterFlags.end(), {0, 0});

@@ -1,7 +1,7 @@
 #pragma once
 // Search patterns and the Horspool scans over a block of bytes, knowing
 // nothing of the editor. Strings are searched as their code-page-932 bytes,
-// or in the Unicode mode as UTF-16.
+// in the Unicode mode as UTF-16, and in UTF-8 and EUC-JP as that code's bytes.
 
 #include <cstdint>
 #include <optional>
@@ -33,7 +33,8 @@ std::vector<std::uint8_t> parseHexData(std::string_view text);
 
 // The pattern the text gives under the method and character-code mode;
 // nothing when it gives none (empty, or too long to convert in Unicode mode).
-std::optional<SearchPattern> buildPattern(std::string_view cp932Text, std::int32_t method, std::int32_t charCodeMode);
+// The text is code-page bytes, or in UTF-8 and EUC-JP that code's bytes.
+std::optional<SearchPattern> buildPattern(std::string_view text, std::int32_t method, std::int32_t charCodeMode);
 
 // The Unicode mode's pattern: the units, low byte first, compared exactly;
 // nothing for none or more than 127.

@@ -1,11 +1,14 @@
 #include "core/text_export.h"
 
 #include "core/char_code_mode.h"
+#include "core/char_codes.h"
 #include "core/document.h"
 #include "core/hex_text.h"
 #include "core/row_layout.h"
 #include "platform/cp932.h"
+#include "platform/east_asian_width.h"
 #include "platform/parallel.h"
+#include "platform/utf8_char.h"
 
 #include <algorithm>
 #include <array>
@@ -283,6 +286,53 @@ void forEachDumpRow(const Document& doc, std::int32_t s, std::int32_t e, std::in
     }
 }
 
+// ---- the codes that read their characters themselves -------------------
+
+// The 17 character cells of a UTF-8 or EUC-JP row as UTF-8: each cell's
+// byte, or its character, which covers the blank after it when it is wide,
+// so that the text keeps the view's columns. At most four bytes a cell.
+std::size_t ownCharacterCells(const RowText& row, char* out)
+{
+    std::size_t length = 0;
+    for (int j = kCharCell0; j <= kOverflowCell; ++j) {
+        const char32_t c = row.glyphs[std::size_t(j)];
+        if (!c) {
+            out[length++] = row.cells[std::size_t(j)];
+            continue;
+        }
+        std::uint8_t bytes[4];
+        const int n = utf8::encode(c, bytes);
+        std::memcpy(out + length, bytes, std::size_t(n));
+        length += std::size_t(n);
+        if (isWideCharacter(c))
+            ++j;
+    }
+    return length;
+}
+
+constexpr std::size_t kOwnDumpRow = kDumpChars + 4 * kCharCells + 2;
+
+// The dump rows of [s, e) in UTF-8 or EUC-JP, written at p; answers their end.
+char* writeOwnDumpRows(const Document& doc, std::int32_t s, std::int32_t e, std::int32_t mode, char* p)
+{
+    const std::int32_t firstRow = rowOf(s);
+    const std::int64_t rows = std::int64_t(rowOf(e - 1)) - firstRow + 1;
+    bool continued = startCarry(doc, firstRow * kBytesPerRow, mode);
+    RowText row;
+    TrailMap trail{};
+    for (std::int64_t r = 0; r < rows; ++r) {
+        buildRow(doc, std::int32_t((firstRow + r) * kBytesPerRow), continued, mode, row, trail);
+        std::memcpy(p, row.cells.data() + kDumpShift, kDumpChars);
+        p[kDumpColon] = ':';
+        p += kDumpChars;
+        p += ownCharacterCells(row, p);
+        p[0] = '\r';
+        p[1] = '\n';
+        p += 2;
+    }
+    return p;
+}
+
 // "AB " and one byte to spare for every byte value, for one copy each.
 struct SequenceCells {
     char cell[256][4];
@@ -557,6 +607,18 @@ TextBlock dumpListText(const Document& doc, std::int32_t s, std::int32_t e, std:
     TextBlock t;
     if (e <= s)
         return t;
+    if (readsOwnCharacters(charCodeMode)) {
+        const std::string head = dumpHead(doc);
+        t.bytes.resize(head.size() + std::size_t(rowOf(e - 1) - rowOf(s) + 1) * kOwnDumpRow + 1);
+        std::memcpy(t.bytes.data(), head.data(), head.size());
+        char* end = writeOwnDumpRows(doc, s, e, charCodeMode, t.bytes.data() + head.size());
+        *end = '\0';
+        t.bytes.resize(std::size_t(end - t.bytes.data()) + 1);
+        t.pathOffset = 1;
+        t.pathLength = doc.path.size();
+        t.utf8 = true;
+        return t;
+    }
     const std::int64_t rows = std::int64_t(rowOf(e - 1)) - rowOf(s) + 1;
     t.bytes.reserve(std::size_t(kDumpLine * rows) + doc.path.size() + 161);
     t.bytes = dumpHead(doc);
@@ -585,8 +647,10 @@ TextBlock sourceArrayText(const Document& doc, std::int32_t s, std::int32_t e)
 
 std::string clipboardText(const TextBlock& block)
 {
-    const Utf8Tables& tables = utf8Tables();
     const std::size_t end = std::min(block.bytes.find('\0'), block.bytes.size());
+    if (block.utf8)
+        return block.bytes.substr(0, end);
+    const Utf8Tables& tables = utf8Tables();
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(block.bytes.data());
     auto convert = [&](std::size_t from, std::size_t to, std::string& out) {
         if (to <= from)
@@ -611,12 +675,17 @@ std::size_t clipboardTextCapacity(const Document& doc, std::int32_t s, std::int3
 {
     const std::int32_t n = e - s;
     const std::uint8_t* bytes = doc.bytes() + s;
+    const bool own = readsOwnCharacters(charCodeMode);
     switch (form) {
-    case TextForm::String: return convertCells(utf8Tables(), bytes, stringLength(bytes, n), nullptr);
+    case TextForm::String:
+        return own ? codeTextToUtf8(charCodeMode, bytes, stringLength(bytes, n), nullptr)
+                   : convertCells(utf8Tables(), bytes, stringLength(bytes, n), nullptr);
     case TextForm::HexSequence: return 3 * std::size_t(n) - 1;
     case TextForm::SourceArray: return sourceArrayHead(doc, s, e).size() + sourceArrayBodyLength(n);
     case TextForm::DumpList: {
         const std::size_t rows = std::size_t(rowOf(e - 1) - rowOf(s) + 1);
+        if (own)
+            return dumpHead(doc).size() + rows * kOwnDumpRow;
         // ASCII mode is exact; otherwise each character cell may take up to
         // three bytes.
         const std::size_t cells = charCodeMode == CharCodeAscii ? kCharCells : 3 * kCharCells;
@@ -631,8 +700,11 @@ std::size_t writeClipboardText(char* out, const Document& doc, std::int32_t s, s
 {
     const std::int32_t n = e - s;
     const std::uint8_t* bytes = doc.bytes() + s;
+    const bool own = readsOwnCharacters(charCodeMode);
     switch (form) {
-    case TextForm::String: return convertCells(utf8Tables(), bytes, stringLength(bytes, n), out);
+    case TextForm::String:
+        return own ? codeTextToUtf8(charCodeMode, bytes, stringLength(bytes, n), out)
+                   : convertCells(utf8Tables(), bytes, stringLength(bytes, n), out);
     case TextForm::HexSequence: return std::size_t(writeHexSequence(out, bytes, n) - out);
     case TextForm::SourceArray: {
         const std::string head = sourceArrayHead(doc, s, e);
@@ -644,6 +716,8 @@ std::size_t writeClipboardText(char* out, const Document& doc, std::int32_t s, s
         const std::string head = dumpHead(doc);
         std::memcpy(out, head.data(), head.size());
         char* p = out + head.size();
+        if (own)
+            return std::size_t(writeOwnDumpRows(doc, s, e, charCodeMode, p) - out);
         if (charCodeMode == CharCodeUnicode) {
             forEachDumpRow(doc, s, e, charCodeMode, [&](const char* line) {
                 std::memcpy(p, line, kDumpChars);

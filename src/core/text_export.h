@@ -23,6 +23,9 @@ struct TextBlock {
     std::string bytes;          // the whole block, its terminating 0 included
     std::size_t pathOffset = 0; // path bytes [pathOffset, pathOffset + pathLength)
     std::size_t pathLength = 0;
+    // UTF-8 already: the dump list of a code that reads its characters
+    // itself (UTF-8, EUC-JP), whose characters the code page may not hold.
+    bool utf8 = false;
 };
 
 // n + 1 bytes: the bytes unchanged, then 0.
@@ -34,7 +37,9 @@ TextBlock hexSequenceText(const std::uint8_t* bytes, std::int32_t n);
 std::size_t hexSequenceLength(std::size_t n);
 std::size_t writeHexSequenceText(char* out, const std::uint8_t* bytes, std::size_t n);
 // Whole rows of 16 bytes from the row holding s to the row holding e - 1,
-// laid out as the view lays them out: 78 r + path length + 161 bytes.
+// laid out as the view lays them out: 78 r + path length + 161 bytes. In
+// UTF-8 and EUC-JP the block is UTF-8, each character followed by the blank
+// cells of its further bytes beyond its width.
 TextBlock dumpListText(const Document& doc, std::int32_t s, std::int32_t e, std::int32_t charCodeMode);
 // A C array of the n = e - s bytes at s.
 TextBlock sourceArrayText(const Document& doc, std::int32_t s, std::int32_t e);
@@ -47,7 +52,8 @@ std::string clipboardText(const TextBlock& block);
 // document), made in one pass: the room it needs at most (exact for every
 // form but the dump list outside ASCII mode), then the text written into
 // that room, answering its length. The string form ends before the first 0
-// byte of the selection.
+// byte of the selection; in UTF-8 and EUC-JP it is read in that code, "."
+// standing for each byte that begins no character.
 std::size_t clipboardTextCapacity(const Document& doc, std::int32_t s, std::int32_t e, TextForm form,
                                   std::int32_t charCodeMode);
 std::size_t writeClipboardText(char* out, const Document& doc, std::int32_t s, std::int32_t e, TextForm form,

@@ -363,17 +363,22 @@ void typeCharacter(Editor& ed, unsigned ch)
 
 void typeUnicodeUnits(Editor& ed, std::u16string_view units)
 {
-    Document& doc = ed.doc;
-    ViewState& v = ed.view;
-    if (doc.editProhibited || units.empty() || units.size() > 2)
-        return;
-    v.pendingLeadByte = 0;
-    if (!caretInFile(ed) || !selectionBoundsInFile(ed))
+    if (units.empty() || units.size() > 2)
         return;
     std::uint8_t out[4];
     for (std::size_t i = 0; i < units.size(); ++i)
         writeLe16(out + 2 * i, units[i]);
-    typeBytes(ed, out, std::int32_t(2 * units.size()));
+    typeCodeBytes(ed, out, std::int32_t(2 * units.size()));
+}
+
+void typeCodeBytes(Editor& ed, const std::uint8_t* bytes, std::int32_t n)
+{
+    if (ed.doc.editProhibited || n <= 0 || n > 4)
+        return;
+    ed.view.pendingLeadByte = 0;
+    if (!caretInFile(ed) || !selectionBoundsInFile(ed))
+        return;
+    typeBytes(ed, bytes, n);
 }
 
 void deleteAtCaret(Editor& ed, bool backspace)

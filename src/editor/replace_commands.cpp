@@ -34,11 +34,17 @@ ReplaceResult told(Editor& ed, const char* text, ReplaceOutcome o)
 }
 
 // The replacement as bytes: the code page's (or UTF-16 units in the
-// Unicode mode), or the hexadecimal values.
+// Unicode mode, or UTF-8's or EUC-JP's own), or the hexadecimal values.
 std::optional<std::vector<std::uint8_t>> replacementBytes(const ReplaceRequest& rq, std::int32_t charCodeMode)
 {
     if (rq.method == SearchHexData)
         return strictHexData(rq.replaceText);
+    if (readsOwnCharacters(charCodeMode)) {
+        const std::optional<std::string> bytes = ownCodeText(rq.replaceText, charCodeMode);
+        if (!bytes)
+            return std::nullopt;
+        return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
+    }
     const StringText st = readStringText(rq.replaceText);
     std::vector<std::uint8_t> out;
     if (charCodeMode == CharCodeUnicode) {

@@ -1,11 +1,13 @@
 #include "editor/search_commands.h"
 
+#include "core/char_codes.h"
 #include "core/search.h"
 #include "editor/editor.h"
 #include "editor/utf16_text.h"
 #include "platform/ascii.h"
 #include "platform/cp932.h"
 #include "platform/prompts.h"
+#include "platform/utf8_char.h"
 #include "view/caret_selection.h"
 #include "view/view_surface.h"
 
@@ -104,12 +106,39 @@ StringText readStringText(const std::string& utf8)
     return out;
 }
 
+std::optional<std::string> ownCodeText(const std::string& utf8Text, std::int32_t mode)
+{
+    std::string out;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(utf8Text.data());
+    for (std::size_t i = 0; i < utf8Text.size();) {
+        const utf8::Decoded d = utf8::decode(p + i, utf8Text.size() - i);
+        if (d.length == 0)
+            return std::nullopt;
+        i += std::size_t(d.length);
+        const std::optional<CodeBytes> bytes = encodeCharacter(mode, d.ch);
+        if (!bytes)
+            return std::nullopt;
+        if (out.size() + std::size_t(bytes->length) > kMaxSearchTextBytes)
+            break;
+        out.append(reinterpret_cast<const char*>(bytes->bytes), std::size_t(bytes->length));
+    }
+    return out;
+}
+
 std::optional<SearchPattern> searchPatternOf(const std::string& text, std::int32_t method, std::int32_t charCodeMode,
                                              bool& unencodable)
 {
     unencodable = false;
     if (method == SearchHexData)
         return buildPattern(searchBytes(text), method, charCodeMode);
+    if (readsOwnCharacters(charCodeMode)) {
+        const std::optional<std::string> bytes = ownCodeText(text, charCodeMode);
+        if (!bytes) {
+            unencodable = true; // a character the code has no bytes for
+            return std::nullopt;
+        }
+        return buildPattern(*bytes, method, charCodeMode);
+    }
     const StringText st = readStringText(text);
     if (charCodeMode == CharCodeUnicode)
         return unicodePattern(st.units);

@@ -29,6 +29,11 @@ struct StringText {
 };
 StringText readStringText(const std::string& utf8);
 
+// A string search text in UTF-8 or EUC-JP: its bytes in that code, at most
+// 255 of them and whole characters only; nothing when the code cannot hold
+// one of its characters.
+std::optional<std::string> ownCodeText(const std::string& utf8Text, std::int32_t mode);
+
 // The pattern a search text gives under the method (not the jump) in the
 // character-code mode, as the search box reads it; nothing for none.
 // `unencodable` tells that a character has no form in the code page

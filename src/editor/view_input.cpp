@@ -1,6 +1,7 @@
 #include "editor/view_input.h"
 #include "platform/ascii.h"
 
+#include "core/char_codes.h"
 #include "core/row_layout.h"
 #include "editor/clipboard_ops.h"
 #include "editor/edit_ops.h"
@@ -162,11 +163,33 @@ void viewCharacter(Editor& ed, unsigned code)
 
 namespace {
 
+// UTF-8 and EUC-JP: the character's bytes in the code, one step; a single
+// byte goes the way of a typed byte (codes 8 and 9 are ignored there). A
+// character the code cannot hold, or a lone surrogate, types nothing.
+void typeInOwnCode(Editor& ed, std::u16string_view units)
+{
+    const char32_t c =
+        units.size() == 2 ? char32_t(0x10000 + ((units[0] - 0xD800) << 10) + (units[1] - 0xDC00)) : char32_t(units[0]);
+    const std::optional<CodeBytes> bytes = encodeCharacter(ed.view.charCodeMode, c);
+    if (!bytes) {
+        ed.prompts.beep();
+        return;
+    }
+    if (bytes->length == 1)
+        viewCharacter(ed, bytes->bytes[0]);
+    else
+        typeCodeBytes(ed, bytes->bytes, bytes->length);
+}
+
 // One character of a committed text: one UTF-16 unit or a surrogate pair.
 void typeOneCharacter(Editor& ed, std::u16string_view units)
 {
     if (ed.doc.editProhibited)
         return;
+    if (ed.view.pane == PaneCharacter && readsOwnCharacters(ed.view.charCodeMode)) {
+        typeInOwnCode(ed, units);
+        return;
+    }
     const std::optional<std::string_view> bytes =
         units.size() == 1 ? cp932::encodeUnit(units[0]) : std::optional<std::string_view>();
     if (ed.view.pane == PaneHex) {

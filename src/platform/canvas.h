@@ -20,13 +20,16 @@ struct PixelRect {
 // One piece of text: `count` code-page bytes drawn from x on the line at
 // top, the clip rectangle filled with the background first. advances[i] is
 // the width of cell i; a two-byte character takes the advances of its two
-// cells. With no advances the font's own are used.
+// cells. With no advances the font's own are used. Where glyphs is set and
+// glyphs[i] is not 0, cell i shows that character (UTF-8 and EUC-JP rows)
+// instead of its byte; it may be drawn up to two cells wide.
 struct CellRun {
     std::int32_t x = 0;
     PixelRect clip;
     const char* text = nullptr;
     std::int32_t count = 0;
     const std::int32_t* advances = nullptr;
+    const char32_t* glyphs = nullptr;
     Colour foreground;
     Colour background;
 };

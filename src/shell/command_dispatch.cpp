@@ -43,7 +43,9 @@ void CommandDispatch::run(int command)
     case cmd::Delete: deleteAtCaret(ed, false); break;
     case cmd::CharCodeAscii:
     case cmd::CharCodeShiftJis:
-    case cmd::CharCodeUnicode: setCharCodeMode(command - cmd::CharCodeAscii); break;
+    case cmd::CharCodeUnicode:
+    case cmd::CharCodeUtf8:
+    case cmd::CharCodeEucJp: setCharCodeMode(cmd::charCodeModeOfCommand(command)); break;
     case cmd::EditProhibit: setEditProhibited(ed, !ed.doc.editProhibited); break;
     case cmd::CopyString: copySelection(ed, CopyForm::String); break;
     case cmd::CopyHexSequence: copySelection(ed, CopyForm::HexSequence); break;
@@ -117,11 +119,11 @@ void CommandDispatch::search(int command)
 
 void CommandDispatch::setCharCodeMode(std::int32_t mode)
 {
-    if (mode < CharCodeAscii || mode > CharCodeUnicode)
+    if (!isCharCodeMode(mode))
         return;
     ed_.view.charCodeMode = mode;
-    for (int m = CharCodeAscii; m <= CharCodeUnicode; ++m)
-        shell_.setCommandChecked(cmd::CharCodeAscii + m, m == mode);
+    for (int m = 0; m < kCharCodeModes; ++m)
+        shell_.setCommandChecked(cmd::charCodeCommand(m), m == mode);
     frame_.charCodeButtonChanged();
     if (ed_.metrics.fontReady && ed_.surface)
         ed_.surface->invalidate();

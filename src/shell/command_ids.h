@@ -61,6 +61,21 @@ inline constexpr int InspectorOnLeft = 40122;
 inline constexpr int InspectorBigEndian = 40123;
 inline constexpr int Replace = 40210; // the replace window
 inline constexpr int GoTo = 40211;    // the go-to dialog
+// Character codes beyond the three of the code page, at the end of the
+// 文字コード pop-up.
+inline constexpr int CharCodeUtf8 = 40090;
+inline constexpr int CharCodeEucJp = 40091;
+// The command that chooses a character-code mode (0 ... 4), and the mode a
+// command chooses (-1 for any other command).
+constexpr int charCodeCommand(int mode) { return mode <= 2 ? CharCodeAscii + mode : CharCodeUtf8 + (mode - 3); }
+constexpr int charCodeModeOfCommand(int command)
+{
+    if (command >= CharCodeAscii && command <= CharCodeUnicode)
+        return command - CharCodeAscii;
+    if (command >= CharCodeUtf8 && command <= CharCodeEucJp)
+        return 3 + command - CharCodeUtf8;
+    return -1;
+}
 // The search box, whose list choice arrives as a command of its own.
 inline constexpr int SearchBoxControl = 1005;
 

@@ -12,6 +12,10 @@ namespace kx {
 namespace {
 
 constexpr const char* kSearchHistory = "SearchHistory_";
+// UTF-8 and EUC-JP, which the flag word's two bits cannot name: stored as a
+// value of their own while the bits hold Shift-JIS, and read only while they
+// still do (a program that knows only the bits may have changed them since).
+constexpr const char* kOwnCharCode = "CharacterCode";
 constexpr const char* kFileHistory = "FileHistory_";
 // A font dimension beyond this is no font anybody chose; it counts as missing.
 constexpr std::int32_t kMaxFontDimension = 32767;
@@ -87,6 +91,10 @@ void readCreationSettings(SettingsStore& store, Editor& ed, std::vector<std::str
     if (readDword(*key, "InitialStatus", word)) {
         ed.view.charCodeMode = charCodeModeOf(word);
         ed.searchMethod = searchMethodOf(word);
+        std::uint32_t own = 0;
+        if (ed.view.charCodeMode == flagWordCharCode(CharCodeUtf8) && readDword(*key, kOwnCharCode, own) &&
+            readsOwnCharacters(std::int32_t(own)))
+            ed.view.charCodeMode = std::int32_t(own);
     } else {
         ed.view.charCodeMode = CharCodeShiftJis;
     }
@@ -121,6 +129,10 @@ bool saveSettings(SettingsStore& store, const Editor& ed, const WindowRect& norm
     writeDword(*key, "WindowPosTop", std::uint32_t(normalRect.top));
     writeDword(*key, "WindowPosBottom", std::uint32_t(normalRect.bottom));
     writeDword(*key, "InitialStatus", storedStatus(ed.flags, ed.view.charCodeMode, ed.searchMethod, ed.viewFont));
+    if (readsOwnCharacters(ed.view.charCodeMode))
+        writeDword(*key, kOwnCharCode, std::uint32_t(ed.view.charCodeMode));
+    else
+        key->remove(kOwnCharCode);
     int count = std::min<int>(int(searchHistory.size()), kSearchHistoryLimit);
     for (int k = 0; k < count; ++k)
         writeString(*key, historyValueName(kSearchHistory, k), searchHistory[std::size_t(k)]);

@@ -1,5 +1,6 @@
 #include "shell/toolbar.h"
 
+#include "core/char_code_mode.h"
 #include "shell/command_ids.h"
 #include "shell/frame_layout.h"
 
@@ -43,7 +44,12 @@ bool separatorAfter(int index) { return index == 1 || index == 3 || index == 6 |
 
 PictureSource cellPicture(int cell, bool enabled) { return {17 * cell + 1, enabled ? 1 : 17, 17, 16}; }
 
-PictureSource charCodePicture(int mode) { return {1, 20 + 14 * mode, 33, 14}; }
+PictureSource charCodePicture(int mode)
+{
+    if (readsOwnCharacters(mode))
+        return {1, 1 + 14 * (mode - CharCodeUtf8), 33, 14, PictureSheet::CharCodes};
+    return {1, 20 + 14 * mode, 33, 14};
+}
 
 PictureSource searchMethodPicture(int method) { return {34 + 61 * (method % 2), 34 + 14 * (method / 2), 61, 14}; }
 
@@ -54,7 +60,7 @@ PicturePlacement buttonPicture(const ToolbarButton& button, int index, bool pres
         p.source = searchMethodPicture(searchMethod & 3);
         p.destY = button.rect.top + 4;
     } else if (index == kCharCodeButton) {
-        p.source = charCodePicture(charCodeMode >= 0 && charCodeMode <= 2 ? charCodeMode : 1);
+        p.source = charCodePicture(isCharCodeMode(charCodeMode) ? charCodeMode : CharCodeShiftJis);
         p.destY = button.rect.top + 4;
     } else {
         int cell = index <= 6 ? index : index - 1;

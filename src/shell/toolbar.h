@@ -58,9 +58,13 @@ inline constexpr int kSeparatorTop = 5;
 inline constexpr int kSeparatorBottom = 24; // not included
 
 // Pictures inside the 156 x 62 bitmap (top-left of the normal picture; the
-// pressed one is taken one pixel left and up).
+// pressed one is taken one pixel left and up). The pictures of UTF-8 and
+// EUC-JP, which that bitmap has no room for, are in a second one of their
+// own, 34 x 29, at (1, 1 + 14k).
+enum class PictureSheet { Toolbar, CharCodes };
 struct PictureSource {
     int x = 0, y = 0, width = 0, height = 0;
+    PictureSheet sheet = PictureSheet::Toolbar;
 };
 PictureSource cellPicture(int cell, bool enabled);
 PictureSource charCodePicture(int mode);

@@ -34,6 +34,7 @@ public:
         r.text = line.cells.data() + s;
         r.count = e - s + 1;
         r.advances = advances_.data() + s;
+        r.glyphs = line.hasGlyphs ? line.glyphs.data() + s : nullptr;
         r.foreground = fg;
         r.background = bg;
         canvas_.drawRun(r);
@@ -63,9 +64,8 @@ public:
 
     void offsetField(std::int32_t fileRow, int screenRow, Colour bg)
     {
-        RowText field;
-        writeOffset(field, fileRow * kBytesPerRow);
-        run(field, screenRow, 0, kOffsetCells, colour::White, bg);
+        writeOffset(field_, fileRow * kBytesPerRow);
+        run(field_, screenRow, 0, kOffsetCells, colour::White, bg);
     }
 
     void rowBody(const RowText& row, const TrailMap& trail, bool continued, std::int32_t a, int k)
@@ -123,6 +123,7 @@ private:
     const std::array<std::int32_t, kLineCells + 1>& x_;
     std::int32_t x0_ = 0;
     std::array<std::int32_t, kLineCells> advances_{};
+    RowText field_; // one for every offset field of a paint
 };
 
 TrailMap presetTrail(std::int32_t mode)
@@ -135,6 +136,13 @@ TrailMap presetTrail(std::int32_t mode)
 }
 
 std::int32_t rowStart(std::int32_t fileRow) { return std::int32_t(std::int64_t(fileRow) * kBytesPerRow); }
+
+// A row below the end: spaces, and none of the characters of a row built before.
+void clearRow(RowText& row)
+{
+    row.cells.fill(' ');
+    row.hasGlyphs = false;
+}
 
 } // namespace
 
@@ -169,7 +177,7 @@ void paintView(const ViewContext& ed, Canvas& canvas)
         const std::int64_t a = std::int64_t(fileRow) * kBytesPerRow;
         if (a > ed.doc.length) {
             // Every row below is blank too; its text needs no building.
-            row.cells.fill(' ');
+            clearRow(row);
             painter.rowBody(row, trail, continued, ed.doc.length + 1, int(k));
             continue;
         }
@@ -213,7 +221,7 @@ void paintRange(const ViewContext& ed, Canvas& canvas, RangeMode mode, std::int3
         const std::int64_t a = std::int64_t(fileRow) * kBytesPerRow;
         const bool blank = a > ed.doc.length;
         if (blank)
-            row.cells.fill(' ');
+            clearRow(row);
         else
             buildRow(ed.doc, std::int32_t(a), continued, v.charCodeMode, row, trail);
         if (fileRow >= firstRow)

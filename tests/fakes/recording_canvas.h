@@ -18,7 +18,8 @@ struct RecordedRun {
     int s = 0, e = 0; // text columns
     Colour fg, bg;
     std::string text;
-    bool natural = false; // drawn at the font's own advances (the caret address)
+    std::u32string glyphs; // per cell of the text, 0 where its byte is drawn; empty when the run has none
+    bool natural = false;  // drawn at the font's own advances (the caret address)
 };
 
 class RecordingCanvas : public Canvas {
@@ -42,6 +43,8 @@ public:
         rec.fg = r.foreground;
         rec.bg = r.background;
         rec.text.assign(r.text, std::size_t(r.count));
+        if (r.glyphs)
+            rec.glyphs.assign(r.glyphs, std::size_t(r.count));
         runs.push_back(rec);
     }
     void drawText(std::int32_t x, std::int32_t y, const char* text, std::int32_t count, Colour fg, Colour bg) override

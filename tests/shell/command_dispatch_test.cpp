@@ -158,21 +158,26 @@ TEST(CommandDispatch, AlwaysOnTopTellsTheFrameEachState)
 
 TEST(CommandDispatch, CharCodeCommandsSetTheModeWithOneMark)
 {
-    for (int mode = CharCodeAscii; mode <= CharCodeUnicode; ++mode) {
+    // The three of the code page and UTF-8 and EUC-JP after them.
+    const int commands[] = {cmd::CharCodeAscii, cmd::CharCodeShiftJis, cmd::CharCodeUnicode, cmd::CharCodeUtf8,
+                            cmd::CharCodeEucJp};
+    for (int mode = 0; mode < kCharCodeModes; ++mode) {
         Dispatch d;
         d.t.ed.metrics.fontReady = true;
-        d.dispatch.run(cmd::CharCodeAscii + mode);
+        d.dispatch.run(commands[mode]);
         EXPECT_EQ(d.t.ed.view.charCodeMode, mode);
-        for (int m = CharCodeAscii; m <= CharCodeUnicode; ++m)
-            EXPECT_EQ(d.t.shell.checks[cmd::CharCodeAscii + m], m == mode) << mode << " " << m;
+        for (int m = 0; m < kCharCodeModes; ++m)
+            EXPECT_EQ(d.t.shell.checks[commands[m]], m == mode) << mode << " " << m;
         EXPECT_EQ(d.frame.calls, std::vector<std::string>({"char code button"}));
         EXPECT_EQ(d.t.surface.invalidations, 1);
     }
-    Dispatch d;
-    d.t.ed.view.charCodeMode = CharCodeUnicode;
-    d.dispatch.setCharCodeMode(3);
-    EXPECT_EQ(d.t.ed.view.charCodeMode, CharCodeUnicode);
-    EXPECT_TRUE(d.frame.calls.empty());
+    for (int unknown : {-1, kCharCodeModes}) {
+        Dispatch d;
+        d.t.ed.view.charCodeMode = CharCodeUnicode;
+        d.dispatch.setCharCodeMode(unknown);
+        EXPECT_EQ(d.t.ed.view.charCodeMode, CharCodeUnicode);
+        EXPECT_TRUE(d.frame.calls.empty());
+    }
 }
 
 TEST(CommandDispatch, SearchMethodCommandsSetTheMethodAndItsButton)

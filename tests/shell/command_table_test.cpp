@@ -1,10 +1,12 @@
 #include "shell/command_table.h"
 
 #include "editor/view_input.h"
+#include "shell/command_ids.h"
 #include "shell/recent_files.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 
 namespace kx {
@@ -104,6 +106,37 @@ TEST(MenuBar, MarksAreRadioForModesAndChecksForSwitches)
     EXPECT_FALSE(findAnywhere(40031)->checkable);
     EXPECT_EQ(findAnywhere(40047)->text, "Kestrix - Build No.011");
     EXPECT_EQ(findAnywhere(40024)->text, "&C言語配列");
+}
+
+TEST(MenuBar, TheCharacterCodePopUpEndsWithUtf8AndEucJpUnderUniqueMnemonics)
+{
+    const MenuEntry& popup = menuBarTable()[3].entries[0];
+    ASSERT_EQ(popup.text, "文字コード(&C)");
+    const std::vector<std::string> texts = {"&ASCII", "&Shift-JIS", "&Unicode", "", "UTF-&8", "&EUC-JP"};
+    ASSERT_EQ(popup.entries.size(), texts.size());
+    std::set<char> mnemonics;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const MenuEntry& e = popup.entries[i];
+        if (texts[i].empty()) {
+            EXPECT_EQ(e.kind, MenuEntry::Kind::Separator);
+            continue;
+        }
+        EXPECT_EQ(e.text, texts[i]);
+        EXPECT_TRUE(e.radio) << e.text;
+        const std::size_t amp = e.text.find('&');
+        ASSERT_NE(amp, std::string::npos);
+        EXPECT_TRUE(mnemonics.insert(char(std::toupper(e.text[amp + 1]))).second) << e.text;
+        // Each item chooses its mode, and its mode names it back.
+        const int mode = int(i < 3 ? i : i - 1);
+        EXPECT_EQ(e.command, cmd::charCodeCommand(mode));
+        EXPECT_EQ(cmd::charCodeModeOfCommand(e.command), mode);
+    }
+    EXPECT_EQ(menuHelpText(cmd::CharCodeUtf8), "文字コードをUTF-8に設定");
+    EXPECT_EQ(menuHelpText(cmd::CharCodeEucJp), "文字コードをEUC-JPに設定");
+    EXPECT_EQ(cmd::charCodeModeOfCommand(cmd::CharCode), -1);
+    // Outside the specified ids.
+    EXPECT_GT(cmd::CharCodeUtf8, 40049);
+    EXPECT_GT(cmd::CharCodeEucJp, 40049);
 }
 
 TEST(MenuBar, TheFileMenuShowsTheRecentFilesAtPositionNine)

@@ -130,6 +130,31 @@ TEST(ToolbarGeometry, PicturesComeFromTheirCellsAndShiftWhenPressed)
     EXPECT_EQ(p.source.width, 33);
 }
 
+TEST(ToolbarGeometry, Utf8AndEucJpPicturesComeFromTheirOwnBitmap)
+{
+    FakeToolbarHost host;
+    Toolbar bar(host);
+    bar.layout(800);
+    const struct {
+        int mode;
+        bool pressed;
+        PictureSheet sheet;
+        int x, y;
+    } cases[] = {
+        {0, false, PictureSheet::Toolbar, 1, 20},  {1, false, PictureSheet::Toolbar, 1, 34},
+        {3, false, PictureSheet::CharCodes, 1, 1}, {4, false, PictureSheet::CharCodes, 1, 15},
+        {4, true, PictureSheet::CharCodes, 0, 14}, {7, false, PictureSheet::Toolbar, 1, 34}, // unknown: Shift-JIS
+    };
+    for (const auto& c : cases) {
+        const PicturePlacement p = buttonPicture(bar.button(10), 10, c.pressed, 0, c.mode);
+        EXPECT_EQ(p.source.sheet, c.sheet) << c.mode;
+        EXPECT_EQ(p.source.x, c.x) << c.mode;
+        EXPECT_EQ(p.source.y, c.y) << c.mode;
+        EXPECT_EQ(p.source.width, 33);
+        EXPECT_EQ(p.source.height, 14);
+    }
+}
+
 TEST(ToolbarGeometry, MenusNearTheScreensRightEdgeAlignRight)
 {
     struct Case {

@@ -4,7 +4,7 @@
 add_executable(kestrix_make_artwork ${CMAKE_CURRENT_LIST_DIR}/make_artwork.cpp)
 target_link_libraries(kestrix_make_artwork PRIVATE Qt6::Gui)
 
-set(KX_ART_OUTPUTS ${KX_ART_DIR}/artwork.qrc ${KX_ART_DIR}/toolbar.png)
+set(KX_ART_OUTPUTS ${KX_ART_DIR}/artwork.qrc ${KX_ART_DIR}/toolbar.png ${KX_ART_DIR}/charcodes.png)
 foreach(size ${KX_ICON_SIZES})
   list(APPEND KX_ART_OUTPUTS ${KX_ART_DIR}/icon-${size}.png)
 endforeach()

@@ -1,5 +1,6 @@
-// Draws the program's pictures: the toolbar bitmap (156 x 62, 16 colours)
-// and the program icon at its usual sizes, plus the resource list that
+// Draws the program's pictures: the toolbar bitmap (156 x 62, 16 colours),
+// the pictures of the UTF-8 and EUC-JP character codes (34 x 29) and the
+// program icon at its usual sizes, plus the resource list that
 // compiles them in. Run by the build:  make_artwork OUTPUT-FOLDER
 //
 // Everything is drawn from code without anti-aliasing on the 16-colour
@@ -303,6 +304,10 @@ const char* const* pixelGlyph(char c)
     static const char* const J[] = {"..kkk", "...k.", "...k.", "...k.", "...k.", "k..k.", ".kk..", nullptr};
     static const char* const U[] = {"k...k", "k...k", "k...k", "k...k", "k...k", "k...k", ".kkk.", nullptr};
     static const char* const N[] = {"k...k", "kk..k", "k.k.k", "k.k.k", "k..kk", "k...k", "k...k", nullptr};
+    static const char* const T[] = {"kkkkk", "..k..", "..k..", "..k..", "..k..", "..k..", "..k..", nullptr};
+    static const char* const F[] = {"kkkkk", "k....", "k....", "kkkk.", "k....", "k....", "k....", nullptr};
+    static const char* const E[] = {"kkkkk", "k....", "k....", "kkkk.", "k....", "k....", "kkkkk", nullptr};
+    static const char* const eight[] = {".kkk.", "k...k", "k...k", ".kkk.", "k...k", "k...k", ".kkk.", nullptr};
     static const char* const dash[] = {"...", "...", "...", "kkk", "...", "...", "...", nullptr};
     switch (c) {
     case 'A': return A;
@@ -312,6 +317,10 @@ const char* const* pixelGlyph(char c)
     case 'J': return J;
     case 'U': return U;
     case 'N': return N;
+    case 'T': return T;
+    case 'F': return F;
+    case 'E': return E;
+    case '8': return eight;
     default: return dash;
     }
 }
@@ -337,6 +346,27 @@ void drawPixelText(Pen p, const char* text)
     }
 }
 
+// One character-code picture with its top at `top`: the code's name
+// centred left of the drop-down triangle.
+void drawCharCodePicture(QImage& img, int top, const char* name)
+{
+    int w = pixelTextWidth(name);
+    drawPixelText(Pen{img, 1 + std::max(0, (26 - w) / 2), top + 3}, name);
+    drawTriangle(Pen{img, 1, top}, 27, 6);
+}
+
+// UTF-8 and EUC-JP, in the style of the toolbar's three: 33 x 14 at
+// (1, 1 + 14k), a column and a row of background for the pressed copy.
+QImage charCodeBitmap()
+{
+    QImage img(34, 29, QImage::Format_RGB32);
+    img.fill(kSilver);
+    const char* codes[] = {"UTF8", "EUC"};
+    for (int k = 0; k < 2; ++k)
+        drawCharCodePicture(img, 1 + 14 * k, codes[k]);
+    return img.convertToFormat(QImage::Format_Indexed8, kPalette, Qt::ThresholdDither | Qt::AvoidDither);
+}
+
 QImage toolbarBitmap()
 {
     QImage img(156, 62, QImage::Format_RGB32);
@@ -358,12 +388,8 @@ QImage toolbarBitmap()
 
     // Character codes, 33 x 14 at (1, 20 + 14m); content in 32 x 13.
     const char* codes[] = {"ASCII", "S-JIS", "UNI"};
-    for (int m = 0; m < 3; ++m) {
-        int top = 20 + 14 * m;
-        int w = pixelTextWidth(codes[m]);
-        drawPixelText(Pen{img, 1 + std::max(0, (26 - w) / 2), top + 3}, codes[m]);
-        drawTriangle(Pen{img, 1, top}, 27, 6);
-    }
+    for (int m = 0; m < 3; ++m)
+        drawCharCodePicture(img, 20 + 14 * m, codes[m]);
 
     // Search methods, 61 x 14 at (34 + 61 (t mod 2), 34 + 14 (t div 2)).
     for (int t = 0; t < 4; ++t) {
@@ -454,6 +480,9 @@ int main(int argc, char** argv)
     if (!save(toolbarBitmap(), out.filePath(QStringLiteral("toolbar.png"))))
         return 1;
     qrc += QStringLiteral("    <file>toolbar.png</file>\n");
+    if (!save(charCodeBitmap(), out.filePath(QStringLiteral("charcodes.png"))))
+        return 1;
+    qrc += QStringLiteral("    <file>charcodes.png</file>\n");
     for (int size : {16, 32, 48, 64, 128, 256}) {
         QString name = QStringLiteral("icon-%1.png").arg(size);
         if (!save(programIcon(size), out.filePath(name)))

@@ -17,6 +17,15 @@ const QPixmap& toolbarBitmap()
     return bitmap;
 }
 
+const QPixmap& charCodeBitmap()
+{
+    static const QPixmap bitmap = [] {
+        initArtworkResources();
+        return QPixmap(QStringLiteral(":/kestrix/charcodes.png"));
+    }();
+    return bitmap;
+}
+
 const char* programIconResource(int size)
 {
     switch (size) {

@@ -13,6 +13,7 @@ void GlyphCache::setFont(const QFont& font)
 {
     font_ = font;
     glyphs_.clear();
+    characters_.clear();
     const QFontMetricsF metrics(font);
     for (int b = 0; b < 256; ++b) {
         const char byte = char(b);
@@ -38,6 +39,18 @@ const QStaticText& GlyphCache::glyph(std::uint16_t code)
     text.setPerformanceHint(QStaticText::AggressiveCaching);
     text.prepare(QTransform(), font_);
     return *glyphs_.insert(code, text);
+}
+
+const QStaticText& GlyphCache::character(char32_t c)
+{
+    auto it = characters_.find(c);
+    if (it != characters_.end())
+        return *it;
+    QStaticText text(QString::fromUcs4(&c, 1));
+    text.setTextFormat(Qt::PlainText);
+    text.setPerformanceHint(QStaticText::AggressiveCaching);
+    text.prepare(QTransform(), font_);
+    return *characters_.insert(c, text);
 }
 
 QtCanvas::QtCanvas(QPainter& painter, GlyphCache& glyphs, std::int32_t lineHeight)
@@ -72,6 +85,16 @@ void QtCanvas::drawRun(const CellRun& run)
     painter_.setPen(toQColor(run.foreground));
     std::int32_t x = run.x;
     for (std::int32_t i = 0; i < run.count;) {
+        if (run.glyphs && run.glyphs[i]) {
+            // A character of its own: drawn from its cell, up to two cells
+            // wide; the cells after it are blank.
+            const std::int32_t advance = run.advances ? run.advances[i] : glyphs_.advance('0');
+            if (x + 2 * advance > clip.left() && x <= clip.right())
+                painter_.drawStaticText(QPointF(x, run.clip.top), glyphs_.character(run.glyphs[i]));
+            x += advance;
+            ++i;
+            continue;
+        }
         const auto b = static_cast<std::uint8_t>(run.text[i]);
         std::uint16_t code = b;
         std::int32_t advance = run.advances ? run.advances[i] : 0;

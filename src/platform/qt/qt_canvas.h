@@ -23,6 +23,8 @@ public:
     // The prepared text of one code-page character: a single byte, or a
     // lead byte with its trail byte (code = lead << 8 | trail).
     const QStaticText& glyph(std::uint16_t code);
+    // The prepared text of one Unicode character (UTF-8 and EUC-JP rows).
+    const QStaticText& character(char32_t c);
     // The font's own advance of a single-byte character, measured with the font.
     std::int32_t advance(std::uint8_t byte) const { return advances_[byte]; }
 
@@ -30,6 +32,7 @@ private:
     QFont font_;
     std::array<std::int32_t, 256> advances_{};
     QHash<std::uint16_t, QStaticText> glyphs_;
+    QHash<char32_t, QStaticText> characters_;
 };
 
 class QtCanvas : public Canvas {

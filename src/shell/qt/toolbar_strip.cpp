@@ -200,7 +200,8 @@ void ToolbarStrip::paintEvent(QPaintEvent*)
         const ToolbarButton& b = toolbar_.button(i);
         const ButtonLook& look = toolbar_.look(i);
         PicturePlacement pic = buttonPicture(b, i, look.picturePressed, searchMethod_, charCodeMode_);
-        p.drawPixmap(pic.destX, pic.destY, bitmap, pic.source.x, pic.source.y, pic.source.width, pic.source.height);
+        p.drawPixmap(pic.destX, pic.destY, pic.source.sheet == PictureSheet::CharCodes ? charCodeBitmap() : bitmap,
+                     pic.source.x, pic.source.y, pic.source.width, pic.source.height);
         drawFrame(p, b.rect, look.frame);
         if (separatorAfter(i)) {
             p.setPen(kDarkGrey);
