@@ -139,7 +139,7 @@ PatchWindow::PatchWindow(QWidget* owner, const PatchWindowContext& context, Prom
         QFont f = base;
         // A Japanese face of its own (the proportional one, as the system's
         // interface font is), the desktop's face where it is missing.
-        f.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"), base.family()});
+        f.setFamilies(QStringList{QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")} + base.families());
         f.setPixelSize(pixelsOfPoints(points, this));
         f.setBold(bold);
         f.setUnderline(underline);
