@@ -4,10 +4,12 @@
 
 namespace kx {
 
-std::array<int, 4> statusPartEdges(int clientWidth, bool maximized)
+std::array<int, 4> statusPartEdges(int clientWidth, bool maximized, const StatusPartWidths& widths)
 {
     const int last = clientWidth - (maximized ? 0 : kStatusGripRoom);
-    return {last - kStatusPartsFromRight[0], last - kStatusPartsFromRight[1], last - kStatusPartsFromRight[2], last};
+    const int modeLeft = last - widths.mode;
+    const int sizeLeft = modeLeft - widths.size;
+    return {sizeLeft - widths.position, sizeLeft, modeLeft, last};
 }
 
 int statusPartAt(const std::array<int, 4>& edges, int x)

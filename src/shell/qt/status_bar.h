@@ -25,6 +25,8 @@ public:
     // The rectangle of a part, as the bar lays it out.
     QRect partRect(int part) const;
     int preferredHeight() const;
+    // The widths the parts need with the bar's font for their longest texts.
+    StatusPartWidths partWidths() const;
 
 signals:
     // A press or double click on the mode part.
