@@ -135,7 +135,8 @@ std::optional<std::string> QtPrompts::askFile(const FileDialogRequest& request)
     // file rides behind it, hidden.
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     const auto filter = [](const std::string& text, const std::string& pattern) {
-        return QString::fromStdString(text) + " (" + QString::fromStdString(pattern.empty() ? "*" : pattern) + ")";
+        return QString::fromStdString(text) + QStringLiteral(" (") +
+               QString::fromStdString(pattern.empty() ? "*" : pattern) + QLatin1Char(')');
     };
     QStringList filters{filter(request.filterText, request.filterPattern)};
     for (const auto& [text, pattern] : request.moreFilters)
