@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +28,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace kx {
 namespace {
@@ -211,6 +213,20 @@ TEST(ReplaceWindow, OverTwoHundredFiftySixMiBAProgressShowsAndItsCancelLeavesThe
     EXPECT_FALSE(ed.doc.isModified());
     r->close();
     settle();
+}
+
+TEST(ReplaceWindow, GoesWithTheMainWindowThatOwnsIt)
+{
+    test::TempDir dir;
+    auto s = std::make_unique<Shown>(dir.write("a.bin", "abc"));
+    press(Qt::Key_H, Qt::ControlModifier);
+    QPointer<ReplaceWindow> r = openOf<ReplaceWindow>();
+    ASSERT_TRUE(r);
+    r->activateWindow();
+    settle();
+    s.reset();
+    settle();
+    EXPECT_TRUE(r.isNull());
 }
 
 TEST(GotoDialog, CtrlGWithAnOffsetAndALengthSelectsTheRangeShownInTheStatusBar)
