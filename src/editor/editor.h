@@ -8,6 +8,7 @@
 #include "core/search_method.h"
 #include "core/undo_journal.h"
 #include "editor/editor_sink.h"
+#include "editor/inspector_edit.h"
 #include "view/view_context.h"
 
 #include <string>
@@ -35,6 +36,7 @@ struct Editor : ViewContext {
     Clipboard* clipboard = nullptr; // null: nothing can be copied or pasted
     ReadAhead* readAhead = nullptr; // a file read while the program starts
     SearchHistory searchHistory;
+    InspectorSettings inspector;
     // The replace window's two lists and the go-to dialog's, kept as the
     // search box's list is.
     SearchHistory replaceFindHistory;

@@ -97,6 +97,9 @@ void CommandDispatch::run(int command)
         break;
     case cmd::FocusSearchBox: frame_.focusSearchBox(); break;
     case cmd::Checksums: frame_.showChecksums(); break;
+    case cmd::ShowInspector:
+    case cmd::InspectorOnLeft:
+    case cmd::InspectorBigEndian: frame_.inspectorSwitch(command); break;
     case cmd::Replace: frame_.showReplace(); break;
     case cmd::GoTo: frame_.showGoTo(); break;
     default: break; // 40011, 40014, 40047-40049 and anything else: nothing

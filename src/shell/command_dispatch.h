@@ -35,6 +35,8 @@ public:
     // run): no command may change them until it is over.
     virtual bool documentInUse() const = 0;
     virtual void showChecksums() = 0;
+    // The data inspector's switches: shown, on the left, big endian.
+    virtual void inspectorSwitch(int command) = 0;
     // The replace window, opened or brought back; the go-to dialog.
     virtual void showReplace() = 0;
     virtual void showGoTo() = 0;

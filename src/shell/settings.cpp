@@ -36,7 +36,34 @@ void readFontDimension(const SettingsKey& key, const char* name, std::int32_t& f
         field = v;
 }
 
+// The inspector's switches: values of their own, 0 or 1; anything else
+// counts as missing.
+constexpr const char* kInspectorShown = "InspectorShown";
+constexpr const char* kInspectorOnLeft = "InspectorOnLeft";
+constexpr const char* kInspectorBigEndian = "InspectorBigEndian";
+
+void readSwitch(const SettingsKey& key, const char* name, bool& field)
+{
+    std::uint32_t v = 0;
+    if (readDword(key, name, v) && v <= 1)
+        field = v == 1;
+}
+
 } // namespace
+
+void readInspectorSettings(const SettingsKey& key, InspectorSettings& s)
+{
+    readSwitch(key, kInspectorShown, s.shown);
+    readSwitch(key, kInspectorOnLeft, s.onLeft);
+    readSwitch(key, kInspectorBigEndian, s.bigEndian);
+}
+
+void writeInspectorSettings(SettingsKey& key, const InspectorSettings& s)
+{
+    writeDword(key, kInspectorShown, s.shown ? 1 : 0);
+    writeDword(key, kInspectorOnLeft, s.onLeft ? 1 : 0);
+    writeDword(key, kInspectorBigEndian, s.bigEndian ? 1 : 0);
+}
 
 std::string historyValueName(const char* prefix, int index)
 {
@@ -112,6 +139,7 @@ void readCreationSettings(SettingsStore& store, Editor& ed, std::vector<std::str
     }
     readString(*key, "InitialDir", ed.doc.initialDir);
     readString(*key, "InitialPatDir", ed.initialPatDir);
+    readInspectorSettings(*key, ed.inspector);
     readAddedHistories(*key, ed);
     key->close();
 }
@@ -147,6 +175,7 @@ bool saveSettings(SettingsStore& store, const Editor& ed, const WindowRect& norm
         writeString(*key, historyValueName(kFileHistory, n), recent.recentFiles[std::size_t(n)]);
     writeString(*key, "InitialDir", ed.doc.initialDir);
     writeString(*key, "InitialPatDir", ed.initialPatDir);
+    writeInspectorSettings(*key, ed.inspector);
     writeAddedHistories(*key, ed);
     return key->close();
 }

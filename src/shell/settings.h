@@ -68,6 +68,13 @@ bool saveSettings(SettingsStore& store, const Editor& ed, const WindowRect& norm
 // The same, storing the editor's search box list.
 bool saveSettings(SettingsStore& store, const Editor& ed, const WindowRect& normalRect, const RecentFiles& recent);
 
+struct InspectorSettings;
+class SettingsKey;
+// The data inspector's switches (shown, on the left, big endian), read with
+// the creation settings and stored with the rest.
+void readInspectorSettings(const SettingsKey& key, InspectorSettings& settings);
+void writeInspectorSettings(SettingsKey& key, const InspectorSettings& settings);
+
 // Removes the settings and makes sure nothing writes them back at exit.
 void deleteSettings(SettingsStore& store, Editor& ed);
 

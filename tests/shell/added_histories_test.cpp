@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kx {
 namespace {
 
@@ -26,10 +28,17 @@ TEST(AddedHistories, ComeBackInTheirOrderWrittenAfterTheSpecifiedValues)
         t.ed.gotoHistory.setEntries({"#10", "+4", "1Fh"});
         ASSERT_TRUE(saveSettings(store, t.ed, WindowRect{0, 0, 9, 9}, recent));
     }
-    const std::vector<std::string> tail(store.writeLog.end() - 6, store.writeLog.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"ReplaceFindHistory_0", "ReplaceFindHistory_1", "ReplaceWithHistory_0",
-                                              "GotoHistory_0", "GotoHistory_1", "GotoHistory_2"}));
-    EXPECT_EQ(*(store.writeLog.end() - 7), "InitialPatDir");
+    // After the last specified value, among the other values of our own.
+    const auto last = std::find(store.writeLog.begin(), store.writeLog.end(), "InitialPatDir");
+    ASSERT_NE(last, store.writeLog.end());
+    std::vector<std::string> added;
+    for (auto it = store.writeLog.begin(); it != store.writeLog.end(); ++it)
+        if (it->rfind("Replace", 0) == 0 || it->rfind("Goto", 0) == 0) {
+            EXPECT_GT(it, last) << *it;
+            added.push_back(*it);
+        }
+    EXPECT_EQ(added, (std::vector<std::string>{"ReplaceFindHistory_0", "ReplaceFindHistory_1", "ReplaceWithHistory_0",
+                                               "GotoHistory_0", "GotoHistory_1", "GotoHistory_2"}));
     TestEditor t(false);
     readCreationSettings(store, t.ed, recent);
     EXPECT_EQ(t.ed.replaceFindHistory.entries(), (std::vector<std::string>{"find2", "find1"}));
@@ -50,9 +59,11 @@ TEST(AddedHistories, EmptyListsWriteNothingAndAStoreWithoutThemReadsEmpty)
     EXPECT_TRUE(t.ed.gotoHistory.entries().empty());
     EXPECT_EQ(t.ed.searchHistory.entries(), (std::vector<std::string>{"s"}));
     ASSERT_TRUE(saveSettings(store, t.ed, WindowRect{0, 0, 9, 9}, recent));
-    for (const std::string& name : store.writeLog)
+    for (const std::string& name : store.writeLog) {
         EXPECT_EQ(name.find("Replace"), std::string::npos) << name;
-    EXPECT_EQ(store.writeLog.back(), "InitialPatDir");
+        EXPECT_EQ(name.find("Goto"), std::string::npos) << name;
+    }
+    EXPECT_NE(std::find(store.writeLog.begin(), store.writeLog.end(), "InitialPatDir"), store.writeLog.end());
 }
 
 TEST(AddedHistories, ATextThatWouldNotReadBackIsLeftOutAndAShorterListEndsThere)

@@ -40,6 +40,7 @@ struct RecordingFrame : CommandFrame {
     void setAlwaysOnTop(bool on) override { onTop.push_back(on); }
     bool documentInUse() const override { return inUse; }
     void showChecksums() override { calls.push_back("checksums"); }
+    void inspectorSwitch(int command) override { calls.push_back("inspector " + std::to_string(command)); }
     void showReplace() override { calls.push_back("replace"); }
     void showGoTo() override { calls.push_back("go to"); }
     void focusSearchBox() override { calls.push_back("focus search box"); }
@@ -70,6 +71,9 @@ TEST(CommandDispatch, WindowCommandsGoToTheFrame)
         {cmd::PatchApply, "patch application"},
         {cmd::FocusSearchBox, "focus search box"},
         {cmd::Checksums, "checksums"},
+        {cmd::ShowInspector, "inspector 40121"},
+        {cmd::InspectorOnLeft, "inspector 40122"},
+        {cmd::InspectorBigEndian, "inspector 40123"},
         {cmd::Replace, "replace"},
         {cmd::GoTo, "go to"},
     };

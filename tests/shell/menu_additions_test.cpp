@@ -66,6 +66,9 @@ TEST(MenuAdditions, OwnCommandsLieOutsideTheSpecifiedIdsAndHaveHelpTexts)
     };
     const Case cases[] = {
         {cmd::Checksums, "編集(&E)", "チェックサム/ハッシュ(&H)..."},
+        {cmd::ShowInspector, "設定(&C)", "データインスペクタ(&N)"},
+        {cmd::InspectorOnLeft, "設定(&C)", "データインスペクタを左に表示(&L)"},
+        {cmd::InspectorBigEndian, "設定(&C)", "ビッグエンディアンで読む(&B)"},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(c.command < 40001 || c.command > 40049) << c.text;

@@ -224,9 +224,55 @@ TEST(Settings, SavingWritesEveryValueInItsOrder)
               std::vector<std::string>({"WindowPosLeft", "WindowPosRight", "WindowPosTop", "WindowPosBottom",
                                         "InitialStatus", "SearchHistory_0", "SearchHistory_1", "FontHeight",
                                         "FontWidth", "FontName", "FileHistory_0", "FileHistory_1", "FileHistory_2",
-                                        "FileHistory_3", "InitialDir", "InitialPatDir"}));
+                                        "FileHistory_3", "InitialDir", "InitialPatDir",
+                                        // values of our own, after every specified one
+                                        "InspectorShown", "InspectorOnLeft", "InspectorBigEndian"}));
     EXPECT_EQ(store.stored("FileHistory_1"), SettingsValue::ofText(""));
     EXPECT_EQ(store.stored("InitialStatus"), SettingsValue::ofDword(0x0001E808)); // Shift-JIS, string search
+}
+
+TEST(Settings, TheInspectorsSwitchesComeBackAndOddValuesCountAsMissing)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t shown, onLeft, bigEndian;
+        InspectorSettings read;
+    };
+    const Case cases[] = {
+        {"all on", 1, 1, 1, {true, true, true}},
+        {"all off", 0, 0, 0, {false, false, false}},
+        {"neither 0 nor 1", 2, 0xFFFFFFFF, 7, {false, false, false}},
+    };
+    for (const Case& c : cases) {
+        MemorySettings store;
+        store.putDword("InspectorShown", c.shown);
+        store.putDword("InspectorOnLeft", c.onLeft);
+        store.putDword("InspectorBigEndian", c.bigEndian);
+        Created created;
+        create(store, created);
+        const InspectorSettings& got = created.t.ed.inspector;
+        EXPECT_EQ(got.shown, c.read.shown) << c.name;
+        EXPECT_EQ(got.onLeft, c.read.onLeft) << c.name;
+        EXPECT_EQ(got.bigEndian, c.read.bigEndian) << c.name;
+    }
+    // Saved and read again.
+    MemorySettings store;
+    TestEditor t(false);
+    t.ed.inspector = {true, false, true};
+    ASSERT_TRUE(saveSettings(store, t.ed, WindowRect{1, 2, 3, 4}, {}, RecentFiles{}));
+    EXPECT_EQ(store.stored("InspectorShown"), SettingsValue::ofDword(1));
+    EXPECT_EQ(store.stored("InspectorOnLeft"), SettingsValue::ofDword(0));
+    Created again;
+    create(store, again);
+    EXPECT_TRUE(again.t.ed.inspector.shown);
+    EXPECT_FALSE(again.t.ed.inspector.onLeft);
+    EXPECT_TRUE(again.t.ed.inspector.bigEndian);
+    // Without any of them: hidden, on the right, little endian.
+    MemorySettings none;
+    none.putDword("InitialStatus", 0x0001E800);
+    Created fresh;
+    create(none, fresh);
+    EXPECT_FALSE(fresh.t.ed.inspector.shown || fresh.t.ed.inspector.onLeft || fresh.t.ed.inspector.bigEndian);
 }
 
 TEST(Settings, ASmallerHistoryEndsWhereItEnds)

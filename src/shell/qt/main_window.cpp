@@ -21,6 +21,7 @@
 #include "shell/frame_layout.h"
 #include "shell/qt/checksum_window.h"
 #include "shell/qt/goto_dialog.h"
+#include "shell/qt/inspector_panel.h"
 #include "shell/qt/patch_window_openers.h"
 #include "shell/qt/properties_window.h"
 #include "shell/qt/replace_window.h"
@@ -95,7 +96,8 @@ MainWindow::MainWindow(SettingsStore* settings, const StartupSettings* startup)
         if (isActiveWindow())
             updatePasteAvailable(editor_);
     });
-    resize(700, 480);
+    // A shown inspector brings its own room beside the view.
+    resize(700 + (editor_.inspector.shown && inspector_ ? inspector_->panelWidth() : 0), 480);
 }
 
 void MainWindow::makeChildren()
@@ -165,6 +167,7 @@ void MainWindow::showStartState()
     updatePasteAvailable(editor_);
     if (settings_)
         readCreationSettings(*settings_, editor_, recent_);
+    buildInspector();
     rebuildFileMenu();
     searchHistoryChanged();
     dispatch_.showSwitches();
@@ -184,6 +187,7 @@ MainWindow::~MainWindow()
     disconnect(strip_, nullptr, this, nullptr);
     // The sink's toolbar calls find no strip while the children go.
     strip_ = nullptr;
+    inspector_ = nullptr;
     delete takeCentralWidget();
     view_ = nullptr;
     searchBox_ = nullptr;
@@ -350,6 +354,9 @@ void MainWindow::charCodeButtonChanged()
 {
     if (strip_)
         strip_->setCharCodeMode(editor_.view.charCodeMode);
+    // The inspector's character follows the code.
+    if (inspector_)
+        inspector_->scheduleRefresh();
 }
 
 void MainWindow::showMenuHelp(int command) { setStatusHelpText(menuHelpText(command)); }
@@ -471,7 +478,10 @@ void MainWindow::layoutChildren()
     strip_->setGeometry(0, 0, cx, kToolbarStripHeight);
     searchBox_->setGeometry(strip_->searchBoxGeometry());
     searchBox_->raise();
-    view_->setGeometry(0, kToolbarStripHeight, cx, std::max(0, cy - sbHeight - kToolbarStripHeight));
+    const int viewHeight = std::max(0, cy - sbHeight - kToolbarStripHeight);
+    int viewX = 0, viewWidth = cx;
+    placeInspector(cx, kToolbarStripHeight, viewHeight, viewX, viewWidth);
+    view_->setGeometry(viewX, kToolbarStripHeight, viewWidth, viewHeight);
     setStatusHelpText(std::nullopt);
     updateStatusPosition();
     updateStatusSize();
@@ -680,6 +690,9 @@ WindowRect MainWindow::normalFrame() const
 
 void MainWindow::updateStatusPosition()
 {
+    // Every caret move and every change of the bytes ends here.
+    if (inspector_)
+        inspector_->scheduleRefresh();
     const ViewState& v = editor_.view;
     if (!v.hasSelection()) {
         status_->setPartText(1, QString::asprintf("%08X", unsigned(v.caretOffset())));

@@ -27,6 +27,7 @@ class QMenu;
 
 namespace kx {
 
+class InspectorPanel;
 class KXEdit;
 class SearchBox;
 class SettingsStore;
@@ -78,6 +79,7 @@ public:
     void showMenuHelp(int command);
 
     KXEdit* view() const { return view_; }
+    InspectorPanel* inspector() const { return inspector_; }
     SearchBox* searchBox() const { return searchBox_; }
     StatusBar* statusBarWidget() const { return status_; }
     ToolbarStrip* strip() const { return strip_; }
@@ -111,6 +113,7 @@ private:
     void setAlwaysOnTop(bool on) override;
     bool documentInUse() const override;
     void showChecksums() override;
+    void inspectorSwitch(int command) override;
     void showReplace() override;
     void showGoTo() override;
     void focusSearchBox() override;
@@ -125,6 +128,10 @@ private:
     void buildMenuBar();
     void rebuildFileMenu();
     void layoutChildren();
+    // The data inspector beside the view: made with the stored switches,
+    // and its place in the client area (the view gets the rest).
+    void buildInspector();
+    void placeInspector(int clientWidth, int top, int height, int& viewX, int& viewWidth);
     void saveSettingsAtClose();
     void fixFrameSize();
     void fillViewContextMenu(QMenu& menu);
@@ -142,6 +149,7 @@ private:
     ToolbarStrip* strip_ = nullptr; // the toolbar's 27-pixel strip
     SearchBox* searchBox_ = nullptr;
     KXEdit* view_ = nullptr;
+    InspectorPanel* inspector_ = nullptr;
     StatusBar* status_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     // The pop-ups the toolbar's drop-down buttons open on their own.
