@@ -48,8 +48,10 @@ int main()
         std::fprintf(stderr, "first save failed\n");
     t.ed.doc.pendingPath = out;
     saveDocument(t.ed, true);
+    // A save waits for the disk, whose speed wanders on a shared machine:
+    // enough rounds that the median holds still from one run to the next.
     const bench::Ratio save = bench::interleavedRuns(
-        9,
+        15,
         [&] {
             t.ed.doc.pendingPath = out;
             saveDocument(t.ed, true);

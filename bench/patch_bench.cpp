@@ -129,8 +129,9 @@ int main()
         std::ofstream(patchPath, std::ios::binary) << patch;
         std::ofstream(xxdPath, std::ios::binary) << xxd;
         bench::warm(target);
+        // The backup is synced to the disk: more rounds for a steady median.
         const bench::Ratio r = bench::interleaved(
-            5,
+            backup ? 9 : 5,
             [&] {
                 // The rounds alternate which side goes first, so ours may
                 // follow ours: the target is first turned back, untimed.

@@ -8,39 +8,84 @@
 namespace kx {
 namespace {
 
-// Writes into `out` in order, asking the progress every chunk.
-class Sweep {
-public:
-    Sweep(std::uint8_t* out, ReplaceProgress* progress, std::int64_t done, std::int64_t total)
-        : out_(out), progress_(progress), done_(done), total_(total)
-    {
-    }
+// Where hit i stands before and after one direction of the sweep, and what
+// it holds there; the reverse of a layout swaps the two sides.
+struct Layout {
+    const ReplaceRecord& rec;
+    bool forward; // from the document before to the one after
 
-    bool copy(const std::uint8_t* from, std::int64_t n)
+    std::int64_t shift(std::int32_t i) const { return std::int64_t(i) * (rec.replaceLength() - rec.findLength()); }
+    std::int64_t from(std::int32_t i) const { return rec.hit(i) + (forward ? 0 : shift(i)); }
+    std::int64_t to(std::int32_t i) const { return rec.hit(i) + (forward ? shift(i) : 0); }
+    std::int64_t fromLength() const { return forward ? rec.findLength() : rec.replaceLength(); }
+    std::int64_t toLength() const { return forward ? rec.replaceLength() : rec.findLength(); }
+    const std::uint8_t* bytes(std::int32_t i) const { return forward ? rec.replacement() : rec.original(i); }
+    Layout reversed() const { return Layout{rec, !forward}; }
+};
+
+// Counts the bytes moved and asks the progress every chunk.
+class Mover {
+public:
+    Mover(ReplaceProgress* progress, std::int64_t done, std::int64_t total)
+        : progress_(progress), done_(done), total_(total)
     {
-        while (n > 0) {
-            const std::int64_t step = progress_ ? std::min(n, nextCheck_ - written_) : n;
-            std::memcpy(out_ + written_, from, std::size_t(step));
-            written_ += step;
-            from += step;
-            n -= step;
-            if (progress_ && written_ >= nextCheck_) {
-                nextCheck_ += kReplaceChunk;
-                if (!progress_->proceed(done_ + written_, total_))
-                    return false;
-            }
-        }
-        return true;
     }
-    bool finish() { return !progress_ || progress_->proceed(done_ + written_, total_); }
+    void move(std::uint8_t* text, std::int64_t to, std::int64_t from, std::int64_t n)
+    {
+        if (n > 0 && to != from)
+            std::memmove(text + to, text + from, std::size_t(n));
+        moved_ += std::max<std::int64_t>(n, 0);
+    }
+    // False when the progress asks to stop.
+    bool check()
+    {
+        if (!progress_ || moved_ < nextCheck_)
+            return true;
+        nextCheck_ = moved_ + kReplaceChunk;
+        return progress_->proceed(done_ + moved_, total_);
+    }
+    bool finish() { return !progress_ || progress_->proceed(done_ + moved_, total_); }
 
 private:
-    std::uint8_t* out_;
     ReplaceProgress* progress_;
     std::int64_t done_, total_;
-    std::int64_t written_ = 0;
+    std::int64_t moved_ = 0;
     std::int64_t nextCheck_ = kReplaceChunk;
 };
+
+// Hits [first, last) to their places of the layout, with the bytes between
+// them; those before hit `first` stay. Growing, the sweep runs from the
+// last hit down and the bytes after it, up to `fromEnd`, go along first;
+// shrinking, it runs up and those bytes go along last. Answers how far it
+// got: `first` (growing) or `last` (shrinking) when done, otherwise the
+// hit it stopped at, every hit from there up (growing) or before it
+// (shrinking) in place.
+std::int32_t sweep(const Layout& l, std::uint8_t* text, std::int32_t first, std::int32_t last, std::int64_t fromEnd,
+                   Mover& mover)
+{
+    const std::int64_t fl = l.fromLength(), tl = l.toLength();
+    if (tl > fl) {
+        for (std::int32_t i = last - 1; i >= first; --i) {
+            const std::int64_t end = i == last - 1 ? fromEnd : l.from(i + 1);
+            mover.move(text, l.to(i) + tl, l.from(i) + fl, end - (l.from(i) + fl));
+            if (tl > 0)
+                std::memcpy(text + l.to(i), l.bytes(i), std::size_t(tl));
+            if (i > first && !mover.check())
+                return i;
+        }
+        return first;
+    }
+    for (std::int32_t i = first; i < last; ++i) {
+        if (i > first)
+            mover.move(text, l.to(i - 1) + tl, l.from(i - 1) + fl, l.from(i) - (l.from(i - 1) + fl));
+        if (tl > 0)
+            std::memcpy(text + l.to(i), l.bytes(i), std::size_t(tl));
+        if (i + 1 < last && !mover.check())
+            return i + 1;
+    }
+    mover.move(text, l.to(last - 1) + tl, l.from(last - 1) + fl, fromEnd - (l.from(last - 1) + fl));
+    return last;
+}
 
 constexpr std::int64_t kHeadFields = 8; // findLength, replaceLength
 
@@ -121,25 +166,28 @@ std::vector<std::uint8_t> makeReplaceRecord(const std::uint8_t* text, const std:
     return out;
 }
 
-bool sweepReplace(const ReplaceRecord& rec, bool forward, const std::uint8_t* source, std::int64_t sourceLength,
-                  std::uint8_t* out, ReplaceProgress* progress, std::int64_t done, std::int64_t total)
+bool replaceInPlace(const ReplaceRecord& rec, bool forward, std::uint8_t* text, std::int64_t length,
+                    ReplaceProgress* progress, std::int64_t done, std::int64_t total)
 {
-    const std::int32_t m = rec.findLength(), r = rec.replaceLength();
-    // In the source a hit is m bytes long going forward and r going back,
-    // where hit i stands i * (r - m) bytes from its offset before.
-    const std::int64_t sourceHit = forward ? m : r;
-    const std::int64_t shift = forward ? 0 : std::int64_t(r) - m;
-    Sweep sweep(out, progress, done, total);
-    std::int64_t from = 0;
-    for (std::int32_t i = 0; i < rec.count(); ++i) {
-        const std::int64_t at = rec.hit(i) + i * shift;
-        if (!sweep.copy(source + from, at - from))
-            return false;
-        if (!sweep.copy(forward ? rec.replacement() : rec.original(i), forward ? r : m))
-            return false;
-        from = at + sourceHit;
-    }
-    return sweep.copy(source + from, sourceLength - from) && sweep.finish();
+    const Layout l{rec, forward};
+    const std::int32_t n = rec.count();
+    const std::int64_t newLength = length + (l.toLength() - l.fromLength()) * n;
+    Mover mover(progress, done, total);
+    const std::int32_t reached = sweep(l, text, 0, n, length, mover);
+    const bool growing = l.toLength() > l.fromLength();
+    const bool complete = growing ? reached == 0 : reached == n;
+    if (complete && mover.finish())
+        return true;
+    // Back to the bytes before: the hits already swept go back the other way.
+    Mover back(nullptr, 0, 0);
+    const Layout r = l.reversed();
+    if (!complete && growing)
+        sweep(r, text, reached, n, newLength, back);
+    else if (!complete)
+        sweep(r, text, 0, reached, r.from(reached - 1) + r.fromLength(), back);
+    else
+        sweep(r, text, 0, n, newLength, back);
+    return false;
 }
 
 void writeReplaceInPlace(const ReplaceRecord& rec, bool forward, std::uint8_t* text)

@@ -91,16 +91,18 @@ private:
 std::vector<std::uint8_t> makeReplaceRecord(const std::uint8_t* text, const std::vector<std::int32_t>& hits,
                                             std::int32_t findLength, const std::vector<std::uint8_t>& replacement);
 
-// One sweep from `source` (sourceLength bytes) into `out`: forward puts the
-// replacement at every hit of the document before; backward turns the
-// document after back into the one before, hit by hit from the originals.
-// `out` holds the other direction's length. False when the progress
-// stopped it; `out` is then partly written and must be dropped. The
-// progress is asked every few MiB written, counting on from `done`.
-bool sweepReplace(const ReplaceRecord& rec, bool forward, const std::uint8_t* source, std::int64_t sourceLength,
-                  std::uint8_t* out, ReplaceProgress* progress, std::int64_t done, std::int64_t total);
+// The replacement done in place, in one sweep over the document's bytes:
+// forward puts the replacement at every hit of the document before;
+// backward turns the document after back into the one before, hit by hit
+// from the originals. Each byte moves at most once, to its final place.
+// `text` holds `length` bytes and has room for the other direction's
+// length. A progress may stop the sweep; it is then swept back, so that
+// the bytes are exactly as they were, and the answer is false. The
+// progress is asked every few MiB moved, counting on from `done`.
+bool replaceInPlace(const ReplaceRecord& rec, bool forward, std::uint8_t* text, std::int64_t length,
+                    ReplaceProgress* progress, std::int64_t done, std::int64_t total);
 
-// The same when the lengths agree: the hits are written in place.
+// The same when the lengths agree: only the hits are written.
 void writeReplaceInPlace(const ReplaceRecord& rec, bool forward, std::uint8_t* text);
 
 } // namespace kx

@@ -203,9 +203,9 @@ ReplaceResult replaceAll(Editor& ed, const ReplaceRequest& rq, ReplaceProgress* 
     const std::int32_t m = t->find.size();
     const auto r = std::int32_t(t->with.size());
     const std::int64_t scanned = std::int64_t(sc.end) - sc.start;
-    // The work is the scan and, when the length changes, the sweep over
-    // the new document; the total is settled once the hits are known.
-    std::int64_t total = scanned + (r != m ? doc.length : 0);
+    // The work is the scan and, when the length changes, the sweep; the
+    // total is settled once the hits are known.
+    std::int64_t total = scanned + (r != m ? doc.length - sc.start : 0);
     const std::optional<std::vector<std::int32_t>> hits =
         findAllHits(doc.bytes(), sc.start, sc.end, t->find, progress, total);
     if (!hits)
@@ -233,15 +233,16 @@ ReplaceResult replaceAll(Editor& ed, const ReplaceRequest& rq, ReplaceProgress* 
             return told(ed, kOutOfMemory, ReplaceOutcome::NoMemory);
         writeReplaceInPlace(*rec, true, doc.bytes());
     } else {
-        total = scanned + newLength;
-        ByteBlock out;
-        if (!out.resize(std::size_t(std::max<std::int64_t>(newLength, 1))))
+        // The sweep moves every byte after the first hit once.
+        total = scanned + (doc.length - hits->front());
+        if (!ensureCapacity(doc, newLength, newLength))
             return told(ed, kOutOfMemory, ReplaceOutcome::NoMemory);
-        if (!sweepReplace(*rec, true, doc.bytes(), doc.length, out.data(), progress, scanned, total))
+        if (!replaceInPlace(*rec, true, doc.bytes(), doc.length, progress, scanned, total))
             return outcome(ReplaceOutcome::Cancelled);
-        if (!recordReplaceAll(ed, hits->front(), std::int32_t(count), payload.data(), std::int32_t(payloadSize)))
+        if (!recordReplaceAll(ed, hits->front(), std::int32_t(count), payload.data(), std::int32_t(payloadSize))) {
+            replaceInPlace(*rec, false, doc.bytes(), newLength, nullptr, 0, 0);
             return told(ed, kOutOfMemory, ReplaceOutcome::NoMemory);
-        doc.storage = std::move(out);
+        }
         doc.length = std::int32_t(newLength);
         ed.events().lengthChanged();
     }
@@ -288,13 +289,9 @@ bool applyReplaceAllRecord(Editor& ed, const JournalRecord& r, bool isUndo)
         writeReplaceInPlace(*rec, !isUndo, doc.bytes());
     } else {
         const std::int64_t target = isUndo ? before : after;
-        ByteBlock out;
-        if (!out.resize(std::size_t(std::max<std::int64_t>(target, 1))))
+        if (!ensureCapacity(doc, target, target) || !pushOther())
             return false;
-        sweepReplace(*rec, !isUndo, doc.bytes(), doc.length, out.data(), nullptr, 0, 0);
-        if (!pushOther())
-            return false;
-        doc.storage = std::move(out);
+        replaceInPlace(*rec, !isUndo, doc.bytes(), doc.length, nullptr, 0, 0);
         doc.length = std::int32_t(target);
     }
     ed.view.setCaretOffset(r.pos);

@@ -176,6 +176,9 @@ std::vector<Accelerator> makeAccelerators()
         {AcceleratorKey{kKeyReturn, false, false, true}, cmd::Properties, true, true},
         {ctrl('H'), cmd::Replace, true, true},
         {ctrl('G'), cmd::GoTo, true, true},
+        // The keys Linux programs use for redo and quit, in both tables.
+        {AcceleratorKey{'Z', true, true, false}, cmd::Redo, true, true},
+        {ctrl('Q'), cmd::Exit, true, true},
     };
 }
 

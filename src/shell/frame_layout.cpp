@@ -4,10 +4,12 @@
 
 namespace kx {
 
-std::array<int, 4> statusPartEdges(int clientWidth, bool maximized)
+std::array<int, 4> statusPartEdges(int clientWidth, bool maximized, const StatusPartWidths& widths)
 {
-    const int free = maximized ? 0 : 16;
-    return {clientWidth - 356 - free, clientWidth - 136 - free, clientWidth - 36 - free, clientWidth - free};
+    const int last = clientWidth - (maximized ? 0 : 16);
+    const int modeLeft = last - widths.mode;
+    const int sizeLeft = modeLeft - widths.size;
+    return {sizeLeft - widths.position, sizeLeft, modeLeft, last};
 }
 
 int statusPartAt(const std::array<int, 4>& edges, int x)

@@ -15,9 +15,21 @@ inline constexpr int kSearchBoxTop = 4;
 inline constexpr int kSearchBoxHeight = 21;
 inline constexpr int kSearchButtonRight = 275; // right edge of toolbar button 7
 
+// The widths of status parts 1-3 (part 0 takes the rest). The defaults are
+// the least; the status bar widens a part where its font needs more room for
+// the longest text the part shows.
+struct StatusPartWidths {
+    int position = 220;
+    int size = 100;
+    int mode = 36;
+    bool operator==(const StatusPartWidths&) const = default;
+};
+inline constexpr std::string_view kLongestPositionText = "00000000-7FFFFFFE 7FFFFFFF(2147483647)bytes";
+inline constexpr std::string_view kLongestSizeText = "2147483647 bytes";
+
 // Right edges of the status parts 0-3; in a window that is not maximized the
 // last 16 pixels stay free. Edges may be negative in a very narrow window.
-std::array<int, 4> statusPartEdges(int clientWidth, bool maximized);
+std::array<int, 4> statusPartEdges(int clientWidth, bool maximized, const StatusPartWidths& widths = {});
 
 // The status part holding x (edges included on both sides of a part), or -1.
 int statusPartAt(const std::array<int, 4>& edges, int x);

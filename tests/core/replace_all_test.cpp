@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -86,13 +87,22 @@ TEST(FindAllHits, TheProgressIsAskedEveryChunkAndMayStopTheScan)
     EXPECT_EQ(second.calls, 2);
 }
 
-Bytes sweep(const Bytes& payload, std::int32_t count, bool forward, const Bytes& source, std::int64_t outLength)
+// The sweep in place over a copy of `source` with room for either length.
+Bytes sweep(const Bytes& payload, std::int32_t count, bool forward, const Bytes& source, std::int64_t outLength,
+            ReplaceProgress* progress = nullptr, bool* done = nullptr)
 {
     const auto rec = ReplaceRecord::read(payload.data(), std::int64_t(payload.size()), count);
     EXPECT_TRUE(rec);
-    Bytes out(std::size_t(outLength), 0xEE);
-    EXPECT_TRUE(sweepReplace(*rec, forward, source.data(), std::int64_t(source.size()), out.data(), nullptr, 0, 0));
-    return out;
+    Bytes text = source;
+    text.resize(std::max(source.size(), std::size_t(outLength)), 0xEE);
+    const bool ok =
+        replaceInPlace(*rec, forward, text.data(), std::int64_t(source.size()), progress, 0, std::int64_t(text.size()));
+    if (done)
+        *done = ok;
+    else
+        EXPECT_TRUE(ok);
+    text.resize(std::size_t(ok ? outLength : std::int64_t(source.size())));
+    return text;
 }
 
 TEST(ReplaceRecord, SweepsForwardAndBackRestoreEveryByte)
@@ -119,6 +129,37 @@ TEST(ReplaceRecord, SweepsForwardAndBackRestoreEveryByte)
         const Bytes after = sweep(payload, n, true, before, std::int64_t(c.after.size()));
         EXPECT_EQ(std::string(after.begin(), after.end()), c.after) << c.name;
         EXPECT_EQ(sweep(payload, n, false, after, std::int64_t(before.size())), before) << c.name;
+    }
+}
+
+TEST(ReplaceRecord, AStoppedSweepIsSweptBackToEveryByte)
+{
+    // Hits a chunk apart, so that the sweep asks between them.
+    const std::size_t gap = std::size_t(kReplaceChunk) + 5;
+    Bytes before(3 * gap, 'x');
+    std::vector<std::int32_t> hits;
+    for (std::size_t i = 0; i < 3; ++i) {
+        std::memcpy(before.data() + i * gap + 1, "AB", 2);
+        hits.push_back(std::int32_t(i * gap + 1));
+    }
+    for (const Bytes& with : {Bytes{'1', '2', '3'}, Bytes{'9'}}) {
+        const Bytes payload = makeReplaceRecord(before.data(), hits, 2, with);
+        const std::int64_t after = std::int64_t(before.size()) + 3 * (std::int64_t(with.size()) - 2);
+        int calls = 0;
+        {
+            StopAt none(0);
+            sweep(payload, 3, true, before, after, &none);
+            calls = none.calls;
+            EXPECT_TRUE(none.monotonic);
+        }
+        ASSERT_GE(calls, 2);
+        for (int k = 1; k <= calls; ++k) {
+            StopAt stop(k);
+            bool done = true;
+            const Bytes back = sweep(payload, 3, true, before, after, &stop, &done);
+            EXPECT_FALSE(done) << k;
+            EXPECT_TRUE(back == before) << "stopped at question " << k << " of " << calls;
+        }
     }
 }
 

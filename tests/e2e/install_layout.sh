@@ -16,6 +16,12 @@ diff <(kx_installed_files /usr | sort) <(kx_files_under "$root") || fail "the in
 kx_check_programs_run "$root/usr/bin"
 share="$root/usr/share"
 
+# Every picture the installed guide shows is installed beside it.
+doc="$root/usr/share/doc/kestrix"
+for picture in $(grep -o '(images/[^)]*\.png)' "$doc/guide.md" | tr -d '()' | sort -u); do
+    [ -f "$doc/$picture" ] || fail "the guide shows $picture, which is not installed"
+done
+
 # The desktop entry: valid, both languages, the patch type among its types.
 entry="$share/applications/org.tarnwick.Kestrix.desktop"
 said=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $said"

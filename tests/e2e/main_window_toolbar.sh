@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real main window under a window manager, used with the mouse and keys:
 # the toolbar's hover, press and release, a disabled button, both drop-down
-# menus changing their pictures, the properties of an untitled document and
+# menus changing their pictures, a click on another button while a menu is
+# open acting at once, the properties of an untitled document and
 # of a file (Alt+E O, Alt+Enter, closed with Alt+F4), the "Open with" entry
 # checked by desktop-file-validate, drops of one and of three files, and the
 # deletion of the settings ending the program without writing them back.
@@ -260,6 +261,40 @@ xdotool key Down Return
 wait_popups 0 "the character-code menu did not close"
 for _ in $(seq 1 50); do [ "$(code_picture)" != "$before" ] && break; sleep 0.1; done
 [ "$(code_picture)" != "$before" ] || fail "the character-code picture did not change"
+
+step a click on another button while a menu is open
+# The click that closes the character-code menu opens the search-method one.
+xdotool mousemove $(($(button_left 10) + 12)) "$button_y" click 1
+wait_popups 1 "the character-code menu did not open again"
+xdotool mousemove $(($(button_left 7) + 12)) "$button_y" click 1
+for _ in $(seq 1 50); do
+    read -r PX _ _ _ < <(kx_popup_geometry kestrix) || PX=
+    [ "$PX" = "$(button_left 7)" ] && break
+    sleep 0.1
+done
+[ "$PX" = "$(button_left 7)" ] || fail "a click on the search-method button did not open its menu (pop-up at ${PX:-none})"
+# With a menu open, a click on 開く opens the file dialog at once.
+xdotool mousemove $(($(button_left 0) + 12)) "$button_y" click 1
+wait_popups 0 "the search-method menu did not close"
+# The dialog: a window of the program beside the main window, not a pop-up.
+dialog_window() {
+    local id
+    for id in $(xdotool search --onlyvisible --classname kestrix 2>/dev/null); do
+        [ "$id" = "$win" ] && continue
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: no' && echo "$id" && return 0
+    done
+    return 1
+}
+dialog=
+for _ in $(seq 1 200); do
+    dialog=$(dialog_window) && break
+    sleep 0.1
+done
+[ -n "$dialog" ] || fail "a click on the open button with a menu open opened no dialog"
+xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+xdotool key Escape
+for _ in $(seq 1 200); do dialog_window >/dev/null || break; sleep 0.1; done
+dialog_window >/dev/null && fail "the file dialog did not close"
 xdotool mousemove $((SX + 300)) $((SY + 150))
 
 step desktop entry

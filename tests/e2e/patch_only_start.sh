@@ -27,6 +27,9 @@ kx_start_wm
 pid=$!
 id=$(kx_wait_window '^パッチファイル実行$')
 xdotool search --onlyvisible --name '^Kestrix' >/dev/null 2>&1 && fail "the main window showed"
+# Standing alone, it keeps its minimize box (function 0x8 of the Motif hints).
+functions=$(xprop -id "$id" _MOTIF_WM_HINTS | sed -n 's/.*= *[^,]*, *\([^,]*\),.*/\1/p')
+[ $((functions & 0x8)) -ne 0 ] || fail "no minimize box: $functions"
 
 # Centred on the 1280x1024 screen (xdotool puts the client a title bar low).
 eval "$(xdotool getwindowgeometry --shell "$id")"

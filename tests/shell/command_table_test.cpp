@@ -198,6 +198,9 @@ TEST(Accelerators, TheTablesAsFocusSwitchesThem)
         {AcceleratorKey{kKeyF3, false, true, false}, 40013, 40013},
         {ctrl(kKeyF3), 40015, 40015},
         {AcceleratorKey{kKeyReturn, false, false, true}, 40026, 40026},
+        // Keys no table of the menus uses: redo and the end of the program.
+        {AcceleratorKey{'Z', true, true, false}, 40007, 40007},
+        {ctrl('Q'), 40003, 40003},
         // Modifiers match exactly.
         {AcceleratorKey{'C', true, true, false}, std::nullopt, std::nullopt},
         {AcceleratorKey{'C', false, false, false}, std::nullopt, std::nullopt},

@@ -11,6 +11,9 @@ TEST(StatusParts, RightEdgesForNormalAndMaximizedWindows)
     EXPECT_EQ(statusPartEdges(700, true), (std::array<int, 4>{344, 564, 664, 700}));
     // Narrower than the fixed parts: edges go negative, the bar shows what fits.
     EXPECT_EQ(statusPartEdges(100, false), (std::array<int, 4>{-272, -52, 48, 84}));
+    // Wider parts keep their order; part 0 gives up the room.
+    EXPECT_EQ(statusPartEdges(700, false, {300, 120, 40}), (std::array<int, 4>{224, 524, 644, 684}));
+    EXPECT_EQ(statusPartEdges(700, true, {300, 120, 40}), (std::array<int, 4>{240, 540, 660, 700}));
 }
 
 TEST(StatusParts, HitTestTakesEachPartWithItsEdges)

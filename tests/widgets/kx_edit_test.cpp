@@ -262,18 +262,54 @@ TEST_F(ViewWindow, VerticalScrollBarComesAndGoesWithTheRows)
     }
 }
 
-TEST_F(ViewWindow, TheWheelDoesNotScroll)
+// A wheel turn as the system sends it to a widget.
+void turnWheel(QWidget* target, QPoint angle, QPoint pixels = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
+    const QPointF at(5, 5);
+    QWheelEvent wheel(at, target->mapToGlobal(at), pixels, angle, Qt::NoButton, mods, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+    settle();
+}
+
+TEST_F(ViewWindow, TheWheelScrollsBySystemLinesAndKeepsTheCaretAsTheScrollBarDoes)
+{
+    const int lines = QApplication::wheelScrollLines();
+    int top = 0;
     for (QWidget* target :
          {static_cast<QWidget*>(view->viewport()), static_cast<QWidget*>(view->verticalScrollBar())}) {
-        const QPointF at(5, 5);
-        QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(target, &wheel);
-        settle();
-        EXPECT_EQ(t.ed.view.topRow, 0) << target->metaObject()->className();
-        EXPECT_EQ(view->verticalScrollBar()->value(), 0) << target->metaObject()->className();
+        SCOPED_TRACE(target->metaObject()->className());
+        turnWheel(target, QPoint(0, -120)); // one notch towards the user
+        top += lines;
+        EXPECT_EQ(t.ed.view.topRow, top);
+        EXPECT_EQ(view->verticalScrollBar()->value(), top);
+        EXPECT_EQ(t.ed.view.caretRow, 0); // the caret stays where it was, out of view
+        EXPECT_FALSE(t.ed.view.caretVisible);
     }
+    // A high-resolution wheel's parts of a notch add up to the same rows.
+    for (int i = 0; i < 4; ++i)
+        turnWheel(view->viewport(), QPoint(0, 30));
+    EXPECT_EQ(t.ed.view.topRow, top - lines);
+    // A touchpad's pixels, summed into rows.
+    const int rowHeight = t.ed.metrics.lineHeight;
+    turnWheel(view->viewport(), QPoint(0, -1), QPoint(0, -(2 * rowHeight + rowHeight / 2)));
+    EXPECT_EQ(t.ed.view.topRow, top - lines + 2);
+}
+
+TEST_F(ViewWindow, ShiftWheelAndTheHorizontalWheelScrollColumnsOnlyWhenTheViewIsNarrow)
+{
+    const int lines = QApplication::wheelScrollLines();
+    turnWheel(view->viewport(), QPoint(0, -120), {}, Qt::ShiftModifier);
+    EXPECT_EQ(t.ed.view.firstColumn, 0); // a whole row in view: nothing to scroll
+    EXPECT_EQ(t.ed.view.topRow, 0);
+    top.resize(300, 420);
+    settle();
+    ASSERT_TRUE(view->horizontalScrollBar()->isVisible());
+    turnWheel(view->viewport(), QPoint(0, -120), {}, Qt::ShiftModifier);
+    EXPECT_EQ(t.ed.view.firstColumn, lines);
+    EXPECT_EQ(t.ed.view.topRow, 0);
+    turnWheel(view->viewport(), QPoint(-120, 0)); // a horizontal wheel
+    EXPECT_EQ(t.ed.view.firstColumn, 2 * lines);
+    EXPECT_EQ(view->horizontalScrollBar()->value(), 2 * lines);
 }
 
 TEST(MainWindowView, StatusBarShowsPositionSelectionAndMode)

@@ -330,14 +330,14 @@ TEST(MainWindowStatusBar, PartEdgesNormalAndMaximized)
     Shown s;
     StatusBar* bar = s.w.statusBarWidget();
     const int cx = s.w.centralWidget()->width();
-    EXPECT_EQ(bar->partEdges(), statusPartEdges(cx, false));
+    EXPECT_EQ(bar->partEdges(), statusPartEdges(cx, false, bar->partWidths()));
     EXPECT_EQ(bar->partEdges()[3], cx - 16);
     EXPECT_EQ(bar->geometry().bottom(), s.w.centralWidget()->height() - 1);
     EXPECT_EQ(s.w.view()->geometry(), QRect(0, 27, cx, bar->geometry().top() - 27));
     s.w.showMaximized();
     settle();
     const int maxCx = s.w.centralWidget()->width();
-    EXPECT_EQ(bar->partEdges(), statusPartEdges(maxCx, true));
+    EXPECT_EQ(bar->partEdges(), statusPartEdges(maxCx, true, bar->partWidths()));
     EXPECT_EQ(bar->partEdges()[3], maxCx);
 }
 

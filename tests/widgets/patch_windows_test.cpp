@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/mime_types.h"
 #include "platform/qt/hand_cursors.h"
+#include "platform/qt/qt_path_text.h"
 #include "shell/qt/patch_window_openers.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSizeGrip>
 #include <QTimer>
@@ -641,6 +643,85 @@ TEST_F(PatchWindows, EveryButtonAndCheckBoxShowsTheHand)
         for (QAbstractButton* b : buttons)
             EXPECT_EQ(b->cursor().shape(), pointingHandCursor().shape()) << b->text().toStdString();
     }
+}
+
+// Drops a file on a field as a file manager does: the URL list with the
+// name's bytes escaped.
+void dropEscapedFile(QWidget* field, const std::string& escapedPath)
+{
+    QMimeData mime;
+    mime.setData(QStringLiteral("text/uri-list"), QByteArray::fromStdString("file://" + escapedPath + "\r\n"));
+    const QPoint at(5, 5);
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &drop);
+}
+
+TEST_F(PatchWindows, DroppedNamesThatAreNotUtf8KeepTheirBytesThroughTheFields)
+{
+    TempDir dir;
+    writeBytes(dir.file("\xff-old"), "abcd");
+    writeBytes(dir.file("\xff-new"), "abXd");
+    Document doc;
+    auto* w = new PatchCreationWindow(nullptr, program.context(), &doc, &prompts);
+    Closer<PatchCreationWindow> c{w};
+    w->show();
+    dropEscapedFile(w->beforeField(), dir.file("%FF-old"));
+    dropEscapedFile(w->afterField(), dir.file("%FF-new"));
+    EXPECT_EQ(textPath(w->beforeField()->text()), dir.file("\xff-old"));
+    w->previewButton()->click();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_NE(prompts.messages[0].text.find("プレビューが完了しました。"), std::string::npos)
+        << prompts.messages[0].text;
+    EXPECT_NE(w->previewPane()->toPlainText().indexOf(QStringLiteral("00000002: 63 58")), -1);
+
+    auto* a = new PatchApplicationWindow(nullptr, program.context(), "", &prompts);
+    Closer<PatchApplicationWindow> c2{a};
+    a->show();
+    dropEscapedFile(a->patchField(), dir.file("%FF.pat"));
+    EXPECT_EQ(textPath(a->patchField()->text()), dir.file("\xff.pat"));
+    EXPECT_EQ(textPath(a->targetField()->text()), dir.file("").substr(0, dir.file("").size() - 1));
+}
+
+void pressEscape(QWidget* at)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(at, &press);
+}
+
+TEST_F(PatchWindows, EscapeClosesAsTheCloseButtonDoesAndAsksFirstWhileBusy)
+{
+    Document doc;
+    // Idle: pressed in a field, the window closes.
+    auto* idle = new PatchApplicationWindow(nullptr, program.context(), "", &prompts);
+    QPointer<PatchApplicationWindow> idleAlive(idle);
+    idle->show();
+    pressEscape(idle->patchField());
+    EXPECT_FALSE(idle->isVisible());
+    EXPECT_TRUE(prompts.messages.empty());
+    delete idleAlive.data();
+
+    // Busy: the question of キャンセル comes first; No runs on.
+    TempDir dir;
+    writeBytes(dir.file("a"), std::string(4 << 20, 'a'));
+    writeBytes(dir.file("b"), std::string(4 << 20, 'b'));
+    auto* w = new PatchCreationWindow(nullptr, program.context(), &doc, &prompts);
+    Closer<PatchCreationWindow> c{w};
+    w->show();
+    w->beforeField()->setText(QString::fromStdString(dir.file("a")));
+    w->afterField()->setText(QString::fromStdString(dir.file("b")));
+    prompts.answers = {Answer::No};
+    bool visibleAfterNo = false;
+    QTimer::singleShot(0, w, [&] {
+        pressEscape(w->beforeField());
+        visibleAfterNo = w->isVisible();
+    });
+    w->previewButton()->click();
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_EQ(prompts.messages[0].text, "現在、処理中です。\r\n中断しますか？");
+    EXPECT_TRUE(visibleAfterNo);
+    EXPECT_TRUE(w->isVisible());
 }
 
 } // namespace

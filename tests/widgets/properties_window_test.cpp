@@ -125,5 +125,17 @@ TEST_F(PropertiesTest, SecondOpenDoesNothingAndClosingAllowsAnother)
     EXPECT_EQ(text(again, "path"), QString::fromStdString(t.ed.doc.path));
 }
 
+TEST_F(PropertiesTest, EscapeClosesTheWindow)
+{
+    PropertiesWindow* w = showPropertiesWindow(&owner, t.ed);
+    settle();
+    // Pressed in the path field, which leaves Escape to its window.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(w->findChild<QLineEdit*>(QStringLiteral("path")), &press);
+    EXPECT_FALSE(w->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(openPropertiesWindow(), nullptr);
+}
+
 } // namespace
 } // namespace kx

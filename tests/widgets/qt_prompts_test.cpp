@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -44,6 +45,27 @@ TEST(QtPrompts, MessageBoxShowsTheTextWithLineBreaksAndAnswersTheButton)
     EXPECT_EQ(title, QStringLiteral("Kestrix"));
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_TRUE(defaultIsNo);
+}
+
+TEST(QtPrompts, MessageBoxShowsOutsideTextAsPlainText)
+{
+    // A name from a patch file that looks like markup stays its own text.
+    const std::string name = "<font size=7 color=red>patched OK<font size=1>";
+    QtPrompts prompts;
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    whenModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        format = box->textFormat();
+        for (QLabel* label : box->findChildren<QLabel*>())
+            if (label->text().contains(QStringLiteral("patched OK")) && label->textFormat() == Qt::PlainText)
+                shown = label->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    prompts.messageBox(name + "\r\nファイルオープンに失敗しました。", MbIconError | MbOk, Owner::MainWindow);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown.toStdString(), name + "\nファイルオープンに失敗しました。");
 }
 
 TEST(QtPrompts, EscapeAnswersCancelOrTheLastButton)

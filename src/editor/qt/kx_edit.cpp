@@ -2,11 +2,13 @@
 
 #include "editor/editor.h"
 #include "editor/view_input.h"
+#include "editor/view_wheel.h"
 #include "view/caret_selection.h"
 #include "view/qt/qt_view_font.h"
 #include "view/view_font_metrics.h"
 #include "view/view_painter.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QGuiApplication>
@@ -304,6 +306,13 @@ bool KXEdit::event(QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
+        // Shift+F10 asks for the context menu as the Menu key does.
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, caretRect().bottomLeft(),
+                                   viewport()->mapToGlobal(caretRect().bottomLeft()), key->modifiers());
+            QAbstractScrollArea::event(&menu);
+            return true;
+        }
         // Tab switches panes here instead of moving the focus.
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
             keyPressEvent(key);
@@ -461,7 +470,9 @@ void KXEdit::contextMenuEvent(QContextMenuEvent* event)
     // Asked for by the keyboard, the menu opens at the caret.
     const QPoint at = event->reason() == QContextMenuEvent::Keyboard ? viewport()->mapToGlobal(caretRect().bottomLeft())
                                                                      : event->globalPos();
+    connect(&menu, &QMenu::hovered, this, [this](QAction* a) { emit commandHovered(a->data().toInt()); });
     QAction* chosen = menu.exec(at);
+    emit commandHovered(0);
     const int command = chosen ? chosen->data().toInt() : 0;
     // A submenu lent by the main menu stays the main menu's.
     for (QAction* a : menu.actions())
@@ -499,15 +510,21 @@ void KXEdit::resizeEvent(QResizeEvent* event)
 
 void KXEdit::wheelEvent(QWheelEvent* event)
 {
-    // The view does not scroll by the wheel.
-    event->ignore();
+    const WheelTurn turn{event->angleDelta().x(), event->angleDelta().y(), event->pixelDelta().x(),
+                         event->pixelDelta().y(), bool(event->modifiers() & Qt::ShiftModifier)};
+    const auto& x = ed_.metrics.columnX;
+    viewWheelScroll(ed_, wheel_.add(turn, QApplication::wheelScrollLines(), ed_.metrics.lineHeight, x[1] - x[0]));
+    verticalScrollBar()->setSliderPosition(ed_.view.topRow);
+    horizontalScrollBar()->setSliderPosition(ed_.view.firstColumn);
+    event->accept();
 }
 
 bool KXEdit::eventFilter(QObject* watched, QEvent* event)
 {
-    // Nor do its scroll bars: the wheel over them is the view's, unhandled.
+    // The wheel over the scroll bars scrolls as over the rows, by the same
+    // steps.
     if (event->type() == QEvent::Wheel && (watched == verticalScrollBar() || watched == horizontalScrollBar())) {
-        event->ignore();
+        wheelEvent(static_cast<QWheelEvent*>(event));
         return true;
     }
     return QAbstractScrollArea::eventFilter(watched, event);

@@ -3,6 +3,7 @@
 // logic, keeps the backing image that every repaint draws into, and draws
 // the blinking, inverted caret over it.
 
+#include "editor/view_wheel.h"
 #include "platform/qt/qt_canvas.h"
 #include "view/view_font.h"
 #include "view/view_surface.h"
@@ -63,6 +64,9 @@ signals:
     void acceleratorsChanged(int table);
     // A context-menu item was chosen; the main window carries it out.
     void commandChosen(int command);
+    // The mouse or the keys reached a context-menu item (0: none, the menu
+    // closed); the main window shows its help.
+    void commandHovered(int command);
 
 protected:
     bool event(QEvent* event) override;
@@ -108,6 +112,7 @@ private:
     bool frameDue_ = false;          // the next paint is a frame of the clock
     bool autoScrollWaiting_ = false; // a step follows the next frame
     QPoint pointer_;                 // from the view's last mouse event
+    WheelAccumulator wheel_;
     Qt::MouseButtons buttons_;
 };
 

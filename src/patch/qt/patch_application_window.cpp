@@ -5,6 +5,8 @@
 #include "patch/patch_window_rules.h"
 #include "platform/mime_types.h"
 #include "platform/prompts.h"
+#include "platform/qt/qt_dropped_files.h"
+#include "platform/qt/qt_path_text.h"
 
 #include <QCheckBox>
 #include <QDragEnterEvent>
@@ -13,24 +15,13 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
-#include <QUrl>
 
 namespace kx {
 namespace {
 
-QString droppedPath(const QMimeData* mime)
-{
-    if (!mime || !mime->hasUrls())
-        return {};
-    for (const QUrl& url : mime->urls())
-        if (url.isLocalFile())
-            return url.toLocalFile();
-    return {};
-}
+QString folderText(const QString& path) { return pathText(linkedFolderOf(textPath(path))); }
 
-QString folderText(const QString& path) { return QString::fromStdString(linkedFolderOf(path.toStdString())); }
-
-QString backupText(const QString& folder) { return QString::fromStdString(linkedBackupFolder(folder.toStdString())); }
+QString backupText(const QString& folder) { return pathText(linkedBackupFolder(textPath(folder))); }
 
 } // namespace
 
@@ -96,10 +87,10 @@ PatchApplicationWindow::PatchApplicationWindow(QWidget* owner, const PatchWindow
                        static_cast<QWidget*>(box_), box_->viewport()})
         w->setAcceptDrops(false);
 
-    patch_->setText(QString::fromStdString(memory.patch));
-    target_->setText(QString::fromStdString(memory.target));
+    patch_->setText(pathText(memory.patch));
+    target_->setText(pathText(memory.target));
     if (context_.settings)
-        backup_->setText(QString::fromStdString(readPatchBackupDir(*context_.settings)));
+        backup_->setText(pathText(readPatchBackupDir(*context_.settings)));
     keepTime_->setChecked(flags.has(status::PatExeKeepTimeStamp));
     backupCheck_->setChecked(flags.has(status::PatExeBackup));
     linkTarget_->setChecked(flags.has(status::PatExeLinkTargetFolder));
@@ -132,7 +123,7 @@ PatchApplicationWindow::PatchApplicationWindow(QWidget* owner, const PatchWindow
 
     patchBrowse_->setFocus();
     if (!handedOverPath.empty()) {
-        patch_->setText(QString::fromStdString(handedOverPath));
+        patch_->setText(pathText(handedOverPath));
         if (flags.has(status::PatExeLinkTargetFolder))
             setTargetLinked(folderText(patch_->text()));
     }
@@ -141,10 +132,10 @@ PatchApplicationWindow::PatchApplicationWindow(QWidget* owner, const PatchWindow
 PatchApplicationWindow::~PatchApplicationWindow()
 {
     if (context_.settings)
-        writePatchBackupDir(*context_.settings, backup_->text().toStdString());
+        writePatchBackupDir(*context_.settings, textPath(backup_->text()));
     ApplicationMemory& memory = patchRunMemory().application;
-    memory.patch = patch_->text().toStdString();
-    memory.target = target_->text().toStdString();
+    memory.patch = textPath(patch_->text());
+    memory.target = textPath(target_->text());
     memory.directInput = direct_->isChecked();
 }
 
@@ -152,9 +143,9 @@ void PatchApplicationWindow::applyEnabling()
 {
     if (busyForm_)
         return;
-    const bool on = applicationButtonsEnabled(direct_->isChecked(), patch_->text().toStdString(),
-                                              box_->toPlainText().toStdString(), target_->text().toStdString(),
-                                              backupCheck_->isChecked(), backup_->text().toStdString());
+    const bool on =
+        applicationButtonsEnabled(direct_->isChecked(), textPath(patch_->text()), box_->toPlainText().toStdString(),
+                                  textPath(target_->text()), backupCheck_->isChecked(), textPath(backup_->text()));
     runButton_->setEnabled(on);
     secondButton_->setEnabled(on);
 }
@@ -216,7 +207,7 @@ void PatchApplicationWindow::browsePatch()
         return;
     if (context_.initialPatDir)
         *context_.initialPatDir = linkedFolderOf(*chosen);
-    setPatchLinked(QString::fromStdString(*chosen));
+    setPatchLinked(pathText(*chosen));
 }
 
 void PatchApplicationWindow::browseFolder(QLineEdit* field)
@@ -227,9 +218,9 @@ void PatchApplicationWindow::browseFolder(QLineEdit* field)
     if (!chosen)
         return;
     if (target)
-        setTargetLinked(QString::fromStdString(*chosen));
+        setTargetLinked(pathText(*chosen));
     else
-        backup_->setText(QString::fromStdString(*chosen));
+        backup_->setText(pathText(*chosen));
 }
 
 void PatchApplicationWindow::dropPath(const QString& path, QPoint at)
@@ -246,7 +237,7 @@ void PatchApplicationWindow::dropPath(const QString& path, QPoint at)
 
 void PatchApplicationWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!busyForm_ && !droppedPath(event->mimeData()).isEmpty())
+    if (!busyForm_ && !firstDroppedFileText(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -254,7 +245,7 @@ void PatchApplicationWindow::dragEnterEvent(QDragEnterEvent* event)
 
 void PatchApplicationWindow::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!busyForm_ && !droppedPath(event->mimeData()).isEmpty())
+    if (!busyForm_ && !firstDroppedFileText(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -262,7 +253,7 @@ void PatchApplicationWindow::dragMoveEvent(QDragMoveEvent* event)
 
 void PatchApplicationWindow::dropEvent(QDropEvent* event)
 {
-    const QString path = droppedPath(event->mimeData());
+    const QString path = firstDroppedFileText(event->mimeData());
     if (busyForm_ || path.isEmpty()) {
         event->ignore();
         return;
@@ -293,9 +284,9 @@ void PatchApplicationWindow::run(bool execute)
     if (running())
         return;
     ApplyRequest request;
-    request.patchPath = patch_->text().toStdString();
-    request.targetFolder = target_->text().toStdString();
-    request.backupFolder = backup_->text().toStdString();
+    request.patchPath = textPath(patch_->text());
+    request.targetFolder = textPath(target_->text());
+    request.backupFolder = textPath(backup_->text());
     request.mode = execute ? ApplyMode::Execute : ApplyMode::Verify;
     request.backup = context_.flags->has(status::PatExeBackup);
     request.keepTimeStamp = context_.flags->has(status::PatExeKeepTimeStamp);

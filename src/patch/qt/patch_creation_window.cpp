@@ -4,6 +4,8 @@
 #include "patch/patch_maker.h"
 #include "patch/patch_window_rules.h"
 #include "platform/prompts.h"
+#include "platform/qt/qt_dropped_files.h"
+#include "platform/qt/qt_path_text.h"
 
 #include <QCheckBox>
 #include <QDragEnterEvent>
@@ -13,23 +15,11 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QUrl>
 
 namespace kx {
 namespace {
 
 const char* const kAllFiles = "すべてのﾌｧｲﾙ (*.*)";
-
-// The first local file of a drag, if it carries one.
-QString droppedPath(const QMimeData* mime)
-{
-    if (!mime || !mime->hasUrls())
-        return {};
-    for (const QUrl& url : mime->urls())
-        if (url.isLocalFile())
-            return url.toLocalFile();
-    return {};
-}
 
 } // namespace
 
@@ -72,9 +62,9 @@ PatchCreationWindow::PatchCreationWindow(QWidget* owner, const PatchWindowContex
     for (QLineEdit* field : {before_, after_, patch_})
         field->installEventFilter(this);
 
-    before_->setText(QString::fromStdString(memory.before));
-    after_->setText(QString::fromStdString(memory.after));
-    patch_->setText(QString::fromStdString(memory.patch));
+    before_->setText(pathText(memory.before));
+    after_->setText(pathText(memory.after));
+    patch_->setText(pathText(memory.patch));
     fromDocument_->setChecked(fromDocument);
     fromDocument_->setEnabled(!documentEmpty());
     link_->setChecked(context_.flags->has(status::PatMakeLinkNames));
@@ -98,9 +88,9 @@ PatchCreationWindow::PatchCreationWindow(QWidget* owner, const PatchWindowContex
 PatchCreationWindow::~PatchCreationWindow()
 {
     CreationMemory& memory = patchRunMemory().creation;
-    memory.before = before_->text().toStdString();
-    memory.after = after_->text().toStdString();
-    memory.patch = patch_->text().toStdString();
+    memory.before = textPath(before_->text());
+    memory.after = textPath(after_->text());
+    memory.patch = textPath(patch_->text());
     memory.afterFromDocument = fromDocument_->isChecked();
 }
 
@@ -108,8 +98,8 @@ bool PatchCreationWindow::documentEmpty() const { return !document_ || document_
 
 void PatchCreationWindow::applyEnabling()
 {
-    const CreationButtons b = creationButtons(before_->text().toStdString(), fromDocument_->isChecked(),
-                                              after_->text().toStdString(), patch_->text().toStdString());
+    const CreationButtons b = creationButtons(textPath(before_->text()), fromDocument_->isChecked(),
+                                              textPath(after_->text()), textPath(patch_->text()));
     if (busyForm_)
         return;
     runButton_->setEnabled(b.make);
@@ -134,7 +124,7 @@ void PatchCreationWindow::setBefore(const QString& path)
 {
     before_->setText(path);
     if (context_.flags->has(status::PatMakeLinkNames))
-        patch_->setText(QString::fromStdString(linkedPatchName(path.toStdString())));
+        patch_->setText(pathText(linkedPatchName(textPath(path))));
 }
 
 void PatchCreationWindow::browse(QLineEdit* field)
@@ -163,9 +153,9 @@ void PatchCreationWindow::browse(QLineEdit* field)
     if (startIn)
         *startIn = linkedFolderOf(*chosen);
     if (field == before_)
-        setBefore(QString::fromStdString(*chosen));
+        setBefore(pathText(*chosen));
     else
-        field->setText(QString::fromStdString(*chosen));
+        field->setText(pathText(*chosen));
 }
 
 bool PatchCreationWindow::eventFilter(QObject* watched, QEvent* event)
@@ -177,7 +167,7 @@ bool PatchCreationWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDropEvent*>(event);
-        if (droppedPath(drag->mimeData()).isEmpty())
+        if (firstDroppedFileText(drag->mimeData()).isEmpty())
             return false; // plain text drags as the field takes them
         if (busyForm_)
             drag->ignore();
@@ -187,7 +177,7 @@ bool PatchCreationWindow::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        const QString path = droppedPath(drop->mimeData());
+        const QString path = firstDroppedFileText(drop->mimeData());
         if (path.isEmpty())
             return false;
         if (busyForm_) {
@@ -236,14 +226,14 @@ void PatchCreationWindow::run(bool create)
         return;
     MakeRequest request;
     request.mode = create ? MakeMode::Create : MakeMode::Preview;
-    request.beforePath = before_->text().toStdString();
-    request.patchPath = patch_->text().toStdString();
+    request.beforePath = textPath(before_->text());
+    request.patchPath = textPath(patch_->text());
     request.after.fromDocument = fromDocument_->isChecked() && !documentEmpty();
     if (request.after.fromDocument) {
         request.after.bytes = document_->bytes();
         request.after.length = std::uint32_t(document_->length);
     } else {
-        request.after.path = after_->text().toStdString();
+        request.after.path = textPath(after_->text());
     }
     runEngine([&] { makePatch(host(), request); });
     applyEnabling();

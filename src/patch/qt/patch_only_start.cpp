@@ -3,6 +3,7 @@
 #include "core/paths.h"
 #include "patch/patch_settings.h"
 #include "patch/qt/patch_application_window.h"
+#include "platform/qt/window_centring.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -7,12 +7,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSizeGrip>
 
 namespace kx {
@@ -93,28 +93,14 @@ void setPatchWindowIcon(QWidget* window)
     window->setWindowIcon(programIcon());
 }
 
-void centreOnScreen(QWidget* window)
-{
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    const QSize outer = window->frameGeometry().size();
-    window->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
-}
-
-void showCentred(PatchWindow* window)
-{
-    centreOnScreen(window);
-    window->show();
-    window->centrePending_ = true;
-    centreOnScreen(window);
-}
-
+// An owned window is a dialog of its owner, so that the desktop keeps it
+// above the owner (transient for it) and minimizes the two together; it has
+// no minimize box. The window of a patch-only start stands alone and has one.
 PatchWindow::PatchWindow(QWidget* owner, const PatchWindowContext& context, Prompts* prompts, const QString& title,
                          std::uint32_t showSettingsBit)
-    : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                         Qt::WindowCloseButtonHint | (owner ? Qt::WindowFlags() : Qt::WindowMinimizeButtonHint)),
+    : QWidget(owner, (owner ? Qt::Dialog : Qt::Window) | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
+                         (owner ? Qt::WindowFlags() : Qt::WindowMinimizeButtonHint)),
       context_(context), showSettingsBit_(showSettingsBit), owner_(owner), handCursors_(new HandCursors(this))
 {
     openWindow = this;
@@ -139,7 +125,7 @@ PatchWindow::PatchWindow(QWidget* owner, const PatchWindowContext& context, Prom
         QFont f = base;
         // A Japanese face of its own (the proportional one, as the system's
         // interface font is), the desktop's face where it is missing.
-        f.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"), base.family()});
+        f.setFamilies(QStringList{QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")} + base.families());
         f.setPixelSize(pixelsOfPoints(points, this));
         f.setBold(bold);
         f.setUnderline(underline);
@@ -175,6 +161,7 @@ QLabel* PatchWindow::addHeading(const QString& text, int x, int y, int w, int h,
 QLabel* PatchWindow::addLabel(const QString& text, int x, int y, int w, int h)
 {
     auto* label = new QLabel(text, this);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(labelFont_);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setAutoFillBackground(true);
@@ -280,16 +267,6 @@ void PatchWindow::resizeEvent(QResizeEvent* event)
     placeBottomRow();
 }
 
-void PatchWindow::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    // The frame is known only once the desktop has put it round the window.
-    if (centrePending_ && frameGeometry().size() != size()) {
-        centrePending_ = false;
-        centreOnScreen(this);
-    }
-}
-
 void PatchWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
@@ -341,6 +318,16 @@ void PatchWindow::closeClicked()
     }
     if (!running_)
         close();
+}
+
+void PatchWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        closeClicked();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void PatchWindow::closeEvent(QCloseEvent* event)

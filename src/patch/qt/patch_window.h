@@ -108,8 +108,9 @@ protected:
 
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Escape does what 閉じる does (キャンセル while busy: the question first).
+    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
     PatchWindowContext context_;
     Prompts* prompts_;
@@ -139,16 +140,9 @@ private:
     QObject* handCursors_;
     bool running_ = false;
     bool closeAfterRun_ = false;
-    bool centrePending_ = false;
-    friend void showCentred(PatchWindow*);
 };
 
 // The program's icon on a patch window.
 void setPatchWindowIcon(QWidget* window);
-
-// Centres a window on its screen (by its outer frame).
-void centreOnScreen(QWidget* window);
-// Shows a patch window centred; centred again once the desktop has framed it.
-void showCentred(PatchWindow* window);
 
 } // namespace kx

@@ -5,7 +5,24 @@
 #include <QString>
 #include <QWidget>
 
+#include <ctime>
+
 namespace kx {
+
+namespace {
+
+// The engines ask once an entry, millions of times a run: the coarse clock
+// (a tick of a few milliseconds, read without a system call or a time
+// stamp counter) costs a fraction of the precise one and is fine enough for
+// an interval of 8 ms.
+std::int64_t coarseMilliseconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return std::int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+} // namespace
 
 QString shownText(std::string_view text)
 {
@@ -51,7 +68,7 @@ void QtPatchHost::appendPreview(std::string_view text)
 
 void QtPatchHost::enterBusyForm()
 {
-    lastPump_ = {};
+    lastPumpMs_ = 0;
     quitSeen_ = false;
     if (form_.enterBusy)
         form_.enterBusy();
@@ -65,9 +82,9 @@ void QtPatchHost::leaveBusyForm()
 
 bool QtPatchHost::pumpOneMessage()
 {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastPump_ >= kPumpInterval) {
-        lastPump_ = now;
+    const std::int64_t now = coarseMilliseconds();
+    if (now - lastPumpMs_ >= kPumpInterval.count()) {
+        lastPumpMs_ = now;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
     const bool quit = quitSeen_;

@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 
 class QWidget;
@@ -45,7 +46,7 @@ private:
     QWidget* window_;
     Prompts& prompts_;
     Form form_;
-    std::chrono::steady_clock::time_point lastPump_{};
+    std::int64_t lastPumpMs_ = 0;
     bool quitSeen_ = false;
 };
 

@@ -43,6 +43,8 @@ Answer QtPrompts::messageBox(const std::string& text, unsigned style, Owner owne
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(widgetFor(owner));
     box.setWindowTitle(QStringLiteral("Kestrix"));
+    // Paths, names and patch texts come from outside: never markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(body);
     switch (style & kIconMask) {
     case MbIconError: box.setIcon(QMessageBox::Critical); break;

@@ -7,6 +7,7 @@
 #include "shell/desktop_entry.h"
 #include "shell/qt/display_guard.h"
 #include "shell/qt/first_paint_report.h"
+#include "shell/qt/interface_font.h"
 #include "shell/qt/main_window.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -49,6 +50,10 @@ int main(int argc, char** argv)
     QTranslator qtJapanese;
     if (qtJapanese.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtJapanese);
+    // Without a Japanese face the interface would show empty boxes: another
+    // installed one stands behind the desktop's font, or the user is told
+    // what to install.
+    kx::ensureJapaneseInterfaceFont();
 
     kx::SettingsFile settings(kx::defaultSettingsFolder());
     // A patch file with direct execution on: the patch window alone.

@@ -121,6 +121,7 @@ void MainWindow::makeChildren()
     view_->setGeometry(0, kToolbarStripHeight, 100, 100);
     view_->setContextMenuFiller([this](QMenu& menu) { fillViewContextMenu(menu); });
     connect(view_, &KXEdit::commandChosen, this, &MainWindow::runCommand);
+    connect(view_, &KXEdit::commandHovered, this, &MainWindow::showMenuHelp);
     connect(view_, &KXEdit::acceleratorsChanged, this, [this](int table) { acceleratorTable_ = table; });
 
     status_ = new StatusBar(client);
@@ -257,8 +258,12 @@ void MainWindow::buildMenuBar()
     });
     for (QMenu* menu : bar->findChildren<QMenu*>())
         connect(menu, &QMenu::hovered, this, [this](QAction* a) { showMenuHelp(a->data().toInt()); });
-    // A menu's title is no command: one space.
-    connect(bar, &QMenuBar::hovered, this, [this](QAction*) { showMenuHelp(0); });
+    // A menu's title is no command: one space. The bar also reports the
+    // items of its open menus, after the menu has shown their help.
+    connect(bar, &QMenuBar::hovered, this, [this, bar](QAction* a) {
+        if (bar->actions().contains(a))
+            showMenuHelp(0);
+    });
     if (copyAsText_)
         copyAsText_->setEnabled(false);
 }
@@ -472,7 +477,7 @@ void MainWindow::layoutChildren()
     const int cx = client->width();
     const int cy = client->height();
     const int sbHeight = status_->preferredHeight();
-    status_->setPartEdges(statusPartEdges(cx, isMaximized()));
+    status_->setPartEdges(statusPartEdges(cx, isMaximized(), status_->partWidths()));
     status_->setGeometry(0, cy - sbHeight, cx, sbHeight);
     // The strip's resize places its right group and the search box.
     strip_->setGeometry(0, 0, cx, kToolbarStripHeight);
@@ -520,6 +525,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (watched == centralWidget() && type == QEvent::Resize) {
         layoutChildren();
+        return false;
+    }
+    // Files dropped on a child (the search box's field among them) open as
+    // a drop on the window does; no child takes them as text.
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (target && target != this && target->window() == this)
+            return takeFileDrag(event);
         return false;
     }
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
@@ -609,35 +622,49 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     }
 }
 
-void MainWindow::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (PatchWindow::current())
-        return;
-    seenOnEnter_ = droppedLocalFiles(event->mimeData());
-    if (!seenOnEnter_.empty())
-        event->acceptProposedAction();
-}
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) { takeFileDrag(event); }
 
-void MainWindow::dropEvent(QDropEvent* event)
+void MainWindow::dropEvent(QDropEvent* event) { takeFileDrag(event); }
+
+bool MainWindow::takeFileDrag(QEvent* event)
 {
+    // While a patch window is open the main window takes nothing.
     if (PatchWindow::current())
-        return;
-    std::vector<std::string> paths = droppedLocalFiles(event->mimeData());
-    if (paths.empty())
-        paths = seenOnEnter_;
-    seenOnEnter_.clear();
-    if (paths.empty())
-        return;
-    event->acceptProposedAction();
-    // Taken once the drag is over, so that a save question does not keep
-    // the drag's source waiting.
-    QMetaObject::invokeMethod(
-        this,
-        [this, paths] {
-            if (!PatchWindow::current())
-                takeDroppedFiles(this, editor_, paths);
-        },
-        Qt::QueuedConnection);
+        return false;
+    auto* drag = static_cast<QDropEvent*>(event);
+    switch (event->type()) {
+    case QEvent::DragEnter:
+        seenOnEnter_ = droppedLocalFiles(drag->mimeData());
+        if (seenOnEnter_.empty())
+            return false;
+        drag->acceptProposedAction();
+        return true;
+    case QEvent::DragMove:
+        if (seenOnEnter_.empty())
+            return false;
+        drag->acceptProposedAction();
+        return true;
+    case QEvent::Drop: {
+        std::vector<std::string> paths = droppedLocalFiles(drag->mimeData());
+        if (paths.empty())
+            paths = seenOnEnter_;
+        seenOnEnter_.clear();
+        if (paths.empty())
+            return false;
+        drag->acceptProposedAction();
+        // Taken once the drag is over, so that a save question does not keep
+        // the drag's source waiting.
+        QMetaObject::invokeMethod(
+            this,
+            [this, paths] {
+                if (!PatchWindow::current())
+                    takeDroppedFiles(this, editor_, paths);
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+    default: return false;
+    }
 }
 
 void MainWindow::fixFrameSize()

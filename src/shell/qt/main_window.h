@@ -101,6 +101,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // A drag of local files over the window or a child: entered, moved or
+    // dropped; true when the window took it.
+    bool takeFileDrag(QEvent* event);
     // CommandFrame
     void closeWindow() override;
     void showProperties() override;

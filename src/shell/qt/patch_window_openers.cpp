@@ -3,6 +3,7 @@
 #include "editor/editor.h"
 #include "patch/qt/patch_application_window.h"
 #include "patch/qt/patch_creation_window.h"
+#include "platform/qt/window_centring.h"
 
 namespace kx {
 namespace {

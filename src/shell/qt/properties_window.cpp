@@ -2,17 +2,18 @@
 
 #include "editor/editor.h"
 #include "platform/qt/artwork.h"
+#include "platform/qt/window_centring.h"
 #include "shell/file_properties.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeDatabase>
 #include <QPointer>
-#include <QScreen>
 #include <QStyle>
 
 namespace kx {
@@ -42,6 +43,7 @@ QIcon fileIcon(const std::string& path)
 QLabel* label(QWidget* parent, const QString& text, QRect place)
 {
     auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText); // names and dates are shown as they are
     l->setGeometry(place);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
@@ -110,15 +112,19 @@ PropertiesWindow::PropertiesWindow(QWidget* owner, const std::string& path, std:
             box->setEnabled(p.boxesEnabled);
         }
     }
-
-    QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
 }
 
 PropertiesWindow::~PropertiesWindow() = default;
+
+void PropertiesWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void PropertiesWindow::closeEvent(QCloseEvent* event)
 {
@@ -132,7 +138,7 @@ PropertiesWindow* showPropertiesWindow(QWidget* owner, const Editor& ed)
     if (openWindow)
         return openWindow;
     openWindow = new PropertiesWindow(owner, ed.doc.path, ed.doc.length);
-    openWindow->show();
+    showCentred(openWindow);
     return openWindow;
 }
 

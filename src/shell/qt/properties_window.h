@@ -20,6 +20,8 @@ protected:
     // Closing (the close box, Alt+F4, the window menu) gives the owner back
     // its activation.
     void closeEvent(QCloseEvent* event) override;
+    // Escape closes the window.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // Opens the window for the editor's document; does nothing while one is open.

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMimeData>
-#include <QUrl>
 #include <QWidget>
 
 namespace kx {
@@ -30,21 +29,6 @@ void makeDesktopEntryForThisProgram(Editor& ed)
 {
     QByteArray exe = QCoreApplication::applicationFilePath().toLocal8Bit();
     makeDesktopEntry(ed, std::string(exe.constData(), std::size_t(exe.size())), defaultDataHome(), programIconFiles());
-}
-
-std::vector<std::string> droppedLocalFiles(const QMimeData* data)
-{
-    std::vector<std::string> paths;
-    if (!data || !data->hasUrls())
-        return paths;
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile())
-            continue;
-        QByteArray path = url.toLocalFile().toLocal8Bit();
-        if (!path.isEmpty())
-            paths.emplace_back(path.constData(), std::size_t(path.size()));
-    }
-    return paths;
 }
 
 void takeDroppedFiles(QWidget* window, Editor& ed, const QMimeData* data, const std::vector<std::string>& seenOnEnter)

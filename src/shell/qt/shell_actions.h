@@ -2,6 +2,8 @@
 // The Qt side of the desktop ties: the "Open with" entry with our icon, and
 // the reading of a drop of files.
 
+#include "platform/qt/qt_dropped_files.h"
+
 #include <string>
 #include <vector>
 
@@ -19,9 +21,6 @@ std::vector<std::pair<int, std::string>> programIconFiles();
 // The entry for this executable in $XDG_DATA_HOME/applications, with the
 // question and messages.
 void makeDesktopEntryForThisProgram(Editor& ed);
-
-// The local files of a drop, in order; empty when it carries none.
-std::vector<std::string> droppedLocalFiles(const QMimeData* data);
 
 // Takes a drop on the main window: raises and activates the window, then
 // opens the first file after the save question.

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace kx {
 
 StatusBar::StatusBar(QWidget* parent) : QWidget(parent)
@@ -16,6 +18,23 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent)
 }
 
 int StatusBar::preferredHeight() const { return fontMetrics().height() + 8; }
+
+StatusPartWidths StatusBar::partWidths() const
+{
+    // A plain part's text starts 2 + 3 pixels in and ends 2 before its edge;
+    // the mode text is centred.
+    constexpr int kTextMargins = 8;
+    const QFontMetrics fm = fontMetrics();
+    const auto advance = [&](std::string_view text) {
+        return fm.horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    };
+    StatusPartWidths w;
+    w.position = std::max(w.position, advance(kLongestPositionText) + kTextMargins);
+    w.size = std::max(w.size, advance(kLongestSizeText) + kTextMargins);
+    for (std::string_view mode : {"編禁", "挿入", "上書"})
+        w.mode = std::max(w.mode, advance(mode) + kTextMargins);
+    return w;
+}
 
 void StatusBar::setPartEdges(const std::array<int, 4>& edges)
 {

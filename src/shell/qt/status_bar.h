@@ -3,6 +3,8 @@
 // gives, the first without borders, the last drawn by us (the input mode,
 // "編禁" on red) and clickable, with the hand cursors over it.
 
+#include "shell/frame_layout.h"
+
 #include <QWidget>
 
 #include <array>
@@ -21,6 +23,8 @@ public:
     // The rectangle of a part, as the bar lays it out.
     QRect partRect(int part) const;
     int preferredHeight() const;
+    // The widths the parts need with the bar's font for their longest texts.
+    StatusPartWidths partWidths() const;
 
 signals:
     // A press or double click on the mode part.

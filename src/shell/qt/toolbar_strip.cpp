@@ -132,6 +132,8 @@ bool ToolbarStrip::runDropdownMenu(int index)
         x -= menu->sizeHint().width();
     pressedDuringMenu_ = false;
     runningMenu_ = index;
+    // The menus are shared: each run starts with presses handed on.
+    menu->setAttribute(Qt::WA_NoMouseReplay, false);
     menu->installEventFilter(this);
     menu->exec(QPoint(screenRect.x() + x, screenRect.y() + place.y));
     menu->removeEventFilter(this);
@@ -146,12 +148,23 @@ bool ToolbarStrip::eventFilter(QObject* watched, QEvent* event)
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
             pressedDuringMenu_ = true;
-            QPoint global = mouse->globalPosition().toPoint();
-            QRect own(mapToGlobal(buttonGeometry(runningMenu_).topLeft()), buttonGeometry(runningMenu_).size());
-            if (!menu->geometry().contains(global) && own.contains(global)) {
+            const QPoint global = mouse->globalPosition().toPoint();
+            const QPoint local = mapFromGlobal(global);
+            int hit = -1;
+            for (int i = 0; i < kToolbarButtonCount && hit == -1; ++i)
+                if (buttonGeometry(i).contains(local))
+                    hit = i;
+            // A press on a button closes the menu and is taken here, once the
+            // menu has gone: the button's own closes it only; another acts.
+            // Qt does not hand it on as well (not every platform would).
+            if (!menu->geometry().contains(global) && hit != -1) {
                 menu->setAttribute(Qt::WA_NoMouseReplay);
-                closedByOwnButton_ = true;
-                closingPressTime_ = mouse->timestamp();
+                if (hit == runningMenu_) {
+                    closedByOwnButton_ = true;
+                    closingPressTime_ = mouse->timestamp();
+                } else {
+                    pressWhileMenuOpen_ = true;
+                }
             }
         }
     }
@@ -248,6 +261,12 @@ void ToolbarStrip::pressAfterMenus()
         closedByOwnButton_ = false;
         pressWhileMenuOpen_ = false;
         toolbar_.leftButtonDown();
+        // The release of that click may go to the menu's window, which held
+        // the pointer, and never come here: the click counts as made.
+        if (toolbar_.buttonCaptured()) {
+            toolbar_.leftButtonUp();
+            setCursorShape(toolbar_.cursorShape());
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "view/qt/qt_view_font.h"
 
 #include "platform/cp932.h"
+#include "view/qt/japanese_fonts.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -9,10 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-#ifdef KX_HAVE_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-#endif
 
 namespace kx {
 namespace {
@@ -43,29 +40,8 @@ double fixedCell(const QFont& font)
 QString systemJapaneseFixedFamily()
 {
     static const QString family = [] {
-#ifdef KX_HAVE_FONTCONFIG
-        if (FcInit()) {
-            FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("monospace:lang=ja"));
-            if (pattern) {
-                FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-                FcDefaultSubstitute(pattern);
-                FcResult result;
-                FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-                QString name;
-                FcChar8* value = nullptr;
-                if (match && FcPatternGetString(match, FC_FAMILY, 0, &value) == FcResultMatch)
-                    name = QString::fromUtf8(reinterpret_cast<const char*>(value));
-                if (match)
-                    FcPatternDestroy(match);
-                FcPatternDestroy(pattern);
-                if (!name.isEmpty() && isFixedPitchFamily(name))
-                    return name;
-            }
-        }
-#endif
-        for (const QString& f : QFontDatabase::families(QFontDatabase::Japanese))
-            if (isFixedPitchFamily(f))
-                return f;
+        if (const std::optional<QString> japanese = installedJapaneseFamily(true))
+            return *japanese;
         return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
     }();
     return family;
@@ -88,6 +64,8 @@ QFont makeViewQFont(const ViewFont& d)
 {
     QFont font(d.faceName.empty() ? systemJapaneseFixedFamily() : QString::fromStdString(d.faceName));
     font.setStyleHint(QFont::TypeWriter);
+    // A face without Japanese glyphs keeps its own for the rest.
+    font = withJapaneseFallback(font, true);
     font.setWeight(QFont::Weight(std::clamp(d.weight == 0 ? 400 : d.weight, 1, 1000)));
     font.setItalic(d.italic);
     // Heights are logical units as a font description has them: negative is

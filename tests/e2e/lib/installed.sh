@@ -9,7 +9,10 @@ kx_installed_files() {
         "$prefix/share/mime/packages/org.tarnwick.Kestrix.xml" \
         "$prefix/share/man/man1/kestrix.1.gz" "$prefix/share/man/man1/kestrix-patch.1.gz" \
         "$prefix/share/man/ja/man1/kestrix.1.gz" "$prefix/share/man/ja/man1/kestrix-patch.1.gz" \
-        "$prefix/share/doc/kestrix/copyright" "$prefix/share/doc/kestrix/changelog.gz"
+        "$prefix/share/doc/kestrix/copyright" "$prefix/share/doc/kestrix/changelog.gz" \
+        "$prefix/share/doc/kestrix/guide.md" "$prefix/share/doc/kestrix/images/main-window.png" \
+        "$prefix/share/doc/kestrix/images/toolbar-dropdown-method.png" \
+        "$prefix/share/doc/kestrix/images/toolbar-dropdown-charcode.png"
     for size in 16 32 48 64 128 256; do
         echo "$prefix/share/icons/hicolor/${size}x$size/apps/kestrix.png"
     done

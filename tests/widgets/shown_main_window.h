@@ -1,0 +1,40 @@
+#pragma once
+// A main window shown as a user meets it, and keys pressed as a user presses
+// them: to the focused widget through the application, so that the
+// accelerators see them first.
+
+#include "editor/qt/kx_edit.h"
+#include "shell/qt/main_window.h"
+#include "widgets/event_wait.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <string>
+
+namespace kx::test {
+
+inline void pressKey(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
+{
+    QKeyEvent down(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(target, &up);
+}
+
+struct ShownMainWindow {
+    MainWindow w;
+    explicit ShownMainWindow(const std::string& file = {}) : w(nullptr, nullptr)
+    {
+        w.show();
+        w.activateWindow();
+        settle();
+        if (!file.empty())
+            w.loadFromCommandLine(file);
+        w.view()->setFocus();
+        settle();
+    }
+    ~ShownMainWindow() { w.editor().doc.modifiedBalance = 0; }
+};
+
+} // namespace kx::test
