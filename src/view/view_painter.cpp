@@ -229,7 +229,7 @@ void paintRange(const ViewContext& ed, Canvas& canvas, RangeMode mode, std::int3
     }
 }
 
-KindPaint paintForKind(const ViewContext& ed, int kind)
+KindPaint paintForKind(const ViewContext& ed, repaint::Kind kind)
 {
     const ViewState& v = ed.view;
     const std::int32_t p = v.caretOffset();
@@ -258,7 +258,7 @@ KindPaint paintForKind(const ViewContext& ed, int kind)
     }
 }
 
-bool paintKind(const ViewContext& ed, Canvas& canvas, int kind)
+bool paintKind(const ViewContext& ed, Canvas& canvas, repaint::Kind kind)
 {
     const KindPaint what = paintForKind(ed, kind);
     if (what.what == KindPaint::Whole)
