@@ -106,7 +106,7 @@ TEST_F(OwnCodePaint, AnEditRepaintsTheRowWhereAnAffectedCharacterBegins)
     ViewState& v = t.ed.view;
     v.charCodeMode = CharCodeUtf8;
     const struct {
-        int kind;
+        repaint::Kind kind;
         std::int32_t caret, previous, selectionStart;
         std::int32_t from;
     } cases[] = {
@@ -122,8 +122,8 @@ TEST_F(OwnCodePaint, AnEditRepaintsTheRowWhereAnAffectedCharacterBegins)
         v.selectionStart = c.selectionStart;
         v.selectionEnd = c.selectionStart + 1;
         const KindPaint k = paintForKind(t.ed, c.kind);
-        EXPECT_EQ(k.from, c.from) << "kind " << c.kind;
-        EXPECT_LE(rowOf(k.from), 0) << "kind " << c.kind;
+        EXPECT_EQ(k.from, c.from) << "kind " << int(c.kind);
+        EXPECT_LE(rowOf(k.from), 0) << "kind " << int(c.kind);
     }
     // The code page's modes keep their ranges.
     v.charCodeMode = CharCodeShiftJis;
