@@ -8,6 +8,7 @@
 #include "fakes/temp_dir.h"
 #include "shell/command_ids.h"
 #include "shell/qt/main_window.h"
+#include "widgets/event_wait.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,6 +21,8 @@
 namespace kx {
 namespace {
 
+using test::settle;
+
 struct Opened {
     test::TempDir dir;
     MainWindow w;
@@ -28,7 +31,7 @@ struct Opened {
         w.show();
         w.loadFromCommandLine(dir.write("data.bin", bytes));
         w.view()->setFocus();
-        QApplication::processEvents();
+        settle();
     }
     ~Opened()
     {

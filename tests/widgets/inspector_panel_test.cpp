@@ -8,6 +8,7 @@
 #include "fakes/temp_dir.h"
 #include "shell/command_ids.h"
 #include "shell/qt/main_window.h"
+#include "widgets/event_wait.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,13 +21,9 @@
 namespace kx {
 namespace {
 
-using F = InspectorField;
+using test::settle;
 
-void settle()
-{
-    for (int i = 0; i < 8; ++i)
-        QApplication::processEvents();
-}
+using F = InspectorField;
 
 struct WithInspector {
     test::TempDir dir;

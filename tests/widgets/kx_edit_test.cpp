@@ -319,8 +319,7 @@ TEST(MainWindowView, StatusBarShowsPositionSelectionAndMode)
     MainWindow w;
     w.show();
     w.activateWindow();
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
+    settle();
     w.loadFromCommandLine(file);
     KXEdit* view = w.view();
     EXPECT_EQ(view->geometry().top(), 27);
@@ -363,7 +362,7 @@ TEST(ViewFontDialog, ApplyPreviewsAndCancelRestores)
     auto* view = new KXEdit(t.ed, &top);
     top.resize(700, 300);
     top.show();
-    QApplication::processEvents();
+    settle();
     const int before = t.ed.metrics.columnX[1];
 
     QFont bigger = view->viewQFont();
@@ -408,10 +407,6 @@ TEST(MainWindowView, WindowFitEndsColumn76AtTheScrollBar)
         startup.flags.set(status::WindowFit, true);
         MainWindow w(nullptr, &startup);
         KXEdit* view = w.view();
-        auto settle = [] {
-            for (int i = 0; i < 5; ++i)
-                QApplication::processEvents();
-        };
         if (loadBeforeShow)
             w.loadFromCommandLine(file);
         w.show();

@@ -3,12 +3,15 @@
 #include "fakes/memory_settings.h"
 #include "fakes/test_editor.h"
 #include "shell/settings.h"
+#include "widgets/event_wait.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
 namespace kx {
 namespace {
+
+using test::settle;
 
 using test::MemorySettings;
 
@@ -32,7 +35,7 @@ TEST(MainWindowSettings, WhatOneRunSavesTheNextRunReads)
         EXPECT_EQ(w.editor().searchHistory.entries(), std::vector<std::string>({"needle"}));
         w.setGeometry(120, 90, 640, 400);
         w.show();
-        QApplication::processEvents();
+        settle();
         w.loadFromCommandLine(file);
         EXPECT_EQ(w.recentFiles().recentFiles[0], file);
         // What is stored is the outer rectangle, as the user sees the window.
@@ -56,7 +59,7 @@ TEST(MainWindowSettings, AMaximizedWindowSavesItsNormalRectangle)
     MainWindow w(&store, &startup);
     w.setGeometry(50, 60, 500, 300);
     w.showMaximized();
-    QApplication::processEvents();
+    settle();
     ASSERT_TRUE(w.close());
     EXPECT_NE(store.stored("InitialStatus")->dword & status::Maximized, 0u);
     EXPECT_EQ(storedInt(store, "WindowPosLeft"), 50);

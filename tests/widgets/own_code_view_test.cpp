@@ -6,6 +6,7 @@
 #include "editor/qt/kx_edit.h"
 
 #include "fakes/test_editor.h"
+#include "widgets/event_wait.h"
 
 #include <QApplication>
 #include <QImage>
@@ -14,6 +15,8 @@
 
 namespace kx {
 namespace {
+
+using test::settle;
 
 struct OwnCodeView : ::testing::Test {
     test::TestEditor t{false};
@@ -28,11 +31,6 @@ struct OwnCodeView : ::testing::Test {
         top.resize(760, 300);
         top.show();
         settle();
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
     }
     // The character cells of screen rows 1 and 2 (columns 60 ... 77) with the
     // document's bytes shown in a mode.

@@ -12,6 +12,7 @@
 #include "modal_script.h"
 #include "shell/qt/search_box.h"
 #include "shell/qt/status_bar.h"
+#include "widgets/event_wait.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -33,11 +34,7 @@
 namespace kx {
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 8; ++i)
-        QApplication::processEvents();
-}
+using test::settle;
 
 // A key as the window system delivers it to the window with the focus, so
 // that the accelerators and the buttons' mnemonics see it.

@@ -130,8 +130,9 @@ TEST_F(ViewKeys, ADragBelowTheViewScrollsOneStepPerPaintedFrame)
     const std::int32_t step = top1 - top0;
     ASSERT_GT(step, 0);
     ASSERT_TRUE(view->autoScrollWaiting());
-    for (int i = 0; i < 20; ++i)
-        QApplication::processEvents(); // paints that are no frame post no step
+    // That nothing happens can only be seen by letting the loop come round:
+    // paints that are no frame post no step.
+    settle(20);
     EXPECT_EQ(t.ed.view.topRow, top1);
     for (int frame = 1; frame <= 4; ++frame) {
         view->presentFrame();
