@@ -173,7 +173,7 @@ xdotool mousemove $(($(button_left 2) + 12)) "$button_y"
 sleep 0.3 # a raised frame would be drawn at once
 corner 2 "$LIGHT" "the disabled undo button was raised"
 xdotool click 1
-sleep 0.3
+sleep 0.3 # a click that ran the command would change the title at once
 [ "$(title)" = "Kestrix - $work/one.bin" ] || fail "a disabled button did something: $(title)"
 
 step press and release
