@@ -42,8 +42,10 @@ std::optional<std::int64_t> eucJpStepReachingInto(const std::uint8_t* bytes, std
 
 // Where the step reaching over `a` begins, when one begun in the three bytes
 // before it does; read from the bytes alone (an 8F or a UTF-8 lead byte
-// always begins its step). In line: every row that a character reaches into
-// asks it.
+// always begins its step). Exact in UTF-8; in EUC-JP, whose pair bytes pair
+// up by where a walk began, only once a walk is known to reach over `a`
+// (startCarry, or the row before). In line: every row that a character
+// reaches into asks it.
 inline std::optional<std::int64_t> stepReachingInto(std::int32_t mode, const std::uint8_t* bytes, std::int64_t length,
                                                     std::int64_t a)
 {

@@ -365,7 +365,11 @@ InspectedCharacter ownCodeAt(const Document& doc, std::int32_t p, std::int32_t m
 {
     const std::uint8_t* bytes = doc.bytes();
     const std::int64_t rowStart = p - columnOf(p);
-    std::int64_t i = stepReachingInto(mode, bytes, doc.length, rowStart).value_or(rowStart);
+    // EUC-JP's pair bytes pair up by where the walk began: the row above
+    // is asked first, as the view asks it.
+    std::int64_t i = rowStart;
+    if (startCarry(doc, std::int32_t(rowStart), mode))
+        i = stepReachingInto(mode, bytes, doc.length, rowStart).value_or(rowStart);
     CodeStep step;
     while (true) {
         step = readStep(mode, bytes + i, std::size_t(doc.length - i));

@@ -16,9 +16,9 @@
 
 namespace kx {
 
-void finishEdit(Editor& ed, int ownKind)
+void finishEdit(Editor& ed, repaint::Kind ownKind)
 {
-    const int kind = normalizeCaret(ed);
+    const repaint::Kind kind = normalizeCaret(ed);
     ed.view.collapseSelectionToCaret();
     refreshView(ed, kind == repaint::CaretOnly ? ownKind : kind);
 }
@@ -80,7 +80,7 @@ bool validRecord(const Editor& ed, const JournalRecord& r)
 }
 
 // Applies the top undo record; false when nothing could be done.
-bool applyUndo(Editor& ed, const JournalRecord& r, int& ownKind)
+bool applyUndo(Editor& ed, const JournalRecord& r, repaint::Kind& ownKind)
 {
     Document& doc = ed.doc;
     ViewState& v = ed.view;
@@ -133,7 +133,7 @@ bool applyUndo(Editor& ed, const JournalRecord& r, int& ownKind)
 
 // Applies the top redo record, pushing its undo record through the edits'
 // own pushes (which leave the redo stack alone while a redo runs).
-bool applyRedo(Editor& ed, const JournalRecord& r, int& ownKind)
+bool applyRedo(Editor& ed, const JournalRecord& r, repaint::Kind& ownKind)
 {
     Document& doc = ed.doc;
     ViewState& v = ed.view;
@@ -195,7 +195,7 @@ void replayTop(Editor& ed, bool isUndo)
         return;
     const ViewState saved = ed.view;
     ed.journal.replaying = isUndo ? ReplayingUndo : ReplayingRedo;
-    int ownKind = repaint::FromPreviousCaret;
+    repaint::Kind ownKind = repaint::FromPreviousCaret;
     const bool applied = isUndo ? applyUndo(ed, r, ownKind) : applyRedo(ed, r, ownKind);
     ed.journal.replaying = ReplayingNone;
     if (!applied) {

@@ -3,10 +3,12 @@
 // document and in view, the selection collapses to it, and the view repaints
 // what normalizeCaret asks for, or the change's own kind.
 
+#include "view/repaint_kind.h"
+
 namespace kx {
 
 struct Editor;
 
-void finishEdit(Editor& ed, int ownKind);
+void finishEdit(Editor& ed, repaint::Kind ownKind);
 
 } // namespace kx

@@ -22,7 +22,7 @@ class ReadAhead;
 struct Editor : ViewContext {
     // The sink is wired by whoever owns the editor (the main window, a
     // test); so is the listener the document announces to.
-    Editor(Prompts& prompts, EditorSink& sink) : prompts(prompts), sink(sink) {}
+    Editor(Prompts& shownPrompts, EditorSink& announcements) : prompts(shownPrompts), sink(announcements) {}
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
 

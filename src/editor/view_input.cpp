@@ -132,7 +132,7 @@ void viewKeyDown(Editor& ed, ViewKey key, bool ctrl, bool shift)
     case ViewKey::Other: return;
     }
 
-    const int r = normalizeCaret(ed);
+    const repaint::Kind r = normalizeCaret(ed);
     if (!v.caretVisible) {
         v.topRow = v.caretRow;
         clampTopRow(ed);
@@ -143,7 +143,7 @@ void viewKeyDown(Editor& ed, ViewKey key, bool ctrl, bool shift)
         return;
     }
     if (v.caretRow != v.previousCaretRow || v.caretColumn != v.previousCaretColumn) {
-        const int k = updateSelection(ed);
+        const repaint::Kind k = updateSelection(ed);
         refreshView(ed, r == repaint::CaretOnly ? k : r);
     }
 }
@@ -264,7 +264,7 @@ PressResult viewLeftButtonDown(Editor& ed, std::int32_t x, std::int32_t y, bool 
 
     normalizeCaret(ed);
     showCaretIfHidden(ed);
-    const int k = updateSelection(ed);
+    const repaint::Kind k = updateSelection(ed);
     if (scrolled)
         setVerticalPosition(ed); // the thumb follows the row the press scrolled
     refreshView(ed, scrolled ? repaint::WholeKeepCaret : k);
@@ -330,7 +330,7 @@ bool viewDragStep(Editor& ed, std::int32_t x, std::int32_t y, bool buttonDown, b
     else if (v.hitKind == HitCharHeader || v.hitKind == HitCharRows)
         v.caretColumn = cellAt(ed, x, x0, charCellColumn);
 
-    const int n = normalizeCaret(ed);
+    const repaint::Kind n = normalizeCaret(ed);
     showCaretIfHidden(ed);
     const bool scrolled = v.topRow != t0;
     if (!scrolled && v.caretRow == v.previousCaretRow && v.caretColumn == v.previousCaretColumn)
@@ -339,7 +339,7 @@ bool viewDragStep(Editor& ed, std::int32_t x, std::int32_t y, bool buttonDown, b
         updateSelection(ed);
         refreshView(ed, repaint::WholeKeepCaret);
     } else {
-        const int k = updateSelection(ed);
+        const repaint::Kind k = updateSelection(ed);
         refreshView(ed, scrolled ? repaint::WholeKeepCaret : (n == repaint::CaretOnly ? k : n));
     }
     if (!scrolled)

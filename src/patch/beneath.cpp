@@ -17,7 +17,7 @@ int openat2Beneath(int folder, const std::string& sub, int flags, mode_t mode)
 {
 #ifdef SYS_openat2
     open_how how{};
-    how.flags = std::uint64_t(flags | O_CLOEXEC);
+    how.flags = static_cast<__u64>(static_cast<unsigned>(flags | O_CLOEXEC));
     how.mode = (flags & O_CREAT) ? mode : 0;
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
     int fd;

@@ -17,6 +17,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <sys/stat.h>
@@ -287,12 +288,14 @@ PatchOutcome Run::backUp()
         error((root ? std::string("/") : folder) + "\r\nバックアップディレクトリを作成できません。");
         return PatchOutcome::Failed;
     }
-    std::vector<UniqueFd> folders; // each copy's folder, synced once all copies are in
+    // Each copy's folder, synced once all copies are in; kept by name, so
+    // that a patch of many targets holds no descriptor per target.
+    std::map<std::string, std::size_t> folders;
     const std::function<bool()> goOn = [this] { return keepGoing(); };
     for (std::size_t t = 0; t < set_.targets.size(); ++t) {
         const std::string& sub = subPaths_[t];
         // A name with folders is copied into the same folders of the backup.
-        UniqueFd into = makeFoldersBeneath(dir.get(), folderOfPath(sub));
+        const UniqueFd into = makeFoldersBeneath(dir.get(), folderOfPath(sub));
         const CopyResult copied =
             into.valid() ? copyForBackup(targetDir_.get(), sub, into.get(), std::string(lastName(sub)), goOn)
                          : CopyResult::Failed;
@@ -302,11 +305,12 @@ PatchOutcome Run::backUp()
             error(targetFolder_ + sub + kCannotBackUp);
             return PatchOutcome::Failed;
         }
-        folders.push_back(std::move(into));
+        folders.emplace(folderOfPath(sub), t);
     }
     std::set<std::pair<dev_t, ino_t>> synced;
-    for (std::size_t t = 0; t < folders.size(); ++t) {
-        if (!syncFolderAndAbove(folders[t].get(), synced)) {
+    for (const auto& [sub, t] : folders) {
+        const UniqueFd into = makeFoldersBeneath(dir.get(), sub);
+        if (!into.valid() || !syncFolderAndAbove(into.get(), synced)) {
             error(targetFolder_ + subPaths_[t] + kCannotBackUp);
             return PatchOutcome::Failed;
         }

@@ -85,7 +85,7 @@ std::string normalizeDirectInputPaste(std::string_view text)
         const char c = text[i];
         if (c == '\r' || c == '\n') {
             out += "\r\n";
-            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2u : 1u;
             continue;
         }
         const std::size_t n = std::min(sequenceLength(static_cast<unsigned char>(c)), text.size() - i);

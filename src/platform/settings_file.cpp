@@ -25,7 +25,8 @@ void appendQuoted(std::string& out, std::string_view text)
 {
     static const char* hex = "0123456789abcdef";
     out += '"';
-    for (unsigned char c : text) {
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c == '"' || c == '\\') {
             out += '\\';
             out += char(c);
@@ -97,7 +98,7 @@ bool parseValueLine(std::string_view line, std::string& name, SettingsValue& val
         if (pos + 8 > line.size())
             return false;
         std::uint32_t v = 0;
-        for (int i = 0; i < 8; ++i) {
+        for (std::size_t i = 0; i < 8; ++i) {
             int d = hexDigitValue(std::uint8_t(line[pos + i]));
             if (d < 0)
                 return false;

@@ -3,17 +3,26 @@
 // four parts, the toolbar's right-hand group and the search box between the
 // groups; and how the status bar's mode part is coloured.
 
+#include "shell/toolbar.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
 
 namespace kx {
 
-inline constexpr int kToolbarStripHeight = 27;
-inline constexpr int kSearchBoxLeft = 279; // right edge of button 7, plus 4
+inline constexpr int kSearchButtonRight = 275; // right edge of toolbar button 7
+inline constexpr int kSearchBoxMargin = 4;     // between the box and the buttons beside it
+inline constexpr int kSearchBoxLeft = kSearchButtonRight + kSearchBoxMargin; // 279
 inline constexpr int kSearchBoxTop = 4;
 inline constexpr int kSearchBoxHeight = 21;
-inline constexpr int kSearchButtonRight = 275; // right edge of toolbar button 7
+// The right-hand group (buttons 8-10) starts this far left of the client's
+// right edge, and never nearer button 7 than the least room for the box.
+inline constexpr int kRightGroupWidth = 106;
+inline constexpr int kLeastSearchBoxRoom = 68;
+
+// Left free at the right in a window that is not maximized (the size grip).
+inline constexpr int kStatusGripRoom = 16;
 
 // The widths of status parts 1-3 (part 0 takes the rest). The defaults are
 // the least; the status bar widens a part where its font needs more room for
@@ -46,13 +55,19 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
-// Status part 3: the text colour (the highlight text colour stands for
-// "編禁") and the background.
+// Status part 3 shows how typing changes the document.
+enum class InputMode { Overwrite, Insert, EditProhibited };
+InputMode inputModeOf(bool editProhibited, bool insertMode);
+// "上書", "挿入" or "編禁".
+const char* modePartText(InputMode mode);
+
+// The part's text colour (the system's highlight text colour while edits are
+// prohibited) and its background.
 struct ModePartColours {
     bool highlightText = false; // use the system's highlight text colour
     Rgb text;
     Rgb background;
 };
-ModePartColours modePartColours(std::string_view text);
+ModePartColours modePartColours(InputMode mode);
 
 } // namespace kx

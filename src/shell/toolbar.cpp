@@ -31,7 +31,15 @@ constexpr std::array<ButtonSpec, kToolbarButtonCount> kSpecs{{
 
 constexpr int kTop = 4;
 constexpr int kBottom = 24;
+// The left group: from x 8, a button every 25 pixels, 8 more after each
+// separator.
+constexpr int kFirstButtonLeft = 8;
+constexpr int kButtonPitch = 25;
+constexpr int kSeparatorRoom = 8;
+// A drop-down menu this close to the screen's right edge opens right-aligned.
+constexpr int kDropdownRoom = 150;
 // Offsets of buttons 8, 9 and 10 from the right group's start.
+constexpr int kFirstRightButton = kSearchMethodButton + 1;
 constexpr std::array<int, 3> kRightOffsets{0, 25, 58};
 
 bool validIndex(int index) { return index >= 0 && index < kToolbarButtonCount; }
@@ -80,7 +88,7 @@ MenuPlacement dropdownPlacement(const ToolbarRect& b, int screenWidth)
     MenuPlacement m;
     m.y = b.bottom + 1;
     m.exclude = b;
-    if (screenWidth - 150 < b.right) {
+    if (screenWidth - kDropdownRoom < b.right) {
         m.rightAligned = true;
         m.x = b.right > screenWidth ? screenWidth : b.right;
     } else {
@@ -100,7 +108,7 @@ Toolbar::Toolbar(ToolbarHost& host) : host_(host)
         b.command = spec.command;
         b.state = spec.initiallyEnabled ? 0 : 2;
         if (i <= kSearchMethodButton) {
-            b.rect.left = 8 + 25 * i + 8 * separators;
+            b.rect.left = kFirstButtonLeft + kButtonPitch * i + kSeparatorRoom * separators;
             b.rect.right = b.rect.left + spec.width;
         }
         b.rect.top = kTop;
@@ -114,9 +122,9 @@ Toolbar::Toolbar(ToolbarHost& host) : host_(host)
 void Toolbar::layout(int clientWidth)
 {
     const int start = rightGroupStart(clientWidth);
-    for (int i = 8; i < kToolbarButtonCount; ++i) {
+    for (int i = kFirstRightButton; i < kToolbarButtonCount; ++i) {
         ToolbarButton& b = buttons_[std::size_t(i)];
-        b.rect.left = start + kRightOffsets[std::size_t(i - 8)];
+        b.rect.left = start + kRightOffsets[std::size_t(i - kFirstRightButton)];
         b.rect.right = b.rect.left + kSpecs[std::size_t(i)].width;
     }
 }

@@ -31,7 +31,7 @@ void caretToEnd(ViewContext& ed)
 
 } // namespace
 
-int normalizeCaret(ViewContext& ed)
+repaint::Kind normalizeCaret(ViewContext& ed)
 {
     ViewState& v = ed.view;
     const std::int32_t length = ed.doc.length;
@@ -61,7 +61,7 @@ int normalizeCaret(ViewContext& ed)
     if (!caretOnScreen(ed))
         v.topRow += v.caretRow - v.previousCaretRow;
     clampTopRow(ed);
-    int kind = v.topRow != t0 ? repaint::Whole : repaint::CaretOnly;
+    repaint::Kind kind = v.topRow != t0 ? repaint::Whole : repaint::CaretOnly;
     if (rowOf(length) != rowOf(v.lastScrollLength)) {
         kind = repaint::Whole;
         updateScrollBars(ed);
@@ -80,10 +80,10 @@ void clampTopRow(ViewContext& ed)
         v.topRow = 0;
 }
 
-int updateSelection(ViewContext& ed)
+repaint::Kind updateSelection(ViewContext& ed)
 {
     ViewState& v = ed.view;
-    int kind;
+    repaint::Kind kind;
     if (v.extendSelection || v.dragExtends) {
         std::int32_t p = v.caretOffset();
         v.selectionStart = std::min(v.selectionAnchor, p);
@@ -101,17 +101,17 @@ int updateSelection(ViewContext& ed)
     return kind;
 }
 
-int updateSelectionAs(ViewContext& ed, bool extend)
+repaint::Kind updateSelectionAs(ViewContext& ed, bool extend)
 {
     ViewState& v = ed.view;
     const bool held = v.extendSelection;
     v.extendSelection = extend;
-    const int kind = updateSelection(ed);
+    const repaint::Kind kind = updateSelection(ed);
     v.extendSelection = held;
     return kind;
 }
 
-void refreshView(ViewContext& ed, int kind)
+void refreshView(ViewContext& ed, repaint::Kind kind)
 {
     ViewState& v = ed.view;
     if (!ed.surface)

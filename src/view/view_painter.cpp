@@ -229,7 +229,7 @@ void paintRange(const ViewContext& ed, Canvas& canvas, RangeMode mode, std::int3
     }
 }
 
-KindPaint paintForKind(const ViewContext& ed, int kind)
+KindPaint paintForKind(const ViewContext& ed, repaint::Kind kind)
 {
     const ViewState& v = ed.view;
     const std::int32_t p = v.caretOffset();
@@ -237,14 +237,18 @@ KindPaint paintForKind(const ViewContext& ed, int kind)
     auto rowsFrom = [](std::int32_t from) {
         return KindPaint{KindPaint::Range, RangeMode::RowsFrom, std::max(from, 0), 0};
     };
+    // In UTF-8 and EUC-JP a changed byte also changes how a character begun
+    // up to three bytes before it shows, and a typed character is up to
+    // four bytes: the rows from there on are drawn again.
+    const bool own = readsOwnCharacters(v.charCodeMode);
     switch (kind) {
     case repaint::TypedOverwrite:
     case repaint::TypedInsert:
     case repaint::DeleteKey:
-    case repaint::BackspaceKey: return rowsFrom(p - 2);
-    case repaint::FromPreviousCaret: return rowsFrom(q - 1);
+    case repaint::BackspaceKey: return rowsFrom(p - (own ? 7 : 2));
+    case repaint::FromPreviousCaret: return rowsFrom(q - (own ? 3 : 1));
     case repaint::FromSelection:
-    case repaint::DeletedSelection: return rowsFrom(v.selectionStart - 1);
+    case repaint::DeletedSelection: return rowsFrom(v.selectionStart - (own ? 3 : 1));
     case repaint::Whole: return {KindPaint::Whole};
     case repaint::WholeKeepCaret: return p != q ? KindPaint{KindPaint::Whole} : KindPaint{};
     case repaint::CollapsedEmpty: return {KindPaint::Range, RangeMode::HeaderOnly};
@@ -254,7 +258,7 @@ KindPaint paintForKind(const ViewContext& ed, int kind)
     }
 }
 
-bool paintKind(const ViewContext& ed, Canvas& canvas, int kind)
+bool paintKind(const ViewContext& ed, Canvas& canvas, repaint::Kind kind)
 {
     const KindPaint what = paintForKind(ed, kind);
     if (what.what == KindPaint::Whole)

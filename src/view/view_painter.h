@@ -4,6 +4,7 @@
 
 #include "core/row_layout.h"
 #include "platform/canvas.h"
+#include "view/repaint_kind.h"
 
 #include <cstdint>
 
@@ -35,9 +36,9 @@ struct KindPaint {
     RangeMode mode = RangeMode::RowsFrom;
     std::int32_t from = 0, to = 0;
 };
-KindPaint paintForKind(const ViewContext& ed, int kind);
+KindPaint paintForKind(const ViewContext& ed, repaint::Kind kind);
 // Draws what the kind names; answers whether anything was drawn.
-bool paintKind(const ViewContext& ed, Canvas& canvas, int kind);
+bool paintKind(const ViewContext& ed, Canvas& canvas, repaint::Kind kind);
 
 struct CaretShape {
     std::int32_t width = 0, height = 0;

@@ -3,6 +3,8 @@
 // caret, the scroll bars and the focus. The Qt widget implements it; tests
 // record the calls. While no window exists the editor holds no surface.
 
+#include "view/repaint_kind.h"
+
 #include <cstdint>
 
 namespace kx {
@@ -17,7 +19,7 @@ class ViewSurface {
 public:
     virtual ~ViewSurface() = default;
     // Draws what the repaint kind names, from the editor's current state.
-    virtual void paint(int kind) = 0;
+    virtual void paint(repaint::Kind kind) = 0;
     // Moves the caret to the position the state gives.
     virtual void placeCaret() = 0;
     // Destroys any caret and makes one in the shape of the input mode.

@@ -215,6 +215,15 @@ TEST(InspectorCharacter, TheCharacterThatHoldsTheOffsetInEachCode)
     Bytes utf8AcrossRows(15, 'A');
     for (std::uint8_t b : {0xE3, 0x81, 0x82})
         utf8AcrossRows.push_back(b);
+    // EUC-JP pair bytes from cell 14: the view pairs them inside row 0, so
+    // row 1 begins a character of its own; from cell 15 the pair reaches
+    // into row 1.
+    Bytes eucPairEndsRow(14, 'A');
+    for (std::uint8_t b : {0xA4, 0xA4, 0xA4, 0xA2})
+        eucPairEndsRow.push_back(b);
+    Bytes eucAcrossRows(15, 'A');
+    for (std::uint8_t b : {0xA4, 0xA2})
+        eucAcrossRows.push_back(b);
     const Case cases[] = {
         {"ASCII letter", {0x41}, 0, CharCodeAscii, 0, "A", "U+0041"},
         {"ASCII control", {0x0A}, 0, CharCodeAscii, 0, ".", "U+000A"},
@@ -239,6 +248,8 @@ TEST(InspectorCharacter, TheCharacterThatHoldsTheOffsetInEachCode)
         {"EUC-JP pair", {0x41, 0xA4, 0xA2}, 2, CharCodeEucJp, 1, "あ", "U+3042"},
         {"EUC-JP half-width katakana", {0x8E, 0xB1}, 1, CharCodeEucJp, 0, "ｱ", "U+FF71"},
         {"EUC-JP cut by the end", {0x41, 0xA4}, 1, CharCodeEucJp, 1, "-", "-"},
+        {"EUC-JP pair that ends the row before", eucPairEndsRow, 16, CharCodeEucJp, 16, "あ", "U+3042"},
+        {"EUC-JP begun on the row before", eucAcrossRows, 16, CharCodeEucJp, 15, "あ", "U+3042"},
     };
     for (const Case& c : cases) {
         const Document doc = documentOf(c.bytes);

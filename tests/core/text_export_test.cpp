@@ -85,7 +85,7 @@ TEST(SourceArrayText, LinesOfSixteenAndAnExactSize)
         EXPECT_EQ(text.substr(text.size() - c.tail.size()), c.tail) << c.n;
         EXPECT_EQ(b.bytes.back(), '\0');
         const std::size_t header = text.find("{\r\n") + 3;
-        EXPECT_EQ(b.bytes.size(), header + 6 * c.n + 2 * (c.n / 16) + 7 - (c.n % 16 == 0 ? 2 : 0)) << c.n;
+        EXPECT_EQ(b.bytes.size(), header + std::size_t(6 * c.n + 2 * (c.n / 16) + 7 - (c.n % 16 == 0 ? 2 : 0))) << c.n;
     }
 }
 
@@ -135,7 +135,7 @@ TEST(ClipboardText, WrittenInOnePassAsTheBlockConverts)
     t.setBytes(doc);
     t.ed.doc.path = "/tmp/ファイル.bin";
     for (int round = 0; round < 60; ++round) {
-        const std::int32_t s = std::int32_t(next() % 2990), e = s + 1 + std::int32_t(next() % (3000 - s));
+        const std::int32_t s = std::int32_t(next() % 2990), e = s + 1 + std::int32_t(next() % std::uint64_t(3000 - s));
         for (std::int32_t mode : {CharCodeAscii, CharCodeShiftJis, CharCodeUnicode}) {
             const struct {
                 TextForm form;

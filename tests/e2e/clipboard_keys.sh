@@ -19,12 +19,15 @@ mime=application/x-kestrix-bytes
 printf 'abcdef' >"$work/a b.bin"
 kx_start_x
 kx_start_wm
-keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
+# Each key waits for what it shows: the status bar (caret, selection,
+# size) or the clipboard another program reads.
+held() { xclip -selection clipboard -t "$mime" -o 2>/dev/null | xxd -p; }
+holds() { [ "$(held)" = "$1" ]; }
 save() {
-    keys ctrl+s
+    xdotool key ctrl+s
     box=$(kx_wait_window '^Kestrix$')
     xdotool windowactivate --sync "$box"
-    keys Return
+    xdotool key Return
     for _ in $(seq 1 50); do
         [ "$(cat "$work/a b.bin")" = "$1" ] && return 0
         sleep 0.1
@@ -36,12 +39,15 @@ save() {
 pid=$!
 win=$(kx_wait_window "^Kestrix - $work/a b.bin\$")
 xdotool windowactivate --sync "$win"
-sleep 0.5
+status=$(kx_status_region "$win")
 
-keys shift+Right shift+Right ctrl+x
+kx_keys_change "$status" shift+Right
+kx_keys_change "$status" shift+Right
+xdotool key ctrl+x
 # Another program reads the cut bytes: the count, the bytes, a zero.
-[ "$(xclip -selection clipboard -t "$mime" -o | xxd -p)" = "02000000616200" ] || fail "clipboard holds $(xclip -selection clipboard -t "$mime" -o | xxd -p)"
-keys ctrl+End ctrl+v
+kx_until holds 02000000616200 || fail "clipboard holds $(held)"
+kx_keys_change "$status" ctrl+End
+kx_keys_change "$status" ctrl+v
 save cdefab
 
 # Another program puts two bytes there; Ctrl+V at the start pastes them
@@ -49,13 +55,16 @@ save cdefab
 printf '\x02\x00\x00\x00XY\x00' >"$work/block"
 xclip -quiet -selection clipboard -t "$mime" -i "$work/block" 2>/dev/null &
 owner=$!
-sleep 0.5
+kx_until holds 02000000585900 || fail "the other program's block is not offered: $(held)"
 xdotool windowactivate --sync "$win"
-keys ctrl+Home ctrl+v
+kx_keys_change "$status" ctrl+Home
+xdotool key ctrl+v
 save XYefab
 # And Ctrl+C copies a selection for others to read.
-keys ctrl+Home shift+Right ctrl+c
-[ "$(xclip -selection clipboard -t "$mime" -o | xxd -p)" = "010000005800" ] || fail "copy gave $(xclip -selection clipboard -t "$mime" -o | xxd -p)"
+kx_keys_change "$status" ctrl+Home
+kx_keys_change "$status" shift+Right
+xdotool key ctrl+c
+kx_until holds 010000005800 || fail "copy gave $(held)"
 kill "$owner" 2>/dev/null || true
 owner=
 kill "$pid"; wait "$pid" 2>/dev/null || true

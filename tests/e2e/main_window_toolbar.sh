@@ -256,7 +256,7 @@ read -r PX PY PW _ < <(kx_popup_geometry kestrix)
 [ $((PX + PW)) -eq $(($(button_left 10) + 39)) ] || fail "the code menu ends at $((PX + PW)), not at the button's right edge"
 [ "$PY" -eq $((SY + 25)) ] || fail "the code menu at y $PY"
 sleep 0.3 # the menu's first paint
-kx_screenshot "$shots/toolbar-dropdown-charcode.png" $((SX + CW - 330)) "$SY" 330 110
+kx_screenshot "$shots/toolbar-dropdown-charcode.png" $((SX + CW - 330)) "$SY" 330 160
 xdotool key Down Return
 wait_popups 0 "the character-code menu did not close"
 for _ in $(seq 1 50); do [ "$(code_picture)" != "$before" ] && break; sleep 0.1; done

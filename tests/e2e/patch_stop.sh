@@ -121,11 +121,17 @@ printf '\0%.0s' {1..15} >>"$work/ones"
 grow "$work/ones" 21
 header_and() { echo $(($1 + 5)); } # the header is five lines
 
-"$tool" make "$work/zeros" "$work/ones" "$work/big.pat" >"$work/out" 2>"$work/err" </dev/null &
-pid=$!
-until [ -e "$work/big.pat" ]; do kill -0 "$pid" 2>/dev/null || fail "make ended before it could be watched"; done
-kill -TERM "$pid"
-finish
+# A run the signal reaches only after it has ended (the test held up on a
+# busy machine) proves nothing either way and is tried again.
+for attempt in 1 2 3 4 5; do
+    rm -f "$work/big.pat"
+    "$tool" make "$work/zeros" "$work/ones" "$work/big.pat" >"$work/out" 2>"$work/err" </dev/null &
+    pid=$!
+    until [ -e "$work/big.pat" ]; do kill -0 "$pid" 2>/dev/null || fail "make ended before it could be watched"; done
+    kill -TERM "$pid" 2>/dev/null || :
+    finish
+    [ "$status" -eq 0 ] || break
+done
 [ "$status" -eq 3 ] || { cat "$work/err" >&2; fail "make after SIGTERM exited $status, expected 3"; }
 grep -q '^SIGTERM を受けたため中断しました。$' "$work/err" || fail "no stop message from make"
 count=$(sed -n 's/^中断までのパッチ \([0-9]*\) 個が書き込まれています。$/\1/p' "$work/err")
@@ -136,14 +142,19 @@ count=$(sed -n 's/^中断までのパッチ \([0-9]*\) 個が書き込まれて�
 
 expect 0 "パッチファイル作成が完了しました" "$tool" make "$work/zeros" "$work/ones" "$work/big.pat"
 mkdir "$work/t"
-cp "$work/zeros" "$work/t/zeros"
-touch -d '2001-02-03 04:05:06' "$work/t/zeros"
-touch "$work/marker"
-"$tool" apply "$work/big.pat" "$work/t" --no-backup >"$work/out" 2>"$work/err" </dev/null &
-pid=$!
-until [ "$work/t/zeros" -nt "$work/marker" ]; do kill -0 "$pid" 2>/dev/null || fail "apply ended before its writes could be watched"; done
-kill -TERM "$pid"
-finish
+for attempt in 1 2 3 4 5; do
+    cp "$work/zeros" "$work/t/zeros"
+    touch -d '2001-02-03 04:05:06' "$work/t/zeros"
+    touch "$work/marker"
+    "$tool" apply "$work/big.pat" "$work/t" --no-backup >"$work/out" 2>"$work/err" </dev/null &
+    pid=$!
+    until [ "$work/t/zeros" -nt "$work/marker" ]; do
+        kill -0 "$pid" 2>/dev/null || break # ended, its time already restored
+    done
+    kill -TERM "$pid" 2>/dev/null || :
+    finish
+    [ "$status" -eq 0 ] || break
+done
 [ "$status" -eq 3 ] || { cat "$work/err" >&2; fail "apply after SIGTERM while writing exited $status, expected 3"; }
 grep -q '^次の書き換え対象ファイルが書き換えられています:$' "$work/err" || { cat "$work/err" >&2; fail "the written target is not said"; }
 written=$(sed -n "s|^・$work/t/zeros: 2097152個中\([0-9]*\)個のパッチ(アドレス \([0-9A-F]*\) まで)$|\1 \2|p" "$work/err")

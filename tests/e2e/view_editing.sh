@@ -15,14 +15,22 @@ kx_start_x
 pid=$!
 win=$(kx_wait_window "Kestrix - $work/zeros.bin")
 xdotool windowfocus --sync "$win"
-sleep 0.5
-keys() { xdotool key --delay 40 "$@"; sleep 0.2; }
-keys 4 1 4 2               # hexadecimal pane: 41 42, caret at 2
-keys Tab x y z             # character pane: 78 79 7A
-keys ctrl+z                # undoes the z
-keys Home shift+Right shift+Right Delete   # removes 41 42
-keys Insert Q              # inserts Q at the start
-keys ctrl+s
+# Each step waits for what it shows: the title's " *" after the first edit,
+# then the status bar (caret place, selection, input mode) after each.
+status=$(kx_status_region "$win")
+kx_keys_title "$win" "Kestrix - $work/zeros.bin *" 4 1   # hexadecimal pane: 41
+kx_keys_change "$status" 4 2                              # 42, caret at 2
+kx_keys_change "$status" Tab x                            # character pane: 78
+kx_keys_change "$status" y                                # 79
+kx_keys_change "$status" z                                # 7A
+kx_keys_change "$status" ctrl+z                           # undoes the z
+kx_keys_change "$status" Home                             # back to the start
+kx_keys_change "$status" shift+Right                      # selects 41
+kx_keys_change "$status" shift+Right                      # and 42
+kx_keys_change "$status" Delete                           # removes them
+kx_keys_change "$status" Insert                           # insert mode
+kx_keys_change "$status" Q                                # inserts Q at the start
+xdotool key ctrl+s
 # The overwrite question; OK saves.
 box=$(kx_wait_window '^Kestrix$')
 xdotool windowfocus --sync "$box" key Return
@@ -46,17 +54,20 @@ for _ in 1 2 3 4 5 6; do cat "$work/sjis.bin"; done >"$work/sjis6.bin"
 pid=$!
 win=$(kx_wait_window "Kestrix - $work/sjis6.bin")
 xdotool windowfocus --sync "$win"
-sleep 0.5
-keys Tab shift+Down shift+Right shift+Right shift+Right
-sleep 0.3
+status=$(kx_status_region "$win")
+kx_keys_change "$status" Tab shift+Down
+for k in shift+Right shift+Right shift+Right; do kx_keys_change "$status" "$k"; done
 shot="${KESTRIX_BUILD_DIR:-$work}/view_sjis.png"
-kx_screenshot "$shot"
+# The view paints on its own after the status bar: the picture is taken
+# again until every colour is in it.
+has_colours() {
+    kx_screenshot "$shot"
+    local colours c
+    colours=$(kx_colours "$shot")
+    for c in '#808080' '#800000' '#000080' '#FFFFFF'; do
+        grep -qi "$c" <<<"$colours" || return 1
+    done
+}
+kx_until has_colours || fail "colours missing from the view: $(kx_colours "$shot" | tr '\n' ' ')"
 kill "$pid"; wait "$pid" 2>/dev/null || true
-colours=$(kx_colours "$shot")
-for c in '#808080' '#800000' '#000080' '#FFFFFF'; do
-    if ! grep -qi "$c" <<<"$colours"; then
-        echo "colour $c missing from the view" >&2
-        exit 1
-    fi
-done
 echo "view editing: ok ($shot)"

@@ -245,7 +245,7 @@ TEST(SearchScan, FindsWordsWhoseTrailBytesAreLowerCaseLetters)
         ASSERT_TRUE(p) << c.word;
         // Every alignment of the windows, and texts long enough for whole
         // vector blocks on both sides of the hit.
-        for (std::size_t pad : {0, 1, 2, 3, 7, 40}) {
+        for (std::size_t pad : {0u, 1u, 2u, 3u, 7u, 40u}) {
             const std::string doc = std::string(pad, 'x') + before + word + std::string(pad, 'x');
             const Bytes text(doc.begin(), doc.end());
             const auto n = std::int32_t(text.size());

@@ -184,13 +184,13 @@ TEST_F(InputFixture, PageDownMovesSixteenRowsOrToTheEnd)
         {16 * 20 + 5, 8, 0, 20, 5}, {16 * 300, 0, 1, 256, 0},
     };
     for (const auto& c : cases) {
-        TestEditor t(true, 640, 16 * 10);
-        t.setBytes(std::string(std::size_t(c.length), 'a'));
-        t.ed.view.lastScrollLength = c.length;
-        t.ed.view.caretRow = t.ed.view.previousCaretRow = c.startRow;
-        viewKeyDown(t.ed, ViewKey::PageDown, c.ctrl, false);
-        EXPECT_EQ(t.ed.view.caretRow, c.wantRow) << c.length << " from " << c.startRow;
-        EXPECT_EQ(t.ed.view.caretColumn, c.wantColumn) << c.length << " from " << c.startRow;
+        TestEditor each(true, 640, 16 * 10);
+        each.setBytes(std::string(std::size_t(c.length), 'a'));
+        each.ed.view.lastScrollLength = c.length;
+        each.ed.view.caretRow = each.ed.view.previousCaretRow = c.startRow;
+        viewKeyDown(each.ed, ViewKey::PageDown, c.ctrl, false);
+        EXPECT_EQ(each.ed.view.caretRow, c.wantRow) << c.length << " from " << c.startRow;
+        EXPECT_EQ(each.ed.view.caretColumn, c.wantColumn) << c.length << " from " << c.startRow;
     }
 }
 
@@ -206,16 +206,16 @@ TEST_F(InputFixture, KeysMoveTheCaret)
         {ViewKey::End, false, 4, 9, 4, 15},  {ViewKey::End, true, 0, 0, 6, 4},     {ViewKey::PageUp, false, 6, 1, 0, 0},
     };
     for (const auto& c : cases) {
-        TestEditor t(true, 640, 16 * 10);
-        t.setBytes(std::string(100, 'a'));
-        t.ed.view.lastScrollLength = 100;
-        t.ed.view.caretRow = t.ed.view.previousCaretRow = c.fromRow;
-        t.ed.view.caretColumn = t.ed.view.previousCaretColumn = c.fromColumn;
-        t.ed.view.nibble = 1;
-        viewKeyDown(t.ed, c.key, c.ctrl, false);
-        EXPECT_EQ(t.ed.view.caretRow, c.wantRow) << int(c.key);
-        EXPECT_EQ(t.ed.view.caretColumn, c.wantColumn) << int(c.key);
-        EXPECT_EQ(t.ed.view.nibble, 0);
+        TestEditor each(true, 640, 16 * 10);
+        each.setBytes(std::string(100, 'a'));
+        each.ed.view.lastScrollLength = 100;
+        each.ed.view.caretRow = each.ed.view.previousCaretRow = c.fromRow;
+        each.ed.view.caretColumn = each.ed.view.previousCaretColumn = c.fromColumn;
+        each.ed.view.nibble = 1;
+        viewKeyDown(each.ed, c.key, c.ctrl, false);
+        EXPECT_EQ(each.ed.view.caretRow, c.wantRow) << int(c.key);
+        EXPECT_EQ(each.ed.view.caretColumn, c.wantColumn) << int(c.key);
+        EXPECT_EQ(each.ed.view.nibble, 0);
     }
 }
 

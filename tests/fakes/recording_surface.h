@@ -19,7 +19,7 @@ public:
     // Set by the test to the editor's focus flag so takeFocus can raise it.
     bool* focusFlag = nullptr;
 
-    void paint(int kind) override
+    void paint(repaint::Kind kind) override
     {
         paints.push_back(kind);
         calls.push_back("paint " + std::to_string(kind));

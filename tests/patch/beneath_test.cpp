@@ -85,9 +85,9 @@ TEST_P(Beneath, OnlyRegularFilesOpenAndAFifoDoesNotBlock)
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolvers, Beneath, ::testing::Values(BeneathResolver::Best, BeneathResolver::ComponentWalk),
-                         [](const auto& info) {
-                             return info.param == BeneathResolver::Best ? std::string("Best")
-                                                                        : std::string("ComponentWalk");
+                         [](const auto& instance) {
+                             return instance.param == BeneathResolver::Best ? std::string("Best")
+                                                                            : std::string("ComponentWalk");
                          });
 
 TEST(BeneathLook, TellsWhatLiesAtANameWithoutFollowingLinks)

@@ -310,11 +310,11 @@ TEST_F(PatchMaker, EveryStopKeepsExactlyTheBlocksFinishedSoFar)
         ScriptedPatchHost h;
         const std::string stop = c.stop;
         const std::string afterPath = dir.file("new.bin");
-        h.onPump = [&](ScriptedPatchHost& host, int pump) {
+        h.onPump = [&](ScriptedPatchHost& pumped, int pump) {
             if (pump != c.atPump)
                 return false;
             if (stop == "cancel") {
-                host.busy = false;
+                pumped.busy = false;
             } else if (stop == "read failure") {
                 EXPECT_EQ(::truncate(afterPath.c_str(), 2048 * (pump + 1) + 10), 0);
             }

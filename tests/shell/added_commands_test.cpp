@@ -1,4 +1,4 @@
-// The replace and go-to commands stand beside the specified ones without
+// The replace and go-to commands stand beside the menus' own items without
 // changing them: at the end of the search menu after a separator, with
 // mnemonics of their own, ids apart, help texts, and keys in both tables.
 
@@ -28,7 +28,7 @@ TEST(AddedCommands, EndTheSearchMenuAfterASeparatorWithUniqueMnemonics)
     const MenuBarMenu& search = menuBarTable()[2];
     ASSERT_EQ(search.title, "検索(&S)");
     ASSERT_EQ(search.entries.size(), 8u);
-    EXPECT_EQ(search.entries[4].kind, MenuEntry::Kind::Popup); // the specified last entry stays where it was
+    EXPECT_EQ(search.entries[4].kind, MenuEntry::Kind::Popup); // the menu's own last entry stays where it was
     EXPECT_EQ(search.entries[5].kind, MenuEntry::Kind::Separator);
     EXPECT_EQ(search.entries[6].command, cmd::Replace);
     EXPECT_EQ(search.entries[6].text, "置換(&R)...\tCtrl+H");
@@ -43,7 +43,7 @@ TEST(AddedCommands, EndTheSearchMenuAfterASeparatorWithUniqueMnemonics)
     }
 }
 
-TEST(AddedCommands, HaveIdsOutsideTheSpecifiedRangesAndHelpTexts)
+TEST(AddedCommands, HaveIdsOutsideTheMenuResourcesRangesAndHelpTexts)
 {
     for (int command : {cmd::Replace, cmd::GoTo}) {
         EXPECT_TRUE(command < 40001 || command > 40049) << command;

@@ -1,6 +1,6 @@
 // The replace window's and the go-to dialog's lists in the settings: values
-// of their own, written after every specified value, read back as the
-// search box's list is.
+// of their own, written after the settings file's long-standing values,
+// read back as the search box's list is.
 
 #include "fakes/memory_settings.h"
 #include "fakes/test_editor.h"
@@ -17,7 +17,7 @@ namespace {
 using test::MemorySettings;
 using test::TestEditor;
 
-TEST(AddedHistories, ComeBackInTheirOrderWrittenAfterTheSpecifiedValues)
+TEST(AddedHistories, ComeBackInTheirOrderWrittenAfterTheLongStandingValues)
 {
     MemorySettings store;
     RecentFiles recent;
@@ -28,7 +28,7 @@ TEST(AddedHistories, ComeBackInTheirOrderWrittenAfterTheSpecifiedValues)
         t.ed.gotoHistory.setEntries({"#10", "+4", "1Fh"});
         ASSERT_TRUE(saveSettings(store, t.ed, WindowRect{0, 0, 9, 9}, recent));
     }
-    // After the last specified value, among the other values of our own.
+    // After the last long-standing value, among the other values of our own.
     const auto last = std::find(store.writeLog.begin(), store.writeLog.end(), "InitialPatDir");
     ASSERT_NE(last, store.writeLog.end());
     std::vector<std::string> added;

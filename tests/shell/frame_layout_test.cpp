@@ -36,14 +36,32 @@ TEST(SearchBoxPlace, WidthFollowsTheRightGroupDownToSixtyPixels)
 
 TEST(ModePart, EditProhibitedIsHighlightOnRedOtherwiseBlackOnGrey)
 {
-    const ModePartColours prohibited = modePartColours("編禁");
+    const ModePartColours prohibited = modePartColours(InputMode::EditProhibited);
     EXPECT_TRUE(prohibited.highlightText);
     EXPECT_EQ(prohibited.background, (Rgb{255, 0, 0}));
-    for (const char* text : {"挿入", "上書"}) {
-        const ModePartColours c = modePartColours(text);
-        EXPECT_FALSE(c.highlightText) << text;
-        EXPECT_EQ(c.text, (Rgb{0, 0, 0})) << text;
-        EXPECT_EQ(c.background, (Rgb{192, 192, 192})) << text;
+    for (InputMode mode : {InputMode::Insert, InputMode::Overwrite}) {
+        const ModePartColours c = modePartColours(mode);
+        EXPECT_FALSE(c.highlightText) << modePartText(mode);
+        EXPECT_EQ(c.text, (Rgb{0, 0, 0})) << modePartText(mode);
+        EXPECT_EQ(c.background, (Rgb{192, 192, 192})) << modePartText(mode);
+    }
+}
+
+TEST(ModePart, TheProhibitionComesBeforeTheInsertMode)
+{
+    const struct {
+        bool prohibited, insert;
+        InputMode mode;
+        const char* text;
+    } cases[] = {
+        {false, false, InputMode::Overwrite, "上書"},
+        {false, true, InputMode::Insert, "挿入"},
+        {true, false, InputMode::EditProhibited, "編禁"},
+        {true, true, InputMode::EditProhibited, "編禁"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(inputModeOf(c.prohibited, c.insert), c.mode) << c.text;
+        EXPECT_STREQ(modePartText(c.mode), c.text);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "fakes/recording_canvas.h"
 #include "fakes/test_editor.h"
+#include "view/caret_selection.h"
 #include "view/view_painter.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,40 @@ TEST_F(OwnCodePaint, AWideCharacterFromCell15ReachesTheOverflowRunOfAWholeSelect
     EXPECT_EQ(overflow.s, 75);
     EXPECT_EQ(glyphAt(overflow, 75), U'本');
     EXPECT_TRUE(overflow.bg == colour::White);
+}
+
+// A byte changed in row 1 can break a character begun in row 0 (here 😀
+// from cell 15 reaching cell 2 of row 1): the edit's repaint starts early
+// enough to draw row 0 again.
+TEST_F(OwnCodePaint, AnEditRepaintsTheRowWhereAnAffectedCharacterBegins)
+{
+    t.setBytes(std::string(15, 'a') + "😀" + std::string(20, 'b'));
+    ViewState& v = t.ed.view;
+    v.charCodeMode = CharCodeUtf8;
+    const struct {
+        repaint::Kind kind;
+        std::int32_t caret, previous, selectionStart;
+        std::int32_t from;
+    } cases[] = {
+        {repaint::TypedOverwrite, 18, 0, 0, 11}, // a digit typed over offset 18, the caret still there
+        {repaint::TypedInsert, 22, 0, 0, 15},    // four bytes typed at 18
+        {repaint::DeleteKey, 18, 0, 0, 11},          {repaint::BackspaceKey, 18, 0, 0, 11},
+        {repaint::FromPreviousCaret, 22, 18, 0, 15}, {repaint::FromSelection, 22, 0, 18, 15},
+        {repaint::DeletedSelection, 18, 0, 18, 15},
+    };
+    for (const auto& c : cases) {
+        v.setCaretOffset(c.caret);
+        v.previousCaretRow = c.previous / 16, v.previousCaretColumn = c.previous % 16;
+        v.selectionStart = c.selectionStart;
+        v.selectionEnd = c.selectionStart + 1;
+        const KindPaint k = paintForKind(t.ed, c.kind);
+        EXPECT_EQ(k.from, c.from) << "kind " << int(c.kind);
+        EXPECT_LE(rowOf(k.from), 0) << "kind " << int(c.kind);
+    }
+    // The code page's modes keep their ranges.
+    v.charCodeMode = CharCodeShiftJis;
+    v.setCaretOffset(18);
+    EXPECT_EQ(paintForKind(t.ed, repaint::TypedOverwrite).from, 16);
 }
 
 TEST_F(OwnCodePaint, RowsBelowTheEndDrawNoCharacterOfTheRowsAbove)

@@ -40,7 +40,7 @@ struct PaintFixture : ::testing::Test {
     RecordingCanvas paintWith(int kind)
     {
         RecordingCanvas c(t.ed.metrics);
-        paintKind(t.ed, c, kind);
+        paintKind(t.ed, c, repaint::Kind(kind));
         return c;
     }
     void select(int start, int end)
@@ -96,7 +96,7 @@ TEST_F(PaintFixture, NoFontNoPainting)
     t.ed.metrics.fontReady = false;
     for (int kind : {0, 10, 12, 13, 14}) {
         RecordingCanvas c(t.ed.metrics);
-        paintKind(t.ed, c, kind);
+        paintKind(t.ed, c, repaint::Kind(kind));
         EXPECT_TRUE(c.runs.empty()) << kind;
     }
 }
@@ -130,7 +130,7 @@ TEST_F(PaintFixture, KindsChooseTheirRange)
         {16, KindPaint::None, RangeMode::RowsFrom, 0, 0},
     };
     for (const auto& c : cases) {
-        const KindPaint got = paintForKind(t.ed, c.kind);
+        const KindPaint got = paintForKind(t.ed, repaint::Kind(c.kind));
         EXPECT_EQ(int(got.what), c.what) << "kind " << c.kind;
         if (got.what != KindPaint::Range)
             continue;
@@ -142,9 +142,9 @@ TEST_F(PaintFixture, KindsChooseTheirRange)
     }
     // Near the start the range does not go below 0; kind 11 paints only when the caret moved.
     v.caretRow = 0, v.caretColumn = 1;
-    EXPECT_EQ(paintForKind(t.ed, 0).from, 0);
+    EXPECT_EQ(paintForKind(t.ed, repaint::TypedOverwrite).from, 0);
     v.previousCaretRow = 0, v.previousCaretColumn = 1;
-    EXPECT_EQ(int(paintForKind(t.ed, 11).what), int(KindPaint::None));
+    EXPECT_EQ(int(paintForKind(t.ed, repaint::WholeKeepCaret).what), int(KindPaint::None));
 }
 
 TEST_F(PaintFixture, CaretMoveWithoutSelectionDrawsNoRowBody)

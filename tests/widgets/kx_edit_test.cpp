@@ -274,25 +274,25 @@ void turnWheel(QWidget* target, QPoint angle, QPoint pixels = {}, Qt::KeyboardMo
 TEST_F(ViewWindow, TheWheelScrollsBySystemLinesAndKeepsTheCaretAsTheScrollBarDoes)
 {
     const int lines = QApplication::wheelScrollLines();
-    int top = 0;
+    int expectedTop = 0;
     for (QWidget* target :
          {static_cast<QWidget*>(view->viewport()), static_cast<QWidget*>(view->verticalScrollBar())}) {
         SCOPED_TRACE(target->metaObject()->className());
         turnWheel(target, QPoint(0, -120)); // one notch towards the user
-        top += lines;
-        EXPECT_EQ(t.ed.view.topRow, top);
-        EXPECT_EQ(view->verticalScrollBar()->value(), top);
+        expectedTop += lines;
+        EXPECT_EQ(t.ed.view.topRow, expectedTop);
+        EXPECT_EQ(view->verticalScrollBar()->value(), expectedTop);
         EXPECT_EQ(t.ed.view.caretRow, 0); // the caret stays where it was, out of view
         EXPECT_FALSE(t.ed.view.caretVisible);
     }
     // A high-resolution wheel's parts of a notch add up to the same rows.
     for (int i = 0; i < 4; ++i)
         turnWheel(view->viewport(), QPoint(0, 30));
-    EXPECT_EQ(t.ed.view.topRow, top - lines);
+    EXPECT_EQ(t.ed.view.topRow, expectedTop - lines);
     // A touchpad's pixels, summed into rows.
     const int rowHeight = t.ed.metrics.lineHeight;
     turnWheel(view->viewport(), QPoint(0, -1), QPoint(0, -(2 * rowHeight + rowHeight / 2)));
-    EXPECT_EQ(t.ed.view.topRow, top - lines + 2);
+    EXPECT_EQ(t.ed.view.topRow, expectedTop - lines + 2);
 }
 
 TEST_F(ViewWindow, ShiftWheelAndTheHorizontalWheelScrollColumnsOnlyWhenTheViewIsNarrow)

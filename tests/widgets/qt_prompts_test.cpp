@@ -6,14 +6,20 @@
 #include <QAbstractProxyModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -227,6 +233,55 @@ TEST(QtPrompts, FolderBrowserOffersFoldersOnlyAndCancelGivesNothing)
     EXPECT_FALSE(prompts.askFolder("フォルダ", Owner::MainWindow));
     EXPECT_TRUE(foldersOnly);
     EXPECT_EQ(title, QStringLiteral("フォルダ"));
+}
+
+TEST(QtPrompts, TheFileDialogFollowsAJapaneseLocaleAndShowsItsColumnsWhole)
+{
+    // The tests start as the program does, in a locale that is not Japanese.
+    EXPECT_STREQ(std::getenv("LC_ALL"), "C.UTF-8"); // the environment stays the user's
+    EXPECT_EQ(QLocale::system().language(), QLocale::Japanese);
+
+    test::TempDir dir;
+    const std::string name = "a-file-whose-name-is-longer-than-a-narrow-column.txt";
+    dir.write(name, std::string(3000, 'a'));
+    QtPrompts prompts;
+    FileDialogRequest r;
+    r.initialDir = dir.file("");
+    r.filterText = "すべて";
+    QString date, expectedDate;
+    bool nameFillsTheRest = false;
+    QSize size;
+    whenModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        size = dialog->size();
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        dialog->setViewMode(QFileDialog::Detail);
+        QAbstractItemModel* model = view->model();
+        test::waitUntil([&] { return model->rowCount(view->rootIndex()) > 0; });
+        ASSERT_GT(model->rowCount(view->rootIndex()), 0);
+        date = model->index(0, 3, view->rootIndex()).data().toString();
+        const QDateTime modified = QFileInfo(QString::fromStdString(dir.file(name))).lastModified();
+        expectedDate = QLocale(QLocale::Japanese, QLocale::Japan).toString(modified, QLocale::ShortFormat);
+        // Once the folder is read, every column is as wide as what it shows.
+        test::waitUntil([&] {
+            for (int c = 0; c < 4; ++c)
+                if (view->header()->sectionSize(c) < static_cast<QAbstractItemView*>(view)->sizeHintForColumn(c))
+                    return false;
+            return true;
+        });
+        for (int c = 0; c < 4; ++c)
+            EXPECT_GE(view->header()->sectionSize(c), static_cast<QAbstractItemView*>(view)->sizeHintForColumn(c)) << c;
+        // The name takes at least the room the others leave.
+        nameFillsTheRest = view->header()->length() >= view->viewport()->width();
+        dialog->reject();
+    });
+    EXPECT_FALSE(prompts.askFile(r));
+    EXPECT_EQ(date.toStdString(), expectedDate.toStdString());
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_EQ(size, QSize(900, 560).boundedTo(screen * 9 / 10));
+    EXPECT_TRUE(nameFillsTheRest);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // Ctrl+H and Ctrl+G from the view and from the search box, driven by keys,
 // their effects saved, undone and shown in the status bar.
 
+#include "core/replace_all.h"
 #include "shell/qt/goto_dialog.h"
 #include "shell/qt/main_window.h"
 #include "shell/qt/replace_window.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -22,8 +25,10 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace kx {
 namespace {
@@ -171,6 +176,57 @@ TEST(ReplaceWindow, ReplaceStepsThroughTheHitsAndEditProhibitedGraysItsButtons)
     s.w.runCommand(40020);
     r->close();
     settle();
+}
+
+TEST(ReplaceWindow, OverTwoHundredFiftySixMiBAProgressShowsAndItsCancelLeavesTheDocumentAsItWas)
+{
+    test::TempDir dir;
+    Shown s(dir.write("a.bin", "x"));
+    Editor& ed = s.w.editor();
+    const auto size = std::int32_t(kReplaceProgressThreshold + 4096);
+    ASSERT_TRUE(ed.doc.resizeStorage(size));
+    ed.doc.length = size;
+    for (std::int32_t at = 0; at + 4 <= size; at += std::int32_t(kReplaceChunk) / 2)
+        std::memcpy(ed.doc.bytes() + at, "abcd", 4);
+    press(Qt::Key_H, Qt::ControlModifier);
+    ReplaceWindow* r = openOf<ReplaceWindow>();
+    ASSERT_TRUE(r);
+    type(QStringLiteral("abcd"));
+    r->withBox()->lineEdit()->setText(QStringLiteral("abcdef"));
+    bool sawProgress = false;
+    test::ModalScript cancel({[&](QWidget* w) {
+        auto* progress = qobject_cast<QProgressDialog*>(w);
+        if (!progress)
+            return false;
+        sawProgress = true;
+        progress->cancel();
+        return true;
+    }});
+    r->replaceAllButton()->click();
+    settle();
+    EXPECT_TRUE(sawProgress);
+    EXPECT_TRUE(cancel.unexpected().empty());
+    EXPECT_EQ(ed.doc.length, size);
+    EXPECT_EQ(std::memcmp(ed.doc.bytes(), "abcd", 4), 0);
+    EXPECT_EQ(std::memcmp(ed.doc.bytes() + kReplaceChunk / 2, "abcd", 4), 0);
+    EXPECT_TRUE(ed.journal.undo.empty());
+    EXPECT_FALSE(ed.doc.isModified());
+    r->close();
+    settle();
+}
+
+TEST(ReplaceWindow, GoesWithTheMainWindowThatOwnsIt)
+{
+    test::TempDir dir;
+    auto s = std::make_unique<Shown>(dir.write("a.bin", "abc"));
+    press(Qt::Key_H, Qt::ControlModifier);
+    QPointer<ReplaceWindow> r = openOf<ReplaceWindow>();
+    ASSERT_TRUE(r);
+    r->activateWindow();
+    settle();
+    s.reset();
+    settle();
+    EXPECT_TRUE(r.isNull());
 }
 
 TEST(GotoDialog, CtrlGWithAnOffsetAndALengthSelectsTheRangeShownInTheStatusBar)

@@ -153,7 +153,7 @@ void KXEdit::repaintAll()
     imageStale_ = false;
 }
 
-void KXEdit::paint(int kind)
+void KXEdit::paint(repaint::Kind kind)
 {
     if (paintForKind(ed_, kind).what == KindPaint::None)
         return;

@@ -45,7 +45,7 @@ public:
     bool autoScrollWaiting() const { return autoScrollWaiting_; }
 
     // ViewSurface
-    void paint(int kind) override;
+    void paint(repaint::Kind kind) override;
     void placeCaret() override;
     void createCaret() override;
     void destroyCaret() override;

@@ -5,8 +5,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace kx {
 namespace {
@@ -27,6 +33,32 @@ public:
         QFileDialog::accept();
     }
 };
+
+// Large enough that the name, size, type and date columns all show, within
+// the screen; once a folder is read, the size, type and date columns take
+// the width of what they show and the name the rest. The user can still
+// drag them.
+void sizeFileDialog(QFileDialog& dialog)
+{
+    QSize size(900, 560);
+    if (QScreen* screen = dialog.screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog.resize(size);
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (!view || !model)
+        return;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
+        int others = 0;
+        for (int column = 1; column < view->header()->count(); ++column) {
+            view->resizeColumnToContents(column);
+            others += view->header()->sectionSize(column);
+        }
+        const int name =
+            std::max(static_cast<QAbstractItemView*>(view)->sizeHintForColumn(0), view->viewport()->width() - others);
+        view->header()->resizeSection(0, name);
+    });
+}
 
 } // namespace
 
@@ -103,7 +135,8 @@ std::optional<std::string> QtPrompts::askFile(const FileDialogRequest& request)
     // file rides behind it, hidden.
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     const auto filter = [](const std::string& text, const std::string& pattern) {
-        return QString::fromStdString(text) + " (" + QString::fromStdString(pattern.empty() ? "*" : pattern) + ")";
+        return QString::fromStdString(text) + QStringLiteral(" (") +
+               QString::fromStdString(pattern.empty() ? "*" : pattern) + QLatin1Char(')');
     };
     QStringList filters{filter(request.filterText, request.filterPattern)};
     for (const auto& [text, pattern] : request.moreFilters)
@@ -133,6 +166,7 @@ std::optional<std::string> QtPrompts::askFile(const FileDialogRequest& request)
     if (!request.initialName.empty())
         dialog.selectFile(QString::fromStdString(request.initialName));
     dialog.check = request.acceptChosen;
+    sizeFileDialog(dialog);
     activeDialog_ = &dialog;
     const bool accepted = dialog.exec() == QDialog::Accepted;
     activeDialog_ = nullptr;
@@ -147,6 +181,7 @@ std::optional<std::string> QtPrompts::askFolder(const std::string& title, Owner 
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    sizeFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first().toStdString();

@@ -101,6 +101,8 @@ ChecksumWindow::ChecksumWindow(QWidget* owner, Editor& ed)
     timer_ = new QTimer(this);
     connect(timer_, &QTimer::timeout, this, &ChecksumWindow::poll);
     timer_->start(kPollMilliseconds);
+    // Enter or Space stops a run at once.
+    stop_->setFocus(Qt::OtherFocusReason);
 
     adjustSize();
     QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();

@@ -108,10 +108,9 @@ void GotoDialog::go()
 
 GotoDialog* showGotoDialog(MainWindow& owner)
 {
-    if (!openDialog) {
+    if (!openDialog)
         openDialog = new GotoDialog(owner);
-        openDialog->show();
-    }
+    openDialog->show();
     openDialog->raise();
     openDialog->activateWindow();
     openDialog->startBox()->setFocus(Qt::ShortcutFocusReason);

@@ -2,6 +2,7 @@
 
 #include "core/paths.h"
 #include "patch/qt/patch_only_start.h"
+#include "platform/qt/japanese_locale.h"
 #include "platform/read_ahead.h"
 #include "platform/settings_file.h"
 #include "shell/desktop_entry.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     // Without a display the program says so and ends with status 1.
     auto guard = std::make_unique<kx::DisplayGuard>();
+    kx::followJapaneseLocale();
     QApplication app(qtArgc, argv);
     guard.reset();
     // Wayland compositors match the window to the installed entry by this.

@@ -110,7 +110,7 @@ void MainWindow::makeChildren()
     setAcceptDrops(true);
     strip_ = new ToolbarStrip(client);
     strip_->setObjectName(QStringLiteral("toolbarStrip"));
-    strip_->setGeometry(0, 0, 100, kToolbarStripHeight);
+    strip_->setGeometry(0, 0, 100, kStripHeight);
     strip_->setMouseSelectingQuery([this] { return editor_.view.mouseSelecting; });
     connect(strip_, &ToolbarStrip::commandChosen, this, &MainWindow::runCommand);
     connect(strip_, &ToolbarStrip::commandHelpRequested, this, &MainWindow::showMenuHelp);
@@ -118,7 +118,7 @@ void MainWindow::makeChildren()
             [this](const QString& text) { setStatusHelpText(text.toStdString()); });
 
     view_ = new KXEdit(editor_, client);
-    view_->setGeometry(0, kToolbarStripHeight, 100, 100);
+    view_->setGeometry(0, kStripHeight, 100, 100);
     view_->setContextMenuFiller([this](QMenu& menu) { fillViewContextMenu(menu); });
     connect(view_, &KXEdit::commandChosen, this, &MainWindow::runCommand);
     connect(view_, &KXEdit::commandHovered, this, &MainWindow::showMenuHelp);
@@ -480,13 +480,13 @@ void MainWindow::layoutChildren()
     status_->setPartEdges(statusPartEdges(cx, isMaximized(), status_->partWidths()));
     status_->setGeometry(0, cy - sbHeight, cx, sbHeight);
     // The strip's resize places its right group and the search box.
-    strip_->setGeometry(0, 0, cx, kToolbarStripHeight);
+    strip_->setGeometry(0, 0, cx, kStripHeight);
     searchBox_->setGeometry(strip_->searchBoxGeometry());
     searchBox_->raise();
-    const int viewHeight = std::max(0, cy - sbHeight - kToolbarStripHeight);
+    const int viewHeight = std::max(0, cy - sbHeight - kStripHeight);
     int viewX = 0, viewWidth = cx;
-    placeInspector(cx, kToolbarStripHeight, viewHeight, viewX, viewWidth);
-    view_->setGeometry(viewX, kToolbarStripHeight, viewWidth, viewHeight);
+    placeInspector(cx, kStripHeight, viewHeight, viewX, viewWidth);
+    view_->setGeometry(viewX, kStripHeight, viewWidth, viewHeight);
     setStatusHelpText(std::nullopt);
     updateStatusPosition();
     updateStatusSize();
@@ -734,8 +734,7 @@ void MainWindow::updateStatusSize() { status_->setPartText(2, QString::asprintf(
 
 void MainWindow::updateStatusMode()
 {
-    const char* text = editor_.doc.editProhibited ? "編禁" : editor_.view.insertMode ? "挿入" : "上書";
-    status_->setPartText(3, QString::fromUtf8(text));
+    status_->setModePart(inputModeOf(editor_.doc.editProhibited, editor_.view.insertMode));
 }
 
 // ---- documents and closing -------------------------------------------------

@@ -52,6 +52,15 @@ void StatusBar::setPartText(int part, const QString& text)
     update(partRect(part));
 }
 
+void StatusBar::setModePart(InputMode mode)
+{
+    const bool changed = mode_ != mode;
+    mode_ = mode;
+    setPartText(3, QString::fromUtf8(modePartText(mode)));
+    if (changed)
+        update(partRect(3));
+}
+
 QRect StatusBar::partRect(int part) const
 {
     const int left = part == 0 ? 0 : edges_[std::size_t(part - 1)] + 2;
@@ -67,8 +76,7 @@ void StatusBar::paintEvent(QPaintEvent*)
         if (r.width() <= 0)
             continue;
         if (part == 3) {
-            const std::string text = texts_[3].toStdString();
-            const ModePartColours c = modePartColours(text);
+            const ModePartColours c = modePartColours(mode_);
             const QColor fg =
                 c.highlightText ? palette().color(QPalette::HighlightedText) : QColor(c.text.r, c.text.g, c.text.b);
             p.fillRect(r, QColor(c.background.r, c.background.g, c.background.b));

@@ -19,6 +19,8 @@ public:
     void setPartEdges(const std::array<int, 4>& edges);
     const std::array<int, 4>& partEdges() const { return edges_; }
     void setPartText(int part, const QString& text);
+    // Part 3: the mode's text in the mode's colours.
+    void setModePart(InputMode mode);
     QString partText(int part) const { return texts_[std::size_t(part)]; }
     // The rectangle of a part, as the bar lays it out.
     QRect partRect(int part) const;
@@ -44,6 +46,7 @@ private:
 
     std::array<int, 4> edges_{};
     std::array<QString, 4> texts_;
+    InputMode mode_ = InputMode::Overwrite;
 };
 
 } // namespace kx

@@ -86,6 +86,63 @@ kx_wait_pixel() {
     return 1
 }
 
+# Waits up to 10 s until the command (with its arguments) succeeds.
+kx_until() {
+    for _ in $(seq 1 100); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# A checksum of what a part of the screen shows now.
+kx_region_sum() {
+    local shot
+    shot=$(mktemp --suffix=.png)
+    kx_screenshot "$shot" "$@"
+    md5sum <"$shot" | cut -d' ' -f1
+    rm -f "$shot"
+}
+
+# The window's status bar as "X Y W H" on the screen: its bottom 22 pixels,
+# where the caret's place, the size and the input mode show.
+kx_status_region() {
+    local info x y w h
+    info=$(xwininfo -id "$1")
+    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+    w=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+    echo "$x $((y + h - 22)) $w 22"
+}
+
+# Presses the keys and waits up to 10 s until the region "X Y W H" shows
+# something else; fails naming the keys that changed nothing, so a dropped
+# key fails where it was lost.
+#     kx_keys_change "X Y W H" KEY...
+kx_keys_change() {
+    local region=$1 before
+    shift
+    # shellcheck disable=SC2086
+    before=$(kx_region_sum $region)
+    xdotool key --delay 40 "$@"
+    kx_until kx_region_differs "$region" "$before" || fail "the keys '$*' changed nothing on the screen"
+}
+kx_region_differs() {
+    # shellcheck disable=SC2086
+    [ "$(kx_region_sum $1)" != "$2" ]
+}
+
+# Presses the keys and waits up to 10 s until the window's title is the text.
+kx_keys_title() {
+    local win=$1 title=$2
+    shift 2
+    xdotool key --delay 40 "$@"
+    kx_until kx_title_is "$win" "$title" ||
+        fail "after the keys '$*' the title is '$(xdotool getwindowname "$win")', not '$title'"
+}
+kx_title_is() { [ "$(xdotool getwindowname "$1")" = "$2" ]; }
+
 # The number of pop-up windows (menus, tooltips) of a program shown now:
 # override-redirect windows of its class.
 kx_popup_count() {

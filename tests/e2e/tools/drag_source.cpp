@@ -46,9 +46,9 @@ protected:
         if (event->button() != Qt::LeftButton)
             return;
         auto* drag = new QDrag(this);
-        auto* data = new QMimeData;
-        data->setUrls(urls_);
-        drag->setMimeData(data);
+        auto* carried = new QMimeData;
+        carried->setUrls(urls_);
+        drag->setMimeData(carried);
         Qt::DropAction result = drag->exec(Qt::CopyAction | Qt::LinkAction, Qt::CopyAction);
         std::printf(result == Qt::IgnoreAction ? "refused\n" : "dropped\n");
         std::fflush(stdout);
