@@ -19,13 +19,18 @@ printf 'hello world hello' >"$work/data.bin"
 
 kx_start_x
 kx_start_wm
-keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
+# Keys wait for nothing themselves: each step after them waits for what it
+# shows (the title, the status bar, a menu, a window, the clipboard).
+keys() { xdotool key --delay 60 "$@"; }
+popups_are() { [ "$(kx_popup_count kestrix)" -eq "$1" ]; }
+clipboard_is() { [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ]; }
+frame_known() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
 
 "$KESTRIX" &
 pid=$!
 win=$(kx_wait_window '^Kestrix$')
 xdotool windowactivate --sync "$win"
-sleep 0.5
+kx_until frame_known "$win" || fail "the window manager gave no frame"
 
 # The stored rectangle is the outer one: the frame at (0, 0), 700 x 480,
 # so the title bar is on the screen.
@@ -53,26 +58,31 @@ xdotool type --delay 20 "$work/data.bin"
 keys Return
 win=$(kx_wait_window "^Kestrix - $work/data.bin\$")
 xdotool windowactivate --sync "$win"
-sleep 0.3
+title="Kestrix - $work/data.bin"
+status=$(kx_status_region "$win")
 
-keys 4 1                    # 'h' becomes 'A'
-keys alt+e                  # the Edit menu, and its undo by the mnemonic
+kx_keys_title "$win" "$title *" 4 1     # 'h' becomes 'A'
+keys alt+e                              # the Edit menu, and its undo by the mnemonic
+kx_until popups_are 1 || fail "the Edit menu did not open"
 keys u
-keys 4 2                    # now 'B'
+kx_until popups_are 0 || fail "the Edit menu stayed open"
+kx_keys_change "$status" 4 2            # now 'B'
 
 # Search: Ctrl+F, a text, the text copied from the box, F3 from the box.
 keys ctrl+f
 xdotool type --delay 40 hello
-sleep 0.2
 keys ctrl+a ctrl+c
-[ "$(xclip -selection clipboard -o)" = "hello" ] || fail "the search text was not copied"
-keys F3                     # from the caret at 1: the second hello
-keys Delete                 # the selection it made goes
+kx_until clipboard_is hello || fail "the search text was not copied"
+kx_keys_change "$status" F3             # from the caret at 1: the second hello
+kx_keys_change "$status" Delete         # the selection it made goes
 
 # The character code from the Settings menu, then save with its question.
 keys alt+c
+kx_until popups_are 1 || fail "the Settings menu did not open"
 keys c
+kx_until popups_are 2 || fail "the character-code menu did not open"
 keys u
+kx_until popups_are 0 || fail "the menus stayed open"
 keys ctrl+s
 box=$(kx_wait_window '^Kestrix$')
 xdotool windowactivate --sync "$box"

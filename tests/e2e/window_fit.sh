@@ -25,6 +25,8 @@ wait_size() {
     done
     return 1
 }
+# The size once it stops changing: that nothing more happens can only be
+# seen by looking again after a pause.
 settle_size() {
     local last="" now
     for _ in $(seq 1 30); do
@@ -81,9 +83,9 @@ win=$(kx_wait_window '^Kestrix$')
 settle_size >/dev/null
 xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ || fail "not maximized: $(xprop -id "$win" _NET_WM_STATE)"
 xdotool windowactivate --sync "$win"
-sleep 0.3
 xdotool key --delay 60 alt+f
-sleep 0.4
+menu_open() { [ "$(kx_popup_count kestrix)" -ge 1 ]; }
+kx_until menu_open || fail "the File menu did not open"
 xdotool key x
 for _ in $(seq 1 100); do
     kill -0 "$pid" 2>/dev/null || break
