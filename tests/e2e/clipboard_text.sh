@@ -12,7 +12,8 @@ mime=application/x-kestrix-bytes
 printf 'A\n\377B' >"$work/small.bin"
 kx_start_x
 kx_start_wm
-keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
+# Each key waits for what it shows: the status bar, or the clipboard's
+# targets once the copy has landed.
 # Waits until the clipboard lists the target (the copy has landed).
 wait_target() {
     for _ in $(seq 1 50); do
@@ -26,8 +27,9 @@ wait_target() {
 pid=$!
 win=$(kx_wait_window "^Kestrix - $work/small.bin\$")
 xdotool windowactivate --sync "$win"
-sleep 0.5
-keys ctrl+Home shift+Right shift+Right shift+Right ctrl+c
+status=$(kx_status_region "$win")
+for k in shift+Right shift+Right shift+Right; do kx_keys_change "$status" "$k"; done
+xdotool key ctrl+c
 wait_target "$mime"
 targets=$(xclip -o -selection clipboard -t TARGETS)
 echo "$targets" | grep -qx 'text/plain' || fail "no text/plain among: $targets"
@@ -44,8 +46,8 @@ head -c $((16 * 1024 * 1024 + 1)) /dev/zero >"$work/large.bin"
 pid=$!
 win=$(kx_wait_window "^Kestrix - $work/large.bin\$")
 xdotool windowactivate --sync "$win"
-sleep 0.5
-keys ctrl+a ctrl+c
+kx_keys_change "$(kx_status_region "$win")" ctrl+a
+xdotool key ctrl+c
 wait_target "$mime"
 targets=$(xclip -o -selection clipboard -t TARGETS)
 if echo "$targets" | grep -qx 'text/plain'; then fail "a large copy offers text: $targets"; fi

@@ -37,7 +37,7 @@ motif_functions() {
 click_menu_bar() {
     eval "$(xdotool getwindowgeometry --shell "$main")"
     xdotool mousemove $((X + 20)) $((Y + 10)) click 1
-    sleep 0.5
+    sleep 0.5 # what the click does not do can only be seen after a pause
     xdotool key Escape # a menu the click may have opened on a window that was not blocked
 }
 

@@ -16,7 +16,11 @@ mime=application/x-kestrix-bytes
 printf 'xxabcxxABCxx' >"$work/data.bin"
 kx_start_x
 kx_start_wm
-keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
+# Keys wait for nothing themselves: each step after them waits for what it
+# shows (a window, the title, the saved bytes, the clipboard).
+keys() { xdotool key --delay 60 "$@"; }
+title_is() { [ "$(xdotool getwindowname "$win")" = "$1" ]; }
+copied() { [ "$(xclip -selection clipboard -t "$mime" -o 2>/dev/null | xxd -p)" = "$1" ]; }
 save() {
     keys ctrl+s
     box=$(kx_wait_window '^Kestrix$')
@@ -33,7 +37,6 @@ save() {
 pid=$!
 win=$(kx_wait_window "^Kestrix - $work/data.bin\$")
 xdotool windowactivate --sync "$win"
-sleep 0.5
 
 keys ctrl+h
 rw=$(kx_wait_window '^置換$')
@@ -43,11 +46,11 @@ keys Tab
 xdotool type --delay 60 '123456'
 kx_window_shot "$rw" "$shots/replace-window.png"
 keys alt+l
+kx_until title_is "Kestrix - $work/data.bin *" || fail "すべて置換 changed nothing"
 # The window stays open (it is modeless) and above the main window.
 xdotool search --onlyvisible --name '^置換$' >/dev/null || fail "the replace window closed"
 kx_screenshot "$shots/replaced.png"
 xdotool windowactivate --sync "$win"
-sleep 0.3
 save xx123456xx123456xx
 keys ctrl+z
 save xxabcxxABCxx
@@ -63,8 +66,8 @@ keys Return
 kx_wait_gone '^移動$'
 kx_wait_active "Kestrix - $work/data.bin"
 keys ctrl+c
-got=$(xclip -selection clipboard -t "$mime" -o | xxd -p)
-[ "$got" = "040000006162637800" ] || fail "the selection copied as $got"
+kx_until copied 040000006162637800 ||
+    fail "the selection copied as $(xclip -selection clipboard -t "$mime" -o | xxd -p)"
 kx_screenshot "$shots/selection.png"
 
 # Exit by the File menu: the settings are written as the window goes.
