@@ -46,7 +46,8 @@ head -c $((16 * 1024 * 1024 + 1)) /dev/zero >"$work/large.bin"
 pid=$!
 win=$(kx_wait_window "^Kestrix - $work/large.bin\$")
 xdotool windowactivate --sync "$win"
-kx_keys_change "$(kx_status_region "$win")" ctrl+a
+status=$(kx_status_region "$win")
+kx_keys_change "$status" ctrl+a
 xdotool key ctrl+c
 wait_target "$mime"
 targets=$(xclip -o -selection clipboard -t TARGETS)
