@@ -2,6 +2,8 @@
 
 #include <QFileSystemModel>
 
+#include <utility>
+
 namespace kx {
 
 MimeFilterProxy::MimeFilterProxy(QString mimeType, QObject* parent)
