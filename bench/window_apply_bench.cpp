@@ -10,12 +10,14 @@
 
 #include "bench_util.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace kx;
@@ -57,9 +59,10 @@ double inWindow(const char* kestrix, const std::string& target, const std::strin
         run(find + " | head -n1 | xargs -I{} xdotool windowactivate --sync {}")) {
         seconds = bench::timeOnce([&] {
             run("xdotool key alt+e");
-            for (int i = 0; i < 100000 && !run("xdotool search --onlyvisible --name '^Kestrix$' >/dev/null 2>&1");
-                 ++i) {
-            }
+            // Looked for every 10 ms: a poll without a pause would take the
+            // processor and the X server from the window being timed.
+            for (int i = 0; i < 6000 && !run("xdotool search --onlyvisible --name '^Kestrix$' >/dev/null 2>&1"); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
         });
     } else {
         std::fprintf(stderr, "apply-256MiB-window-vs-cli: the window did not show\n");

@@ -96,8 +96,10 @@ int main()
             c.wall = bench::timeOnce([&] {
                 if (!run("xdotool key alt+e e c"))
                     lost = true;
-                for (int i = 0; i < 20000 && !textOffered(); ++i) {
-                }
+                // Looked for every 5 ms: a poll without a pause would take
+                // the processor and the X server from the copy being timed.
+                for (int i = 0; i < 12000 && !textOffered(); ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
             });
             c.cpu = processCpu(editor) - cpu0;
             return c;
