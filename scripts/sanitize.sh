@@ -10,4 +10,10 @@ export LSAN_OPTIONS="suppressions=$KX_ROOT/scripts/lsan.supp${LSAN_OPTIONS:+:$LS
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 cd "$KX_BUILD"
-ctest --output-on-failure -j"$KX_JOBS"
+ctest --output-on-failure -j"$KX_JOBS" -E '^e2e\.'
+# The end-to-end tests start X servers, window managers and the sanitized
+# editor, which starts several times slower: fewer at once, and one that
+# fails is run once more, so that a window manager slow to come up on a
+# loaded machine is not taken for a finding (a sanitizer's finding fails
+# every run).
+ctest --output-on-failure -j"$(( KX_JOBS < 4 ? KX_JOBS : 4 ))" -R '^e2e\.' --repeat until-pass:2

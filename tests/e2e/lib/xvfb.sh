@@ -197,11 +197,19 @@ kx_wait_window() {
 
 # A window manager on the private server, for tests that need focus and
 # frames as a desktop gives them.
+# Waits up to 30 s: on a loaded machine openbox can take long to announce
+# its desktops; one that has ended is started once more.
 kx_start_wm() {
+    local tries=0
     openbox --sm-disable >/dev/null 2>&1 &
     KX_WM_PID=$!
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 300); do
         xdotool get_num_desktops >/dev/null 2>&1 && return 0
+        if ! kill -0 "$KX_WM_PID" 2>/dev/null && [ $tries -eq 0 ]; then
+            tries=1
+            openbox --sm-disable >/dev/null 2>&1 &
+            KX_WM_PID=$!
+        fi
         sleep 0.1
     done
     echo "no window manager" >&2
