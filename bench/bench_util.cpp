@@ -73,6 +73,8 @@ Ratios interleavedCosts(int rounds, const std::function<Cost()>& numerator, cons
     rounds = std::max(rounds, 5);
     std::vector<double> wall, cpu;
     for (int i = 0; i < rounds; ++i) {
+        // The side that goes first changes every round, so that neither
+        // always runs on the other's leftovers (caches, writeback).
         Cost a, b;
         if (i % 2 == 0) {
             a = numerator();
@@ -89,22 +91,15 @@ Ratios interleavedCosts(int rounds, const std::function<Cost()>& numerator, cons
 
 Ratio interleaved(int rounds, const std::function<double()>& numerator, const std::function<double()>& denominator)
 {
-    rounds = std::max(rounds, 5);
-    std::vector<double> ratios;
-    for (int i = 0; i < rounds; ++i) {
-        // The side that goes first changes every round, so that neither
-        // always runs on the other's leftovers (caches, writeback).
-        double a, b;
-        if (i % 2 == 0) {
-            a = numerator();
-            b = denominator();
-        } else {
-            b = denominator();
-            a = numerator();
-        }
-        ratios.push_back(b > 0 ? a / b : 0);
-    }
-    return medianAndSpread(std::move(ratios));
+    return interleavedCosts(
+               rounds,
+               [&] {
+                   return Cost{numerator(), 0};
+               },
+               [&] {
+                   return Cost{denominator(), 0};
+               })
+        .wall;
 }
 
 Ratio interleavedRuns(int rounds, const std::function<void()>& numerator, const std::function<void()>& denominator)

@@ -15,6 +15,7 @@
 #include "shell/qt/status_bar.h"
 #include "shell/qt/toolbar_strip.h"
 #include "widgets/event_wait.h"
+#include "widgets/shown_main_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -80,20 +81,7 @@ void answerNextBox(QMessageBox::StandardButton button, QString* text = nullptr)
     QTimer::singleShot(0, [attempt] { (*attempt)(); });
 }
 
-struct Shown {
-    MainWindow w;
-    explicit Shown(const std::string& file = {}, const StartupSettings* startup = nullptr) : w(nullptr, startup)
-    {
-        w.show();
-        w.activateWindow();
-        settle();
-        if (!file.empty())
-            w.loadFromCommandLine(file);
-        w.view()->setFocus();
-        settle();
-    }
-    ~Shown() { w.editor().doc.modifiedBalance = 0; }
-};
+using Shown = test::ShownMainWindow;
 
 TEST(MainWindowMenus, TextsAsTabledWithShortcutTextOnlyForShow)
 {

@@ -24,7 +24,8 @@ inline void pressKey(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::
 
 struct ShownMainWindow {
     MainWindow w;
-    explicit ShownMainWindow(const std::string& file = {}) : w(nullptr, nullptr)
+    explicit ShownMainWindow(const std::string& file = {}, const StartupSettings* startup = nullptr)
+        : w(nullptr, startup)
     {
         w.show();
         w.activateWindow();
