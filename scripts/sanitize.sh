@@ -12,8 +12,5 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN
 cd "$KX_BUILD"
 ctest --output-on-failure -j"$KX_JOBS" -E '^e2e\.'
 # The end-to-end tests start X servers, window managers and the sanitized
-# editor, which starts several times slower: fewer at once, and one that
-# fails is run once more, so that a window manager slow to come up on a
-# loaded machine is not taken for a finding (a sanitizer's finding fails
-# every run).
-ctest --output-on-failure -j"$(( KX_JOBS < 4 ? KX_JOBS : 4 ))" -R '^e2e\.' --repeat until-pass:2
+# editor, which starts several times slower: fewer at once.
+ctest --output-on-failure -j"$(( KX_JOBS < 4 ? KX_JOBS : 4 ))" -R '^e2e\.'

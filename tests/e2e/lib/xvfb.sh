@@ -4,7 +4,9 @@
 # neither a lock file nor a socket, also an abstract one, which a server whose
 # files were removed keeps and which clients would reach first. Two tests
 # choosing the same number at once: the lock lets one win, the other tries
-# another. -displayfd tells when the server is ready.
+# another. -displayfd tells when the server is ready. -noreset: by default
+# the server resets each time its last client leaves (every xdotool call),
+# and a program connecting during a reset is refused.
 kx_start_x() {
     local fdfile n
     fdfile=$(mktemp)
@@ -13,7 +15,7 @@ kx_start_x() {
         [ -e "/tmp/.X$n-lock" ] && continue
         grep -q "/tmp/.X11-unix/X$n\$" /proc/net/unix && continue
         : >"$fdfile"
-        Xvfb ":$n" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+        Xvfb ":$n" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fdfile" >/dev/null 2>&1 &
         KX_XVFB_PID=$!
         for _ in $(seq 1 100); do
             if [ -s "$fdfile" ]; then
