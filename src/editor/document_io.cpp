@@ -5,6 +5,7 @@
 #include "editor/editor.h"
 #include "editor/journal_records.h"
 #include "editor/out_of_memory.h"
+#include "platform/file_bytes.h"
 #include "platform/files.h"
 #include "platform/files_reasons.h"
 #include "platform/read_ahead.h"
@@ -64,14 +65,13 @@ bool readFileInto(Editor& ed, const std::string& path, ByteBlock& block, std::in
         openFailed(ed, path, kTooLarge);
         return false;
     }
-    if (!block.resize(std::size_t(st.st_size))) {
+    switch (files::takeFileBytes(fd.get(), std::size_t(st.st_size), block)) {
+    case files::FileBytes::Ok: break;
+    case files::FileBytes::NoMemory:
         ed.prompts.messageBox(kOutOfMemory, MbOk);
         openFailed(ed, path, files::reasonText(ENOMEM));
         return false;
-    }
-    if (!files::readFullyInParts(fd.get(), block.data(), std::size_t(st.st_size))) {
-        openFailed(ed, path, kReadFailed);
-        return false;
+    case files::FileBytes::ReadFailed: openFailed(ed, path, kReadFailed); return false;
     }
     length = std::int32_t(st.st_size);
     return true;

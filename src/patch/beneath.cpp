@@ -112,7 +112,8 @@ UniqueFd openBeneath(int folder, std::string_view sub, int flags, mode_t mode, B
 
 UniqueFd openRegularBeneath(int folder, std::string_view sub, int flags, mode_t mode, BeneathResolver resolver)
 {
-    UniqueFd fd = openBeneath(folder, sub, flags | O_NONBLOCK, mode, resolver);
+    UniqueFd fd(
+        files::openPastLeases([&] { return openBeneath(folder, sub, flags | O_NONBLOCK, mode, resolver).release(); }));
     if (!fd.valid())
         return fd;
     struct stat st {};

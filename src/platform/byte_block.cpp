@@ -1,12 +1,20 @@
 #include "platform/byte_block.h"
 
+#include "platform/file_lease.h"
 #include "platform/huge_pages.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+
+#ifndef MADV_POPULATE_READ
+#define MADV_POPULATE_READ 22
+#endif
 
 namespace kx {
 namespace {
@@ -33,7 +41,8 @@ ByteBlock::~ByteBlock() { release(); }
 
 ByteBlock::ByteBlock(ByteBlock&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)), capacity_(std::exchange(other.capacity_, 0)),
-      mapped_(std::exchange(other.mapped_, 0)), reserved_(std::exchange(other.reserved_, 0))
+      mapped_(std::exchange(other.mapped_, 0)), reserved_(std::exchange(other.reserved_, 0)),
+      leaseFd_(std::exchange(other.leaseFd_, -1))
 {
 }
 
@@ -45,12 +54,23 @@ ByteBlock& ByteBlock::operator=(ByteBlock&& other) noexcept
         capacity_ = std::exchange(other.capacity_, 0);
         mapped_ = std::exchange(other.mapped_, 0);
         reserved_ = std::exchange(other.reserved_, 0);
+        leaseFd_ = std::exchange(other.leaseFd_, -1);
     }
     return *this;
 }
 
+void ByteBlock::unmapFile()
+{
+    if (leaseFd_ < 0)
+        return;
+    lease::forget(leaseFd_);
+    ::close(leaseFd_);
+    leaseFd_ = -1;
+}
+
 void ByteBlock::release()
 {
+    unmapFile();
     if (data_)
         munmap(data_, reserved_);
     data_ = nullptr;
@@ -83,6 +103,45 @@ bool ByteBlock::mapFirst(std::size_t want)
     return true;
 }
 
+bool ByteBlock::mapFile(int fd, std::size_t size)
+{
+    if (data_ || size == 0 || (allocationLimit != 0 && size > allocationLimit))
+        return false;
+    const std::size_t want = roundUp(size, pageSize());
+    if (want > kReservation)
+        return false;
+    void* p = mmap(nullptr, kReservation, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED)
+        return false;
+    // The lease lasts until the last descriptor of the open file is closed:
+    // the block keeps one of its own.
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    bool ok = own >= 0 && mmap(p, want, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, own, 0) != MAP_FAILED &&
+              lease::hold(own, p, want);
+    // Once the lease holds, the size cannot change: it must still be the
+    // caller's, or a page past the end would fault.
+    // The pages are read in now, while a read error can still be answered
+    // by reading the file the plain way (which then reports it).
+    struct stat after {};
+    if (ok && (::fstat(own, &after) != 0 || std::uint64_t(after.st_size) != size ||
+               (::madvise(p, want, MADV_POPULATE_READ) != 0 && errno != EINVAL))) {
+        lease::forget(own);
+        ok = false;
+    }
+    if (!ok) {
+        if (own >= 0)
+            ::close(own);
+        munmap(p, kReservation);
+        return false;
+    }
+    data_ = static_cast<std::uint8_t*>(p);
+    capacity_ = size;
+    mapped_ = want;
+    reserved_ = kReservation;
+    leaseFd_ = own;
+    return true;
+}
+
 bool ByteBlock::remap(std::size_t want)
 {
     if (want <= reserved_) {
@@ -95,6 +154,8 @@ bool ByteBlock::remap(std::size_t want)
         } else {
             // Fresh reserved pages in place of the released ones: their
             // memory goes back and a later growth reads zeros there.
+            if (leaseFd_ >= 0)
+                lease::shrink(leaseFd_, want);
             if (mmap(data_ + want, mapped_ - want, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED,
                      -1, 0) == MAP_FAILED)
                 return false;
@@ -102,7 +163,12 @@ bool ByteBlock::remap(std::size_t want)
         mapped_ = want;
         return true;
     }
-    // Past the reservation: the mapped part moves to a place of its own size.
+    // Past the reservation: the mapped part moves to a place of its own size,
+    // as pages of its own.
+    if (leaseFd_ >= 0) {
+        lease::detach(leaseFd_);
+        unmapFile();
+    }
     if (reserved_ > mapped_)
         munmap(data_ + mapped_, reserved_ - mapped_);
     reserved_ = mapped_;

@@ -4,7 +4,10 @@
 // address range reserved up front, so that growth neither copies nor moves
 // the bytes (past the reservation it moves pages, never copies them), and
 // fresh memory comes from the kernel already zeroed (with huge pages where
-// the kernel allows, which keeps the page faults of a large load few).
+// the kernel allows, which keeps the page faults of a large load few). A
+// block can also start as a private mapping of a file: its pages are the
+// file's own until written, so opening a large file neither copies it nor
+// asks for fresh memory; a read lease keeps those pages what the file was.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +28,14 @@ public:
     // failure the block is left exactly as it was.
     bool resize(std::size_t size);
 
+    // Starts an empty block as the first `size` bytes of the open, read-only
+    // file, mapped privately under a read lease (file_lease.h). False, and
+    // the block still empty, where the lease or the mapping is refused.
+    bool mapFile(int fd, std::size_t size);
+
+    // True while pages may still be shared with a mapped file.
+    bool mapsFile() const { return leaseFd_ >= 0; }
+
     std::uint8_t* data() { return data_; }
     const std::uint8_t* data() const { return data_; }
     std::size_t capacity() const { return capacity_; }
@@ -34,6 +45,7 @@ public:
 
 private:
     void release();
+    void unmapFile();
     bool mapFirst(std::size_t want);
     bool remap(std::size_t want);
 
@@ -41,6 +53,7 @@ private:
     std::size_t capacity_ = 0; // what the owner asked for
     std::size_t mapped_ = 0;   // what is mapped: capacity_ rounded up to pages
     std::size_t reserved_ = 0; // the address range held, mapped_ or more
+    int leaseFd_ = -1;         // the mapped file while its lease is held
 };
 
 } // namespace kx

@@ -343,6 +343,16 @@ bool UniqueFd::close()
     return r == 0;
 }
 
+int openPastLeases(const std::function<int()>& open)
+{
+    int fd = open();
+    for (int tries = 0; fd < 0 && errno == EAGAIN && tries < 500; ++tries) {
+        ::usleep(10000);
+        fd = open();
+    }
+    return fd;
+}
+
 UniqueFd openRegularFile(const std::string& path, int flags, struct stat* st)
 {
     if (path.empty()) {
@@ -350,7 +360,7 @@ UniqueFd openRegularFile(const std::string& path, int flags, struct stat* st)
         return UniqueFd();
     }
     // Without O_NONBLOCK a FIFO would hold the open until a writer comes.
-    UniqueFd fd(::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    UniqueFd fd(openPastLeases([&] { return ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }));
     if (!fd)
         return fd;
     struct stat s {};

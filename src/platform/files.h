@@ -57,6 +57,12 @@ private:
 // regular file.
 UniqueFd openRegularFile(const std::string& path, int flags, struct stat* st = nullptr);
 
+// Calls `open` (a non-blocking open) again for up to 5 s while it fails with
+// EAGAIN: a file under a lease (this program's own loaded document, see
+// file_lease.h, or another program's) answers so while its holder lets go,
+// which this program's own does at once.
+int openPastLeases(const std::function<int()>& open);
+
 // Reads exactly `size` bytes, retrying short and interrupted reads; the end
 // of the file before that is a failure.
 bool readFully(int fd, std::uint8_t* into, std::size_t size);

@@ -1,5 +1,6 @@
 #include "platform/read_ahead.h"
 
+#include "platform/file_bytes.h"
 #include "platform/files.h"
 
 #include <fcntl.h>
@@ -36,7 +37,7 @@ void ReadAhead::read()
     if (!fd || std::uint64_t(st_.st_size) > std::uint64_t(std::numeric_limits<std::int32_t>::max()))
         return;
     const std::size_t size = std::size_t(st_.st_size);
-    if (!bytes_.block.resize(size) || !files::readFullyInParts(fd.get(), bytes_.block.data(), size))
+    if (files::takeFileBytes(fd.get(), size, bytes_.block) != files::FileBytes::Ok)
         return;
     // The times after the read: a change while it ran shows in them.
     struct stat after {};

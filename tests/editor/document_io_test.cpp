@@ -1,6 +1,7 @@
 #include "editor/document_io.h"
 #include "fakes/test_editor.h"
 #include "platform/byte_block.h"
+#include "platform/file_bytes.h"
 #include "platform/files.h"
 #include "platform/read_ahead.h"
 #include "shell/command_ids.h"
@@ -141,6 +142,7 @@ TEST(LoadDocument, FailureInAnyPartOfTheReadLeavesThePreviousDocumentAsItWas)
     for (std::size_t i = 0; i < big.size(); ++i)
         big[i] = char(i * 7 + i / 4096);
     const std::string bigPath = dir.write("big.bin", big);
+    files::setFileMappingForTesting(false);
     std::mutex lock;
     std::vector<std::size_t> partOffsets;
     files::setReadHookForTesting([&](std::size_t offset, std::size_t) {
@@ -173,6 +175,7 @@ TEST(LoadDocument, FailureInAnyPartOfTheReadLeavesThePreviousDocumentAsItWas)
         EXPECT_EQ(t.ed.doc.modifiedBalance, 1);
     }
     files::setReadHookForTesting({});
+    files::setFileMappingForTesting(true);
 }
 
 TEST(LoadDocument, StorageThatCannotBeMadeIsReportedTwiceAndChangesNothing)
@@ -386,6 +389,25 @@ TEST(SaveDocument, WritesInPlaceWhenTheFileHasSeveralLinks)
     t.ed.doc.pendingPath = p;
     saveDocument(t.ed, true);
     EXPECT_EQ(test::readFile(link), "fresh");
+}
+
+// A loaded document may still share its pages with the file: writing the
+// file in place from those very pages must neither tear it nor change them.
+TEST(SaveDocument, ALoadedDocumentWrittenInPlaceOverItsOwnFileKeepsItsBytes)
+{
+    TempDir dir;
+    std::string content(5 * 4096 + 10, 'o');
+    const std::string p = dir.write("a.bin", content);
+    ASSERT_EQ(::link(p.c_str(), dir.file("twin.bin").c_str()), 0);
+    TestEditor t;
+    loadPath(t, p);
+    ASSERT_EQ(t.ed.doc.length, std::int32_t(content.size()));
+    t.ed.doc.bytes()[4096] = 'N';
+    t.ed.doc.pendingPath = p;
+    ASSERT_TRUE(saveDocument(t.ed, true));
+    content[4096] = 'N';
+    EXPECT_EQ(test::readFile(dir.file("twin.bin")), content);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(t.ed.doc.bytes()), content.size()), content);
 }
 
 TEST(SaveDocument, ThroughASymbolicLinkReplacesTheFileItNames)
