@@ -103,7 +103,7 @@ bool ByteBlock::mapFirst(std::size_t want)
     return true;
 }
 
-bool ByteBlock::mapFile(int fd, std::size_t size)
+bool ByteBlock::mapFile(int fd, std::size_t size, bool readNow)
 {
     if (data_ || size == 0 || (allocationLimit != 0 && size > allocationLimit))
         return false;
@@ -120,11 +120,11 @@ bool ByteBlock::mapFile(int fd, std::size_t size)
               lease::hold(own, p, want);
     // Once the lease holds, the size cannot change: it must still be the
     // caller's, or a page past the end would fault.
-    // The pages are read in now, while a read error can still be answered
-    // by reading the file the plain way (which then reports it).
+    // Read in now, a read error can still be answered by reading the file
+    // the plain way (which then reports it).
     struct stat after {};
     if (ok && (::fstat(own, &after) != 0 || std::uint64_t(after.st_size) != size ||
-               (::madvise(p, want, MADV_POPULATE_READ) != 0 && errno != EINVAL))) {
+               (readNow && ::madvise(p, want, MADV_POPULATE_READ) != 0 && errno != EINVAL))) {
         lease::forget(own);
         ok = false;
     }

@@ -30,8 +30,10 @@ public:
 
     // Starts an empty block as the first `size` bytes of the open, read-only
     // file, mapped privately under a read lease (file_lease.h). False, and
-    // the block still empty, where the lease or the mapping is refused.
-    bool mapFile(int fd, std::size_t size);
+    // the block still empty, where the lease or the mapping is refused, or
+    // when `readNow` asks for the pages to be read in at once and a read
+    // fails. Pages not read in now are read when first touched.
+    bool mapFile(int fd, std::size_t size, bool readNow);
 
     // True while pages may still be shared with a mapped file.
     bool mapsFile() const { return leaseFd_ >= 0; }

@@ -9,10 +9,10 @@ bool mappingAllowed = true;
 
 void setFileMappingForTesting(bool allowed) { mappingAllowed = allowed; }
 
-FileBytes takeFileBytes(int fd, std::size_t size, ByteBlock& block)
+FileBytes takeFileBytes(int fd, std::size_t size, ByteBlock& block, bool readLater)
 {
     block = ByteBlock();
-    if (mappingAllowed && block.mapFile(fd, size))
+    if (mappingAllowed && block.mapFile(fd, size, !readLater))
         return FileBytes::Ok;
     if (!block.resize(size))
         return FileBytes::NoMemory;

@@ -12,7 +12,9 @@ namespace kx::files {
 enum class FileBytes { Ok, NoMemory, ReadFailed };
 
 // `size` is the file's size as fstat gave it. On failure the block is empty.
-FileBytes takeFileBytes(int fd, std::size_t size, ByteBlock& block);
+// Mapped pages are read in at once, so that a read error is still reported
+// as one; with `readLater` they are read when first touched.
+FileBytes takeFileBytes(int fd, std::size_t size, ByteBlock& block, bool readLater = false);
 
 // Off for tests of the plain read.
 void setFileMappingForTesting(bool allowed);

@@ -25,32 +25,43 @@ ReadAhead::ReadAhead(std::string path) : path_(std::move(path))
     try {
         thread_ = std::thread([this] { read(); });
     } catch (const std::system_error&) {
-        // No thread: the load reads the file itself.
+        ready_ = true; // no thread: the load reads the file itself
     }
 }
 
-ReadAhead::~ReadAhead() { wait(); }
+ReadAhead::~ReadAhead()
+{
+    if (thread_.joinable())
+        thread_.join();
+}
 
 void ReadAhead::read()
 {
-    files::UniqueFd fd = files::openRegularFile(path_, O_RDONLY, &st_);
-    if (!fd || std::uint64_t(st_.st_size) > std::uint64_t(std::numeric_limits<std::int32_t>::max()))
-        return;
-    const std::size_t size = std::size_t(st_.st_size);
-    if (files::takeFileBytes(fd.get(), size, bytes_.block) != files::FileBytes::Ok)
-        return;
-    // The times after the read: a change while it ran shows in them.
-    struct stat after {};
-    if (::fstat(fd.get(), &after) != 0 || !sameFile(st_, after))
-        return;
-    bytes_.length = std::int32_t(size);
-    ok_ = true;
+    {
+        files::UniqueFd fd = files::openRegularFile(path_, O_RDONLY, &st_);
+        const std::size_t size = std::size_t(st_.st_size);
+        struct stat after {};
+        // The times after the read: a change while it ran shows in them.
+        // Mapped pages are read when first shown: reading them all in here
+        // would slow the window's start-up on the other thread.
+        if (fd && std::uint64_t(st_.st_size) <= std::uint64_t(std::numeric_limits<std::int32_t>::max()) &&
+            files::takeFileBytes(fd.get(), size, bytes_.block, true) == files::FileBytes::Ok &&
+            ::fstat(fd.get(), &after) == 0 && sameFile(st_, after)) {
+            bytes_.length = std::int32_t(size);
+            ok_ = true;
+        }
+    }
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        ready_ = true;
+    }
+    readyChanged_.notify_all();
 }
 
 void ReadAhead::wait()
 {
-    if (thread_.joinable())
-        thread_.join();
+    std::unique_lock<std::mutex> hold(lock_);
+    readyChanged_.wait(hold, [this] { return ready_; });
 }
 
 std::optional<ReadAhead::Bytes> ReadAhead::take(const std::string& path)

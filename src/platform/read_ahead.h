@@ -6,11 +6,14 @@
 // other case, a failed read included, it reads the file itself and reports
 // what it finds, so nothing a user sees depends on the read ahead. The bytes
 // are the file as it was a moment after the user named it, as any read is
-// the file at one moment.
+// the file at one moment. A mapped file (file_bytes.h) is handed over as
+// soon as it is mapped; its pages are read when first touched.
 
 #include "platform/byte_block.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -30,7 +33,7 @@ public:
         std::int32_t length = 0;
     };
 
-    // Waits until the read has ended.
+    // Waits until the bytes can be taken (or it is known that they cannot).
     void wait();
 
     // Waits for the read; the bytes when `path` is the path read and still
@@ -42,6 +45,9 @@ private:
 
     std::string path_;
     std::thread thread_;
+    std::mutex lock_;
+    std::condition_variable readyChanged_;
+    bool ready_ = false;
     bool ok_ = false;
     bool taken_ = false;
     struct stat st_ {};
