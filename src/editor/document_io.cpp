@@ -114,6 +114,9 @@ bool saveDocument(Editor& ed, bool updateTitle)
         ed.prompts.messageBox(kSaveFailed, MbIconError);
         return false;
     }
+    // A save that replaced the loaded file would otherwise keep the old
+    // file's disk space taken for as long as the document lives.
+    doc.storage.letFileGo();
     doc.path = doc.pendingPath;
     if (updateTitle) {
         ed.sink.titleChanged(titleFor(doc.path, false));

@@ -68,6 +68,14 @@ void ByteBlock::unmapFile()
     leaseFd_ = -1;
 }
 
+void ByteBlock::letFileGo()
+{
+    if (leaseFd_ < 0)
+        return;
+    lease::detach(leaseFd_);
+    unmapFile();
+}
+
 void ByteBlock::release()
 {
     unmapFile();
@@ -165,10 +173,7 @@ bool ByteBlock::remap(std::size_t want)
     }
     // Past the reservation: the mapped part moves to a place of its own size,
     // as pages of its own.
-    if (leaseFd_ >= 0) {
-        lease::detach(leaseFd_);
-        unmapFile();
-    }
+    letFileGo();
     if (reserved_ > mapped_)
         munmap(data_ + mapped_, reserved_ - mapped_);
     reserved_ = mapped_;

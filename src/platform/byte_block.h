@@ -38,6 +38,10 @@ public:
     // True while pages may still be shared with a mapped file.
     bool mapsFile() const { return leaseFd_ >= 0; }
 
+    // Moves the bytes still shared with the mapped file to pages of their
+    // own and lets the file go (its disk space with it, once it is replaced).
+    void letFileGo();
+
     std::uint8_t* data() { return data_; }
     const std::uint8_t* data() const { return data_; }
     std::size_t capacity() const { return capacity_; }

@@ -392,22 +392,29 @@ TEST(SaveDocument, WritesInPlaceWhenTheFileHasSeveralLinks)
 }
 
 // A loaded document may still share its pages with the file: writing the
-// file in place from those very pages must neither tear it nor change them.
-TEST(SaveDocument, ALoadedDocumentWrittenInPlaceOverItsOwnFileKeepsItsBytes)
+// file in place from those very pages must neither tear it nor change them,
+// and a save lets the old file go (its disk space is not held by us).
+TEST(SaveDocument, ALoadedDocumentSavedOverItsOwnFileKeepsItsBytesAndLetsTheFileGo)
 {
-    TempDir dir;
-    std::string content(5 * 4096 + 10, 'o');
-    const std::string p = dir.write("a.bin", content);
-    ASSERT_EQ(::link(p.c_str(), dir.file("twin.bin").c_str()), 0);
-    TestEditor t;
-    loadPath(t, p);
-    ASSERT_EQ(t.ed.doc.length, std::int32_t(content.size()));
-    t.ed.doc.bytes()[4096] = 'N';
-    t.ed.doc.pendingPath = p;
-    ASSERT_TRUE(saveDocument(t.ed, true));
-    content[4096] = 'N';
-    EXPECT_EQ(test::readFile(dir.file("twin.bin")), content);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(t.ed.doc.bytes()), content.size()), content);
+    for (const bool twoLinks : {true, false}) {
+        SCOPED_TRACE(twoLinks ? "in place" : "replaced");
+        TempDir dir;
+        std::string content(5 * 4096 + 10, 'o');
+        const std::string p = dir.write("a.bin", content);
+        if (twoLinks) {
+            ASSERT_EQ(::link(p.c_str(), dir.file("twin.bin").c_str()), 0);
+        }
+        TestEditor t;
+        loadPath(t, p);
+        ASSERT_EQ(t.ed.doc.length, std::int32_t(content.size()));
+        t.ed.doc.bytes()[4096] = 'N';
+        t.ed.doc.pendingPath = p;
+        ASSERT_TRUE(saveDocument(t.ed, true));
+        content[4096] = 'N';
+        EXPECT_EQ(test::readFile(p), content);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(t.ed.doc.bytes()), content.size()), content);
+        EXPECT_FALSE(t.ed.doc.storage.mapsFile());
+    }
 }
 
 TEST(SaveDocument, ThroughASymbolicLinkReplacesTheFileItNames)
