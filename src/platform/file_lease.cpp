@@ -73,8 +73,12 @@ void release(Slot& s)
     const int fd = s.fd.load();
     if (fd < 0)
         return;
-    if (const std::size_t size = s.size.exchange(0))
+    // The lease goes only after the move: a break that interrupts a move
+    // in progress (a detach) moves the range itself before it lets go.
+    if (const std::size_t size = s.size.load()) {
         moveToOwnPages(s.at.load(), size);
+        s.size.store(0);
+    }
     ::fcntl(fd, F_SETLEASE, F_UNLCK);
 }
 
