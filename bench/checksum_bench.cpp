@@ -38,7 +38,9 @@ int main()
             });
         };
     };
-    bench::figure("sha256-1GiB-vs-sha256sum", bench::interleaved(5, ours(DigestKind::Sha256), peer), "<=0.2");
+    // Both sides are one core's work, and this machine's cores wander from
+    // round to round: more rounds for a steady median.
+    bench::figure("sha256-1GiB-vs-sha256sum", bench::interleaved(9, ours(DigestKind::Sha256), peer), "<=0.2");
     bench::figure("crc32-1GiB-vs-sha256sum", bench::interleaved(5, ours(DigestKind::Crc32), peer), "<=0.06");
     return 0;
 }
