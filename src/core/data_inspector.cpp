@@ -255,25 +255,6 @@ std::optional<std::uint64_t> timeBits(InspectorField f, std::string_view t)
     }
 }
 
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
@@ -547,7 +528,7 @@ std::string characterText(const InspectedCharacter& c)
     if (!c.codePoint || cp < 0x20 || (cp >= 0x7F && cp < 0xA0))
         return ".";
     std::string out;
-    appendUtf8(out, cp);
+    utf8::append(out, cp);
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace kx::utf8 {
 
@@ -82,6 +83,13 @@ constexpr int encode(char32_t c, std::uint8_t (&out)[4])
     out[2] = std::uint8_t(0x80 | ((c >> 6) & 0x3F));
     out[3] = std::uint8_t(0x80 | (c & 0x3F));
     return 4;
+}
+
+// Appends the character's bytes; nothing for what UTF-8 cannot hold.
+inline void append(std::string& out, char32_t c)
+{
+    std::uint8_t bytes[4];
+    out.append(reinterpret_cast<const char*>(bytes), std::size_t(encode(c, bytes)));
 }
 
 } // namespace kx::utf8
