@@ -9,6 +9,7 @@
 #include <mutex>
 #include <sys/mman.h>
 #include <sys/vfs.h>
+#include <thread>
 #include <unistd.h>
 
 #ifndef MREMAP_FIXED
@@ -39,12 +40,15 @@ bool leasableFileSystem(int fd)
     }
 }
 
-// The signal handler reads these without a lock: a slot is filled before its
-// lease is taken and emptied after the lease is given up.
+// The signal handler reads these without a lock. It answers a slot only
+// while `leased`, and says it is at work in `busy`, so that a slot is never
+// emptied (and its range unmapped) under it.
 struct Slot {
     std::atomic<int> fd{-1};
     std::atomic<std::uint8_t*> at{nullptr};
     std::atomic<std::size_t> size{0};
+    std::atomic<bool> leased{false};
+    std::atomic<bool> busy{false};
 };
 constexpr int kSlots = 16;
 Slot slots[kSlots];
@@ -88,9 +92,10 @@ void onLeaseBreak(int, siginfo_t*, void*)
 {
     const int saved = errno;
     for (Slot& s : slots) {
-        const int fd = s.fd.load();
-        if (fd >= 0 && ::fcntl(fd, F_GETLEASE) == F_UNLCK)
+        s.busy.store(true);
+        if (s.leased.load() && ::fcntl(s.fd.load(), F_GETLEASE) == F_UNLCK)
             release(s);
+        s.busy.store(false);
     }
     errno = saved;
 }
@@ -133,6 +138,11 @@ bool hold(int fd, void* at, std::size_t size)
         s->fd.store(-1);
         return false;
     }
+    s->leased.store(true);
+    // A break signalled before `leased` was set went unanswered: answered
+    // here (nothing else uses the range yet).
+    if (::fcntl(fd, F_GETLEASE) == F_UNLCK)
+        release(*s);
     return true;
 }
 
@@ -154,7 +164,11 @@ void forget(int fd)
 {
     std::lock_guard<std::mutex> guard(slotsLock);
     if (Slot* s = slotOf(fd)) {
+        s->leased.store(false);
+        while (s->busy.load())
+            std::this_thread::yield();
         ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        s->size.store(0);
         s->fd.store(-1);
     }
 }
