@@ -116,7 +116,7 @@ bool saveDocument(Editor& ed, bool updateTitle)
     }
     // A save that replaced the loaded file would otherwise keep the old
     // file's disk space taken for as long as the document lives.
-    doc.storage.letFileGo();
+    doc.storage.letGoOfChangedFile();
     doc.path = doc.pendingPath;
     if (updateTitle) {
         ed.sink.titleChanged(titleFor(doc.path, false));

@@ -68,9 +68,13 @@ void ByteBlock::unmapFile()
     leaseFd_ = -1;
 }
 
-void ByteBlock::letFileGo()
+void ByteBlock::letGoOfChangedFile()
 {
     if (leaseFd_ < 0)
+        return;
+    struct stat st {};
+    const bool removed = ::fstat(leaseFd_, &st) == 0 && st.st_nlink == 0;
+    if (!removed && ::fcntl(leaseFd_, F_GETLEASE) == F_RDLCK)
         return;
     lease::detach(leaseFd_);
     unmapFile();
@@ -159,6 +163,13 @@ bool ByteBlock::remap(std::size_t want)
             // kernel compacts memory for it.
             if (mprotect(data_ + mapped_, want - mapped_, PROT_READ | PROT_WRITE) != 0)
                 return false;
+        } else if (reserved_ == mapped_) {
+            // No reservation behind the block (it was refused): the mapping
+            // itself shrinks, so that it stays one piece a later growth can
+            // move.
+            if (mremap(data_, mapped_, want, 0) == MAP_FAILED)
+                return false;
+            reserved_ = want;
         } else {
             // Fresh reserved pages in place of the released ones: their
             // memory goes back and a later growth reads zeros there.
@@ -171,9 +182,9 @@ bool ByteBlock::remap(std::size_t want)
         mapped_ = want;
         return true;
     }
-    // Past the reservation: the mapped part moves to a place of its own size,
-    // as pages of its own.
-    letFileGo();
+    // Past the reservation: the mapped part moves to a place of its own size.
+    // (A mapped file's block never gets here: it is never larger than its
+    // reservation.)
     if (reserved_ > mapped_)
         munmap(data_ + mapped_, reserved_ - mapped_);
     reserved_ = mapped_;

@@ -38,9 +38,11 @@ public:
     // True while pages may still be shared with a mapped file.
     bool mapsFile() const { return leaseFd_ >= 0; }
 
-    // Moves the bytes still shared with the mapped file to pages of their
-    // own and lets the file go (its disk space with it, once it is replaced).
-    void letFileGo();
+    // Lets the mapped file go once it no longer holds the bytes: written
+    // (the lease broken, the bytes already moved) or left without a name (a
+    // save replaced it; the bytes still shared move first), so that its
+    // disk space is freed.
+    void letGoOfChangedFile();
 
     std::uint8_t* data() { return data_; }
     const std::uint8_t* data() const { return data_; }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kx {
 namespace {
@@ -56,6 +60,38 @@ TEST(ByteBlock, GrowsPastItsReservedRangeKeepingTheBytes)
     EXPECT_EQ(b.data()[large - 1], 0);
     ASSERT_TRUE(b.resize(8192));
     EXPECT_TRUE(allAre(b.data(), 4096, 0x11));
+}
+
+// Under a tight address-space limit the range held for growth is refused
+// and the block is just what is asked: it must still shrink, grow back a
+// little and then grow past its old size.
+TEST(ByteBlock, WithoutItsReservedRangeShrinksAndGrowsKeepingTheBytes)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long pages = 0;
+        if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &pages) != 1)
+                pages = 0;
+            std::fclose(f);
+        }
+        const rlim_t room = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20);
+        const struct rlimit limit = {room, room};
+        if (pages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
+            ::_exit(10);
+        ByteBlock b;
+        if (!b.resize(1 << 20))
+            ::_exit(11);
+        std::memset(b.data(), 0x22, 1 << 20);
+        if (!b.resize(4096) || !b.resize(512 << 10) || !b.resize(8 << 20))
+            ::_exit(12);
+        ::_exit(allAre(b.data(), 4096, 0x22) && allAre(b.data() + 4096, (8 << 20) - 4096, 0) ? 0 : 13);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no limit, 11: no block, 12: a resize failed, 13: wrong bytes";
 }
 
 TEST(ByteBlock, AFailedGrowthLeavesTheBlockAsItWas)
