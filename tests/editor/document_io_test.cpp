@@ -393,27 +393,35 @@ TEST(SaveDocument, WritesInPlaceWhenTheFileHasSeveralLinks)
 
 // A loaded document may still share its pages with the file: writing the
 // file in place from those very pages must neither tear it nor change them,
-// and a save lets the old file go (its disk space is not held by us).
+// and a save over the file lets it go (its disk space is not held by us);
+// a save under another name leaves the file's pages shared.
 TEST(SaveDocument, ALoadedDocumentSavedOverItsOwnFileKeepsItsBytesAndLetsTheFileGo)
 {
-    for (const bool twoLinks : {true, false}) {
-        SCOPED_TRACE(twoLinks ? "in place" : "replaced");
+    enum class Save { InPlace, Replacing, UnderAnotherName };
+    for (const Save how : {Save::InPlace, Save::Replacing, Save::UnderAnotherName}) {
+        SCOPED_TRACE(int(how));
         TempDir dir;
         std::string content(5 * 4096 + 10, 'o');
         const std::string p = dir.write("a.bin", content);
-        if (twoLinks) {
+        if (how == Save::InPlace) {
             ASSERT_EQ(::link(p.c_str(), dir.file("twin.bin").c_str()), 0);
         }
         TestEditor t;
         loadPath(t, p);
         ASSERT_EQ(t.ed.doc.length, std::int32_t(content.size()));
+        const bool mapped = t.ed.doc.storage.mapsFile();
         t.ed.doc.bytes()[4096] = 'N';
-        t.ed.doc.pendingPath = p;
+        const std::string target = how == Save::UnderAnotherName ? dir.file("b.bin") : p;
+        t.ed.doc.pendingPath = target;
         ASSERT_TRUE(saveDocument(t.ed, true));
-        content[4096] = 'N';
-        EXPECT_EQ(test::readFile(p), content);
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(t.ed.doc.bytes()), content.size()), content);
-        EXPECT_FALSE(t.ed.doc.storage.mapsFile());
+        std::string saved = content;
+        saved[4096] = 'N';
+        EXPECT_EQ(test::readFile(target), saved);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(t.ed.doc.bytes()), saved.size()), saved);
+        EXPECT_EQ(t.ed.doc.storage.mapsFile(), mapped && how == Save::UnderAnotherName);
+        if (how == Save::UnderAnotherName) {
+            EXPECT_EQ(test::readFile(p), content);
+        }
     }
 }
 

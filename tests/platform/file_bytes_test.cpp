@@ -36,10 +36,13 @@ TEST(FileBytes, ATakenFileStaysAsTakenWhateverWritesItAfterwards)
     struct Case {
         const char* what;
         std::function<void(const std::string&)> write;
-        std::string fileAfter; // empty: not checked
+        std::string fileAfter;    // empty: not checked
+        std::size_t shrinkTo = 0; // the block is first made this small; 0: not
     } cases[] = {
         {"emptied and rewritten by another program", [](const std::string& p) { shell("printf new >'" + p + "'"); },
          "new"},
+        {"emptied by another program after the block shrank", [](const std::string& p) { shell(": >'" + p + "'"); }, "",
+         6000},
         {"overwritten in place by another program",
          [](const std::string& p) { shell("printf ZZZZ | dd of='" + p + "' conv=notrunc status=none"); }, ""},
         {"lengthened by another program", [](const std::string& p) { shell("printf tail >>'" + p + "'"); }, ""},
@@ -66,18 +69,37 @@ TEST(FileBytes, ATakenFileStaysAsTakenWhateverWritesItAfterwards)
         if (!block.mapsFile())
             GTEST_SKIP() << "the file system here gives no read lease; the file was read";
         block.data()[5000] = '!';
+        const std::size_t kept = c.shrinkTo ? c.shrinkTo : size;
+        ASSERT_TRUE(block.resize(kept));
         c.write(p);
-        std::string expected = original;
+        std::string expected = original.substr(0, kept);
         expected[5000] = '!';
-        EXPECT_EQ(text(block, size), expected);
+        EXPECT_EQ(text(block, kept), expected);
         if (!c.fileAfter.empty()) {
             EXPECT_EQ(dir.read("f.bin"), c.fileAfter);
         }
         // Growing past the file's pages hands out zeros as ever.
-        ASSERT_TRUE(block.resize(size + 8192));
-        EXPECT_EQ(text(block, size), expected);
-        EXPECT_EQ(text(block, size + 8192).substr(size), std::string(8192, '\0'));
+        ASSERT_TRUE(block.resize(kept + 8192));
+        EXPECT_EQ(text(block, kept), expected);
+        EXPECT_EQ(text(block, kept + 8192).substr(kept), std::string(8192, '\0'));
     }
+}
+
+// A file some program already has open for writing can change at any
+// moment: no lease is given for it, and it is read.
+TEST(FileBytes, AFileOpenForWritingIsReadNotMapped)
+{
+    TempDir dir;
+    const std::string original = pattern(10000);
+    const std::string p = dir.write("f.bin", original);
+    files::UniqueFd writer(::open(p.c_str(), O_WRONLY | O_CLOEXEC));
+    ASSERT_TRUE(writer);
+    ByteBlock block;
+    files::UniqueFd fd(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(fd);
+    EXPECT_EQ(files::takeFileBytes(fd.get(), original.size(), block), files::FileBytes::Ok);
+    EXPECT_FALSE(block.mapsFile());
+    EXPECT_EQ(text(block, original.size()), original);
 }
 
 TEST(FileBytes, WithoutMappingTheFileIsReadAndAnEmptyFileGivesAnEmptyBlock)
