@@ -5,8 +5,6 @@
 
 namespace kx {
 
-bool sameSettingsName(std::string_view a, std::string_view b) { return equalIgnoringAsciiCase(a, b); }
-
 namespace {
 
 std::string foldedName(std::string_view name)

@@ -29,10 +29,6 @@ struct SettingsValue {
     bool operator==(const SettingsValue&) const = default;
 };
 
-// Value names compare without regard to ASCII letter case, as registry
-// names do.
-bool sameSettingsName(std::string_view a, std::string_view b);
-
 // The values of a key in the order they were first set. Finding and setting
 // a name take constant time, whatever the number of names (a foreign file
 // may hold tens of thousands); removing one moves the later ones.

@@ -289,50 +289,6 @@ void killDuringSave(const std::string& file, const std::string& data, files::Sav
     ASSERT_TRUE(stopped) << "the save ended before it reached the stage";
 }
 
-TEST(KilledSave, InPlaceTheOldBytesStayInTheKeptCopy)
-{
-    struct Case {
-        const char* what;
-        bool hardLinked;
-        bool folderWritable;
-    } cases[] = {
-        {"several links: copy beside the file", true, true},
-        {"folder not writable: copy in the cache", false, false},
-    };
-    for (const Case& c : cases) {
-        TempDir dir;
-        const std::string folder = dir.file("docs");
-        const std::string cache = dir.file("cache");
-        fs::create_directories(folder);
-        fs::create_directories(cache);
-        CacheHome cacheHome(cache);
-        const std::string old = pattern(6 << 20, 'a');
-        const std::string file = dir.write("docs/f.bin", old);
-        if (c.hardLinked) {
-            ASSERT_EQ(::link(file.c_str(), dir.file("docs/twin.bin").c_str()), 0);
-        }
-        uid_t user = 0;
-        if (!c.folderWritable) {
-            // Root writes into any folder: the child then saves as nobody.
-            if (::geteuid() == 0)
-                user = 65534;
-            ::chmod(dir.path().c_str(), 0755);
-            ::chmod(cache.c_str(), 0777);
-            ::chmod(file.c_str(), 0666);
-            ::chmod(folder.c_str(), 0555);
-        }
-        killDuringSave(file, pattern(10 << 20, 'n'), files::SaveStage::NewBytesPartlyWritten, user);
-        ::chmod(folder.c_str(), 0755);
-
-        const std::string torn = test::readFile(file);
-        EXPECT_FALSE(torn == old) << c.what << ": the kill came before any new byte was written";
-        const std::string keptIn = c.folderWritable ? folder : cache + "/Kestrix";
-        const auto kept = namesStartingWith(keptIn, c.folderWritable ? ".f.bin.kestrix-old-" : "f.bin.kestrix-old-");
-        ASSERT_EQ(kept.size(), 1u) << c.what;
-        EXPECT_TRUE(test::readFile(keptIn + "/" + kept[0]) == old) << c.what;
-    }
-}
-
 TEST(KilledSave, AnOrdinarySaveLeavesTheFileAndARecognisableTemporary)
 {
     TempDir dir;
@@ -394,6 +350,24 @@ struct InPlaceSetup {
         return copies;
     }
 };
+
+TEST(KilledSave, InPlaceTheOldBytesStayInTheKeptCopy)
+{
+    for (const KeptPlace& place : kKeptPlaces) {
+        TempDir dir;
+        CacheHome cacheHome(dir.file("cache"));
+        const std::string old = pattern(6 << 20, 'a');
+        InPlaceSetup setup(dir, place, old);
+        ASSERT_TRUE(setup.possible) << place.what;
+        killDuringSave(setup.file, pattern(10 << 20, 'n'), files::SaveStage::NewBytesPartlyWritten, setup.user);
+        setup.reopen();
+        const std::string torn = test::readFile(setup.file);
+        EXPECT_FALSE(torn == old) << place.what << ": the kill came before any new byte was written";
+        const std::vector<std::string> kept = setup.keptCopies();
+        ASSERT_EQ(kept.size(), 1u) << place.what;
+        EXPECT_TRUE(kept[0] == old) << place.what;
+    }
+}
 
 TEST(KilledSave, TheKeptCopyHasNoKeptNameUntilItIsWhole)
 {
