@@ -1,8 +1,10 @@
 #include "bench_util.h"
+#include "fakes/xorshift.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sys/resource.h>
@@ -131,20 +133,39 @@ const std::string& scratchDir()
     return s.path;
 }
 
+namespace {
+
+test::Xorshift randomFrom(std::uint32_t seed) { return test::Xorshift(0x9E3779B97F4A7C15ull ^ seed); }
+
+// The next `size` bytes of `next`, eight to a draw; a block that is a
+// multiple of eight continues the stream exactly where the last one ended.
+void fillRandom(test::Xorshift& next, std::uint8_t* into, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; i += 8) {
+        const std::uint64_t w = next();
+        std::memcpy(into + i, &w, std::min<std::size_t>(8, size - i));
+    }
+}
+
+} // namespace
+
+std::vector<std::uint8_t> randomBytes(std::size_t size, std::uint32_t seed)
+{
+    std::vector<std::uint8_t> v(size);
+    test::Xorshift next = randomFrom(seed);
+    fillRandom(next, v.data(), size);
+    return v;
+}
+
 std::string makeRandomFile(const std::string& name, std::uint64_t size, std::uint32_t seed)
 {
     std::string p = scratchDir() + "/" + name;
     std::ofstream out(p, std::ios::binary);
-    std::vector<std::uint64_t> block(1 << 17);
-    std::uint64_t x = 0x9E3779B97F4A7C15ull ^ seed;
+    std::vector<std::uint8_t> block(std::size_t(1) << 20);
+    test::Xorshift next = randomFrom(seed);
     for (std::uint64_t done = 0; done < size;) {
-        for (auto& w : block) {
-            x ^= x << 13;
-            x ^= x >> 7;
-            x ^= x << 17;
-            w = x;
-        }
-        std::uint64_t n = std::min<std::uint64_t>(size - done, block.size() * 8);
+        const std::size_t n = std::size_t(std::min<std::uint64_t>(size - done, block.size()));
+        fillRandom(next, block.data(), n);
         out.write(reinterpret_cast<const char*>(block.data()), std::streamsize(n));
         done += n;
     }

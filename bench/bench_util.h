@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kx::bench {
 
@@ -53,7 +54,12 @@ Ratios interleavedCosts(int rounds, const std::function<Cost()>& numerator, cons
 // where it is made (a disk with room for a few GiB).
 const std::string& scratchDir();
 
-// Writes `size` bytes of deterministic pseudo-random data.
+// `size` bytes of deterministic pseudo-random data (xorshift64): the same
+// seed gives the same bytes on every machine.
+std::vector<std::uint8_t> randomBytes(std::size_t size, std::uint32_t seed = 1);
+
+// Writes the same bytes as randomBytes(size, seed) into the scratch file
+// `name`, a block at a time, and answers its path.
 std::string makeRandomFile(const std::string& name, std::uint64_t size, std::uint32_t seed = 1);
 
 // Drops nothing from the page cache; reads the file once so that both sides
