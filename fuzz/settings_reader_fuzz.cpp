@@ -2,6 +2,7 @@
 // survives the writer: the written text reads back as the same values, with
 // no damaged line, and writing that again gives the same text.
 
+#include "fuzz_check.h"
 #include "platform/settings_file.h"
 
 #include <cstdint>
@@ -10,11 +11,7 @@
 
 namespace {
 
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
+using kx::fuzz::check;
 
 bool sameValues(const kx::SettingsValueList& a, const kx::SettingsValueList& b)
 {
