@@ -1,11 +1,15 @@
 #include "bench_util.h"
+#include "fakes/xorshift.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace kx::bench {
@@ -131,20 +135,39 @@ const std::string& scratchDir()
     return s.path;
 }
 
+namespace {
+
+test::Xorshift randomFrom(std::uint32_t seed) { return test::Xorshift(0x9E3779B97F4A7C15ull ^ seed); }
+
+// The next `size` bytes of `next`, eight to a draw; a block that is a
+// multiple of eight continues the stream exactly where the last one ended.
+void fillRandom(test::Xorshift& next, std::uint8_t* into, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; i += 8) {
+        const std::uint64_t w = next();
+        std::memcpy(into + i, &w, std::min<std::size_t>(8, size - i));
+    }
+}
+
+} // namespace
+
+std::vector<std::uint8_t> randomBytes(std::size_t size, std::uint32_t seed)
+{
+    std::vector<std::uint8_t> v(size);
+    test::Xorshift next = randomFrom(seed);
+    fillRandom(next, v.data(), size);
+    return v;
+}
+
 std::string makeRandomFile(const std::string& name, std::uint64_t size, std::uint32_t seed)
 {
     std::string p = scratchDir() + "/" + name;
     std::ofstream out(p, std::ios::binary);
-    std::vector<std::uint64_t> block(1 << 17);
-    std::uint64_t x = 0x9E3779B97F4A7C15ull ^ seed;
+    std::vector<std::uint8_t> block(std::size_t(1) << 20);
+    test::Xorshift next = randomFrom(seed);
     for (std::uint64_t done = 0; done < size;) {
-        for (auto& w : block) {
-            x ^= x << 13;
-            x ^= x >> 7;
-            x ^= x << 17;
-            w = x;
-        }
-        std::uint64_t n = std::min<std::uint64_t>(size - done, block.size() * 8);
+        const std::size_t n = std::size_t(std::min<std::uint64_t>(size - done, block.size()));
+        fillRandom(next, block.data(), n);
         out.write(reinterpret_cast<const char*>(block.data()), std::streamsize(n));
         done += n;
     }
@@ -153,9 +176,58 @@ std::string makeRandomFile(const std::string& name, std::uint64_t size, std::uin
 
 void warm(const std::string& path)
 {
-    std::string cmd = "cat '" + path + "' >/dev/null";
-    if (std::system(cmd.c_str()) != 0)
+    if (!runShell("cat " + shellQuoted(path) + " >/dev/null"))
         std::fprintf(stderr, "could not read %s\n", path.c_str());
+}
+
+std::string shellQuoted(const std::string& s) { return "'" + s + "'"; }
+
+bool runShell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+pid_t startQuietly(const std::vector<std::string>& argv, const std::vector<std::string>& env)
+{
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (FILE* null = std::freopen("/dev/null", "w", stderr); !null)
+            std::_Exit(126);
+        for (const std::string& e : env)
+            ::putenv(const_cast<char*>(e.c_str()));
+        ::execv(args[0], args.data());
+        std::_Exit(127);
+    }
+    return pid;
+}
+
+bool writeSettings(const std::string& configHome, const std::string& body)
+{
+    const std::string dir = configHome + "/Tarnwick";
+    ::mkdir(configHome.c_str(), 0700);
+    ::mkdir(dir.c_str(), 0700);
+    std::FILE* f = std::fopen((dir + "/Kestrix.conf").c_str(), "wb");
+    if (!f)
+        return false;
+    const bool written = std::fwrite(body.data(), 1, body.size(), f) == body.size();
+    return std::fclose(f) == 0 && written;
+}
+
+std::optional<Installed> installed(const std::string& figure, bool withPatch)
+{
+    const auto value = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::string(v ? v : "");
+    };
+    Installed found{value("KX_BENCH_KESTRIX"), withPatch ? value("KX_BENCH_PATCH") : "", value("KX_BENCH_DISPLAY")};
+    if (found.kestrix.empty() || (withPatch && found.patch.empty()) || found.display.empty()) {
+        std::fprintf(stderr,
+                     "%s: no installed %s or X server (KX_BENCH_KESTRIX, %sKX_BENCH_DISPLAY); bench/run sets them\n",
+                     figure.c_str(), withPatch ? "programs" : "editor", withPatch ? "KX_BENCH_PATCH, " : "");
+        return std::nullopt;
+    }
+    return found;
 }
 
 void figure(const std::string& name, const Ratio& ratio, const std::string& goal)

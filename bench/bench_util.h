@@ -5,7 +5,10 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <sys/types.h>
+#include <vector>
 
 namespace kx::bench {
 
@@ -53,12 +56,43 @@ Ratios interleavedCosts(int rounds, const std::function<Cost()>& numerator, cons
 // where it is made (a disk with room for a few GiB).
 const std::string& scratchDir();
 
-// Writes `size` bytes of deterministic pseudo-random data.
+// `size` bytes of deterministic pseudo-random data (xorshift64): the same
+// seed gives the same bytes on every machine.
+std::vector<std::uint8_t> randomBytes(std::size_t size, std::uint32_t seed = 1);
+
+// Writes the same bytes as randomBytes(size, seed) into the scratch file
+// `name`, a block at a time, and answers its path.
 std::string makeRandomFile(const std::string& name, std::uint64_t size, std::uint32_t seed = 1);
 
 // Drops nothing from the page cache; reads the file once so that both sides
 // of a comparison start warm.
 void warm(const std::string& path);
+
+// `s` in single quotes for the shell (paths of ours hold no quote).
+std::string shellQuoted(const std::string& s);
+
+// Runs a shell command; true when it exits with status 0.
+bool runShell(const std::string& command);
+
+// Starts argv[0] (a path, not looked up) with `argv` and the environment
+// entries `env` ("NAME=value") added, its standard error thrown away (a
+// toolkit's notes are not the figure's); answers its pid, or -1.
+pid_t startQuietly(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
+
+// Writes `body` as the editor's settings file under the folder that
+// XDG_CONFIG_HOME names (<configHome>/Tarnwick/Kestrix.conf), making the
+// folders as needed.
+bool writeSettings(const std::string& configHome, const std::string& body);
+
+// The installed layout and X server that bench/run provides.
+struct Installed {
+    std::string kestrix; // KX_BENCH_KESTRIX
+    std::string patch;   // KX_BENCH_PATCH, when asked for
+    std::string display; // KX_BENCH_DISPLAY
+};
+// Reads them; when one is missing (kestrix-patch only when `withPatch`),
+// says so for `figure` on standard error and answers nothing.
+std::optional<Installed> installed(const std::string& figure, bool withPatch = false);
 
 // Prints "<name> <ratio> <goal> ±<spread>".
 void figure(const std::string& name, const Ratio& ratio, const std::string& goal);

@@ -27,7 +27,7 @@ int main()
     const std::string path = bench::makeRandomFile("checksum.bin", std::uint64_t(1) << 30);
     const std::vector<std::uint8_t> bytes = readAll(path);
     bench::warm(path);
-    const std::string peerCommand = "sha256sum '" + path + "' >/dev/null";
+    const std::string peerCommand = "sha256sum " + bench::shellQuoted(path) + " >/dev/null";
     auto peer = [&] { return bench::timeCommand(peerCommand); };
     auto ours = [&](DigestKind kind) {
         return [&bytes, kind] {

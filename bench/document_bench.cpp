@@ -31,7 +31,7 @@ int main()
                     std::fprintf(stderr, "load failed\n");
             });
         },
-        [&] { return bench::costCommand("cat '" + file + "' >/dev/null"); });
+        [&] { return bench::costCommand("cat " + bench::shellQuoted(file) + " >/dev/null"); });
     bench::figure("load-1GiB-vs-cat", load.wall, "<=2.5");
     bench::figure("load-1GiB-cpu-vs-cat", load.cpu, "<=1.5");
 

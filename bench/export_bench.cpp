@@ -24,8 +24,6 @@ using namespace kx;
 
 namespace {
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
-
 // A field of /proc/self/status in bytes.
 long statusBytes(const char* field)
 {
@@ -89,11 +87,11 @@ int main()
             const char* cpuGoal;
         } figures[] = {
             {"export-carray-64MiB-vs-xxd-i", "export-carray-64MiB-cpu-vs-xxd-i", CopyForm::SourceArray,
-             "xxd -i " + quoted(file) + " >/dev/null", "<=0.05", "<=0.05"},
+             "xxd -i " + bench::shellQuoted(file) + " >/dev/null", "<=0.05", "<=0.05"},
             {"export-dump-64MiB-vs-hexdump-C", "export-dump-64MiB-cpu-vs-hexdump-C", CopyForm::DumpList,
-             "hexdump -C " + quoted(file) + " >/dev/null", "<=0.05", "<=0.15"},
+             "hexdump -C " + bench::shellQuoted(file) + " >/dev/null", "<=0.05", "<=0.15"},
             {"export-hex-64MiB-vs-xxd-p", "export-hex-64MiB-cpu-vs-xxd-p", CopyForm::HexSequence,
-             "xxd -p " + quoted(file) + " >/dev/null", "<=0.2", "<=0.2"},
+             "xxd -p " + bench::shellQuoted(file) + " >/dev/null", "<=0.2", "<=0.2"},
         };
         // The text is written on several threads: the CPU time is compared
         // too (the dump list measures its rows before it writes them).

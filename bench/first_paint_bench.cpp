@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -49,27 +51,17 @@ double startAndPaint(const std::vector<std::string>& argv, const std::vector<std
     int report[2];
     if (::pipe(report) != 0)
         return 0;
+    // The child keeps only the end it writes to.
+    ::fcntl(report[0], F_SETFD, FD_CLOEXEC);
+    const std::string fd = std::to_string(report[1]);
+    std::vector<std::string> args = argv;
+    for (std::string& a : args)
+        if (a == "@FD")
+            a = fd;
+    std::vector<std::string> childEnv = {"KESTRIX_FIRST_PAINT_FD=" + fd};
+    childEnv.insert(childEnv.end(), env.begin(), env.end());
     const auto t0 = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(report[0]);
-        // Qt's notes about its platform are not the figure's.
-        if (FILE* null = std::freopen("/dev/null", "w", stderr); !null)
-            std::_Exit(126);
-        const std::string fd = std::to_string(report[1]);
-        ::setenv("KESTRIX_FIRST_PAINT_FD", fd.c_str(), 1);
-        for (const std::string& e : env)
-            ::putenv(const_cast<char*>(e.c_str()));
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        for (char*& a : args)
-            if (a && std::strcmp(a, "@FD") == 0)
-                a = const_cast<char*>(fd.c_str());
-        ::execv(args[0], args.data());
-        std::_Exit(127);
-    }
+    const pid_t pid = bench::startQuietly(args, childEnv);
     ::close(report[1]);
     char told = 0;
     const bool painted = pid > 0 && ::read(report[0], &told, 1) == 1;
@@ -92,22 +84,12 @@ bench::Cost costOfStart(const std::vector<std::string>& argv, const std::vector<
 }
 
 // A settings file as a user's looks after some use.
-void writeSettings(const std::string& folder)
-{
-    const std::string dir = folder + "/Tarnwick";
-    ::mkdir(dir.c_str(), 0700);
-    std::FILE* f = std::fopen((dir + "/Kestrix.conf").c_str(), "w");
-    if (!f)
-        return;
-    std::fputs(
-        "[Software\\Tarnwick\\Kestrix]\n"
-        "\"WindowPosLeft\"=dword:00000064\n\"WindowPosTop\"=dword:00000050\n"
-        "\"WindowPosRight\"=dword:000003e8\n\"WindowPosBottom\"=dword:00000320\n"
-        "\"FontName\"=\"IPAGothic\"\n\"SearchHistory_0\"=\"abc\"\n\"SearchHistory_1\"=\"4D 5A\"\n"
-        "\"FileHistory_0\"=\"/tmp/a.bin\"\n\"FileHistory_1\"=\"/tmp/b.bin\"\n",
-        f);
-    std::fclose(f);
-}
+const char kUsedSettings[] =
+    "[Software\\Tarnwick\\Kestrix]\n"
+    "\"WindowPosLeft\"=dword:00000064\n\"WindowPosTop\"=dword:00000050\n"
+    "\"WindowPosRight\"=dword:000003e8\n\"WindowPosBottom\"=dword:00000320\n"
+    "\"FontName\"=\"IPAGothic\"\n\"SearchHistory_0\"=\"abc\"\n\"SearchHistory_1\"=\"4D 5A\"\n"
+    "\"FileHistory_0\"=\"/tmp/a.bin\"\n\"FileHistory_1\"=\"/tmp/b.bin\"\n";
 
 } // namespace
 
@@ -117,20 +99,18 @@ int main(int argc, char** argv)
         return child(argc, argv, argv[2], std::atoi(argv[3]));
     // The editor keeps its settings in the scratch folder.
     const std::string config = bench::scratchDir() + "/config";
-    ::mkdir(config.c_str(), 0700);
-    writeSettings(config);
+    bench::writeSettings(config, kUsedSettings);
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     const std::string runtime = bench::scratchDir() + "/runtime";
     ::mkdir(runtime.c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     const std::string file = bench::makeRandomFile("first-paint.bin", std::uint64_t(1) << 30, 3);
     bench::warm(file);
-    const auto cat = [&] { return bench::costCommand("cat '" + file + "' >/dev/null"); };
+    const auto cat = [&] { return bench::costCommand("cat " + bench::shellQuoted(file) + " >/dev/null"); };
 
-    const char* shipped = std::getenv("KX_BENCH_KESTRIX");
-    const char* display = std::getenv("KX_BENCH_DISPLAY");
-    if (shipped && *shipped && display && *display) {
-        const std::vector<std::string> env = {std::string("DISPLAY=") + display, "QT_QPA_PLATFORM=xcb"};
+    if (const std::optional<bench::Installed> installed = bench::installed("open-1GiB-first-paint-vs-cat")) {
+        const std::string& shipped = installed->kestrix;
+        const std::vector<std::string> env = {"DISPLAY=" + installed->display, "QT_QPA_PLATFORM=xcb"};
         const bench::Ratios r = bench::interleavedCosts(
             9,
             [&] {
@@ -144,15 +124,10 @@ int main(int argc, char** argv)
         // start with it may cost no more than a little.
         auto settingsIn = [](const std::string& name, std::size_t names) {
             const std::string home = bench::scratchDir() + "/" + name;
-            ::mkdir(home.c_str(), 0700);
-            ::mkdir((home + "/Tarnwick").c_str(), 0700);
             std::string text = "[Software\\Tarnwick\\Kestrix]\n";
             for (std::size_t i = 0; i < names; ++i)
                 text += "\"Foreign" + std::to_string(100000 + i) + "\"=\"abcdefghijk\"\n";
-            if (FILE* f = std::fopen((home + "/Tarnwick/Kestrix.conf").c_str(), "wb")) {
-                std::fwrite(text.data(), 1, text.size(), f);
-                std::fclose(f);
-            }
+            bench::writeSettings(home, text);
             return "XDG_CONFIG_HOME=" + home;
         };
         std::vector<std::string> big = env, empty = env;
@@ -168,10 +143,6 @@ int main(int argc, char** argv)
                 return startAndPaint({shipped, small}, empty);
             });
         bench::figure("start-40000-settings-vs-empty", s, "<=1.2");
-    } else {
-        std::fprintf(stderr,
-                     "open-1GiB-first-paint-vs-cat: no installed editor or X server (KX_BENCH_KESTRIX, "
-                     "KX_BENCH_DISPLAY); bench/run sets both\n");
     }
     const bench::Ratios r = bench::interleavedCosts(
         9,

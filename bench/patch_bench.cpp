@@ -48,8 +48,6 @@ std::vector<std::uint8_t> changed(const std::vector<std::uint8_t>& bytes, std::u
     return out;
 }
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
-
 void makeFigure(const std::string& name, const std::string& before, const std::string& after, const std::string& peer,
                 const std::string& goal)
 {
@@ -86,13 +84,16 @@ int main()
     writeAll(onePct, changed(original, 100, 7));
     writeAll(tiny, changed(original, 10000, 8));
     writeAll(same, original);
-    const std::string out = quoted(dir + "/cmp.txt");
+    const std::string out = bench::shellQuoted(dir + "/cmp.txt");
 
     makeFigure("make-256MiB-1pct-vs-cmp-l", before, onePct,
-               "cmp -l " + quoted(before) + " " + quoted(onePct) + " >" + out + " || true", "<=0.4");
+               "cmp -l " + bench::shellQuoted(before) + " " + bench::shellQuoted(onePct) + " >" + out + " || true",
+               "<=0.4");
     makeFigure("make-256MiB-0.01pct-vs-cmp-l", before, tiny,
-               "cmp -l " + quoted(before) + " " + quoted(tiny) + " >" + out + " || true", "<=1.0");
-    makeFigure("make-256MiB-identical-vs-cmp", before, same, "cmp " + quoted(before) + " " + quoted(same), "<=1.0");
+               "cmp -l " + bench::shellQuoted(before) + " " + bench::shellQuoted(tiny) + " >" + out + " || true",
+               "<=1.0");
+    makeFigure("make-256MiB-identical-vs-cmp", before, same,
+               "cmp " + bench::shellQuoted(before) + " " + bench::shellQuoted(same), "<=1.0");
 
     // A million entries over the file, as a patch and as xxd lines, once in
     // address order and once shuffled. Each round our patch turns the
@@ -100,7 +101,8 @@ int main()
     // writes.
     const std::string target = dir + "/target/before.bin";
     const std::string backupDir = dir + "/peer-backup";
-    std::system(("mkdir -p " + quoted(dir + "/target") + " && cp " + quoted(before) + " " + quoted(target)).c_str());
+    bench::runShell("mkdir -p " + bench::shellQuoted(dir + "/target") + " && cp " + bench::shellQuoted(before) + " " +
+                    bench::shellQuoted(target));
     struct Entry {
         std::uint32_t at;
         std::uint8_t before, after;
@@ -135,7 +137,7 @@ int main()
             [&] {
                 // The rounds alternate which side goes first, so ours may
                 // follow ours: the target is first turned back, untimed.
-                if (std::system(("xxd -r " + quoted(xxdPath) + " " + quoted(target)).c_str()) != 0)
+                if (!bench::runShell("xxd -r " + bench::shellQuoted(xxdPath) + " " + bench::shellQuoted(target)))
                     std::fprintf(stderr, "%s: target not restored\n", name.c_str());
                 return bench::timeOnce([&] {
                     test::ScriptedPatchHost host;
@@ -151,9 +153,10 @@ int main()
                 });
             },
             [&] {
-                const std::string copy =
-                    "mkdir -p " + quoted(backupDir) + " && cp " + quoted(target) + " " + quoted(backupDir) + " && ";
-                return bench::timeCommand((backup ? copy : "") + "xxd -r " + quoted(xxdPath) + " " + quoted(target));
+                const std::string copy = "mkdir -p " + bench::shellQuoted(backupDir) + " && cp " +
+                                         bench::shellQuoted(target) + " " + bench::shellQuoted(backupDir) + " && ";
+                return bench::timeCommand((backup ? copy : "") + "xxd -r " + bench::shellQuoted(xxdPath) + " " +
+                                          bench::shellQuoted(target));
             });
         bench::figure(name, r, goal);
     };

@@ -21,14 +21,7 @@ constexpr std::size_t kHits = 100000;
 // Pseudo-random bytes without an 'A', and "ABCD" at evenly spread places.
 std::vector<std::uint8_t> document()
 {
-    std::vector<std::uint8_t> v(kSize);
-    std::uint64_t x = 0x9E3779B97F4A7C15ull;
-    for (std::size_t i = 0; i + 8 <= kSize; i += 8) {
-        x ^= x << 13;
-        x ^= x >> 7;
-        x ^= x << 17;
-        std::memcpy(v.data() + i, &x, 8);
-    }
+    std::vector<std::uint8_t> v = bench::randomBytes(kSize, 0);
     for (auto& b : v)
         if (b == 'A')
             b = 'B';

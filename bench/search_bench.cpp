@@ -18,19 +18,6 @@ using namespace kx;
 
 namespace {
 
-std::vector<std::uint8_t> randomBytes(std::size_t size)
-{
-    std::vector<std::uint8_t> v(size);
-    std::uint64_t x = 0x9E3779B97F4A7C15ull;
-    for (std::size_t i = 0; i + 8 <= size; i += 8) {
-        x ^= x << 13;
-        x ^= x >> 7;
-        x ^= x << 17;
-        std::memcpy(v.data() + i, &x, 8);
-    }
-    return v;
-}
-
 // A phrase repeated to fill `size` bytes.
 std::vector<std::uint8_t> repeatedText(const std::string& phrase, std::size_t size)
 {
@@ -47,7 +34,7 @@ volatile std::int64_t sink;
 int main()
 {
     const std::int32_t size = std::int32_t(1) << 30;
-    const std::vector<std::uint8_t> text = randomBytes(std::size_t(size));
+    const std::vector<std::uint8_t> text = bench::randomBytes(std::size_t(size), 0);
     const std::string needle = "QzXjKvWpQzXjKvWp";
     const auto exact = buildPattern(needle, SearchStringExactCase, CharCodeShiftJis);
     const auto caseless = buildPattern(needle, SearchString, CharCodeShiftJis);

@@ -14,8 +14,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -24,17 +24,16 @@ using namespace kx;
 
 namespace {
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
-
-bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
+using bench::runShell;
+using bench::shellQuoted;
 
 // A fresh target folder holding the original target and the patch, on disk
 // before the clock starts.
 std::string freshFolder(const std::string& target, const std::string& patch)
 {
     const std::string dir = bench::scratchDir() + "/apply-target";
-    if (!run("rm -rf " + quoted(dir) + " && mkdir " + quoted(dir) + " && cp " + quoted(target) + " " + quoted(patch) +
-             " " + quoted(dir) + " && sync"))
+    if (!runShell("rm -rf " + shellQuoted(dir) + " && mkdir " + shellQuoted(dir) + " && cp " + shellQuoted(target) +
+                  " " + shellQuoted(patch) + " " + shellQuoted(dir) + " && sync"))
         std::fprintf(stderr, "apply-256MiB-window-vs-cli: no target folder\n");
     return dir;
 }
@@ -42,26 +41,21 @@ std::string freshFolder(const std::string& target, const std::string& patch)
 std::string nameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 // Seconds from Alt+E in the window started on the patch until its message.
-double inWindow(const char* kestrix, const std::string& target, const std::string& patch)
+double inWindow(const std::string& kestrix, const std::string& target, const std::string& patch)
 {
     const std::string dir = freshFolder(target, patch);
     const std::string inFolder = dir + "/" + nameOf(patch);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (FILE* null = std::freopen("/dev/null", "w", stderr); !null)
-            std::_Exit(126);
-        ::execl(kestrix, kestrix, inFolder.c_str(), static_cast<char*>(nullptr));
-        std::_Exit(127);
-    }
+    const pid_t pid = bench::startQuietly({kestrix, inFolder});
     double seconds = 0;
     const std::string find = "xdotool search --sync --onlyvisible --name '^パッチファイル実行$'";
-    if (pid > 0 && run("timeout 30 " + find + " >/dev/null") &&
-        run(find + " | head -n1 | xargs -I{} xdotool windowactivate --sync {}")) {
+    if (pid > 0 && runShell("timeout 30 " + find + " >/dev/null") &&
+        runShell(find + " | head -n1 | xargs -I{} xdotool windowactivate --sync {}")) {
         seconds = bench::timeOnce([&] {
-            run("xdotool key alt+e");
+            runShell("xdotool key alt+e");
             // Looked for every 10 ms: a poll without a pause would take the
             // processor and the X server from the window being timed.
-            for (int i = 0; i < 6000 && !run("xdotool search --onlyvisible --name '^Kestrix$' >/dev/null 2>&1"); ++i)
+            for (int i = 0; i < 6000 && !runShell("xdotool search --onlyvisible --name '^Kestrix$' >/dev/null 2>&1");
+                 ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         });
     } else {
@@ -74,10 +68,10 @@ double inWindow(const char* kestrix, const std::string& target, const std::strin
     return seconds;
 }
 
-double onCommandLine(const char* tool, const std::string& target, const std::string& patch)
+double onCommandLine(const std::string& tool, const std::string& target, const std::string& patch)
 {
     const std::string dir = freshFolder(target, patch);
-    return bench::timeCommand(std::string(tool) + " apply " + quoted(dir + "/" + nameOf(patch)) + " " + quoted(dir) +
+    return bench::timeCommand(tool + " apply " + shellQuoted(dir + "/" + nameOf(patch)) + " " + shellQuoted(dir) +
                               " --yes >/dev/null 2>&1 || true");
 }
 
@@ -85,25 +79,16 @@ double onCommandLine(const char* tool, const std::string& target, const std::str
 
 int main()
 {
-    const char* kestrix = std::getenv("KX_BENCH_KESTRIX");
-    const char* tool = std::getenv("KX_BENCH_PATCH");
-    const char* display = std::getenv("KX_BENCH_DISPLAY");
-    if (!kestrix || !*kestrix || !tool || !*tool || !display || !*display) {
-        std::fprintf(stderr,
-                     "apply-256MiB-window-vs-cli: no installed programs or X server (KX_BENCH_KESTRIX, "
-                     "KX_BENCH_PATCH, KX_BENCH_DISPLAY); bench/run sets them\n");
+    const std::optional<bench::Installed> installed = bench::installed("apply-256MiB-window-vs-cli", true);
+    if (!installed)
         return 0;
-    }
-    ::setenv("DISPLAY", display, 1);
+    const std::string& kestrix = installed->kestrix;
+    const std::string& tool = installed->patch;
+    ::setenv("DISPLAY", installed->display.c_str(), 1);
     // Direct execution of patch files (the window alone), backups and kept
     // times on: the defaults with the one switch.
     const std::string config = bench::scratchDir() + "/apply-config";
-    ::mkdir(config.c_str(), 0700);
-    ::mkdir((config + "/Tarnwick").c_str(), 0700);
-    if (FILE* f = std::fopen((config + "/Tarnwick/Kestrix.conf").c_str(), "w")) {
-        std::fputs("[Software\\Tarnwick\\Kestrix]\n\"InitialStatus\"=dword:0001ea00\n", f);
-        std::fclose(f);
-    }
+    bench::writeSettings(config, "[Software\\Tarnwick\\Kestrix]\n\"InitialStatus\"=dword:0001ea00\n");
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
 
     const std::string dir = bench::scratchDir();
@@ -111,13 +96,13 @@ int main()
     // About one byte in 256 changed: a million entries.
     const std::string after = dir + "/t.new";
     const std::string patch = dir + "/x.pat", empty = dir + "/empty.pat";
-    if (!run("cp " + quoted(target) + " " + quoted(after)) ||
-        !run(
-            "xxd -p -c 256 " + quoted(target) +
+    if (!runShell("cp " + shellQuoted(target) + " " + shellQuoted(after)) ||
+        !runShell(
+            "xxd -p -c 256 " + shellQuoted(target) +
             " | awk '{ printf \"%08x: %s\\n\", (NR-1)*256+128, (substr($0,257,2)==\"00\") ? \"01\" : \"00\" }' | xxd -r - " +
-            quoted(after)) ||
-        !run(std::string(tool) + " make " + quoted(target) + " " + quoted(after) + " " + quoted(patch) +
-             " >/dev/null 2>&1")) {
+            shellQuoted(after)) ||
+        !runShell(tool + " make " + shellQuoted(target) + " " + shellQuoted(after) + " " + shellQuoted(patch) +
+                  " >/dev/null 2>&1")) {
         std::fprintf(stderr, "apply-256MiB-window-vs-cli: no patch\n");
         return 0;
     }

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -23,9 +24,8 @@ using namespace kx;
 
 namespace {
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
-
-bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
+using bench::runShell;
+using bench::shellQuoted;
 
 // User and system time of a running process, in seconds.
 double processCpu(pid_t pid)
@@ -46,37 +46,26 @@ double processCpu(pid_t pid)
 
 // Whether the clipboard's owner offers plain text as a toolkit does (the
 // stand-in owner below offers only UTF8_STRING).
-bool textOffered() { return run("xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx 'text/plain'"); }
+bool textOffered() { return runShell("xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx 'text/plain'"); }
 
 } // namespace
 
 int main()
 {
-    const char* kestrix = std::getenv("KX_BENCH_KESTRIX");
-    const char* display = std::getenv("KX_BENCH_DISPLAY");
-    if (!kestrix || !*kestrix || !display || !*display) {
-        std::fprintf(stderr,
-                     "export-carray-100MiB-window-vs-xxd-i: no installed editor or X server "
-                     "(KX_BENCH_KESTRIX, KX_BENCH_DISPLAY); bench/run sets both\n");
+    const std::optional<bench::Installed> installed = bench::installed("export-carray-100MiB-window-vs-xxd-i");
+    if (!installed)
         return 0;
-    }
-    ::setenv("DISPLAY", display, 1);
+    ::setenv("DISPLAY", installed->display.c_str(), 1);
     const std::string config = bench::scratchDir() + "/window-config";
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     const std::string file = bench::makeRandomFile("window-export.bin", std::uint64_t(100) << 20, 9);
     bench::warm(file);
 
-    const pid_t editor = ::fork();
-    if (editor == 0) {
-        if (FILE* null = std::freopen("/dev/null", "w", stderr); !null)
-            std::_Exit(126);
-        ::execl(kestrix, kestrix, file.c_str(), static_cast<char*>(nullptr));
-        std::_Exit(127);
-    }
-    const std::string find = "xdotool search --sync --onlyvisible --name " + quoted("^Kestrix - " + file + "$");
-    if (editor < 0 || !run("timeout 30 " + find + " >/dev/null") ||
-        !run(find + " | head -n1 | xargs -I{} xdotool windowactivate --sync {}") ||
-        !run("xdotool key --delay 50 ctrl+a")) {
+    const pid_t editor = bench::startQuietly({installed->kestrix, file});
+    const std::string find = "xdotool search --sync --onlyvisible --name " + shellQuoted("^Kestrix - " + file + "$");
+    if (editor < 0 || !runShell("timeout 30 " + find + " >/dev/null") ||
+        !runShell(find + " | head -n1 | xargs -I{} xdotool windowactivate --sync {}") ||
+        !runShell("xdotool key --delay 50 ctrl+a")) {
         std::fprintf(stderr, "export-carray-100MiB-window-vs-xxd-i: the editor did not start\n");
         if (editor > 0)
             ::kill(editor, SIGKILL);
@@ -89,12 +78,12 @@ int main()
         5,
         [&] {
             // Another owner first, so that the editor's offer is new.
-            if (!run("printf x | xclip -selection clipboard -i") || textOffered())
+            if (!runShell("printf x | xclip -selection clipboard -i") || textOffered())
                 lost = true;
             const double cpu0 = processCpu(editor);
             bench::Cost c;
             c.wall = bench::timeOnce([&] {
-                if (!run("xdotool key alt+e e c"))
+                if (!runShell("xdotool key alt+e e c"))
                     lost = true;
                 // Looked for every 5 ms: a poll without a pause would take
                 // the processor and the X server from the copy being timed.
@@ -104,9 +93,9 @@ int main()
             c.cpu = processCpu(editor) - cpu0;
             return c;
         },
-        [&] { return bench::costCommand("xxd -i " + quoted(file) + " >/dev/null"); });
+        [&] { return bench::costCommand("xxd -i " + shellQuoted(file) + " >/dev/null"); });
     // The text offered is the array.
-    if (lost || !run("xclip -o -selection clipboard | head -c 12 | grep -q '^/\\* \\['"))
+    if (lost || !runShell("xclip -o -selection clipboard | head -c 12 | grep -q '^/\\* \\['"))
         std::fprintf(stderr, "export-carray-100MiB-window-vs-xxd-i: the text did not reach the clipboard\n");
     bench::figure("export-carray-100MiB-window-vs-xxd-i", r.wall, "<=0.08");
     bench::figure("export-carray-100MiB-window-cpu-vs-xxd-i", r.cpu, "<=0.08");

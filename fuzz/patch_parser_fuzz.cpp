@@ -4,6 +4,7 @@
 // joined to a folder and normalised by the standard library, name something
 // strictly inside that folder.
 
+#include "fuzz_check.h"
 #include "patch/patch_parser.h"
 #include "patch/target_name.h"
 
@@ -14,11 +15,7 @@
 
 namespace {
 
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
+using kx::fuzz::check;
 
 kx::PatchError parse(const std::uint8_t* data, std::size_t size, std::size_t step, kx::PatchSet& out)
 {

@@ -4,6 +4,7 @@
 // entry for every byte that differs or lies beyond the before file, in
 // address order, with both bytes. No difference reads back as no entry.
 
+#include "fuzz_check.h"
 #include "patch/patch_host.h"
 #include "patch/patch_maker.h"
 #include "patch/patch_parser.h"
@@ -19,11 +20,7 @@
 
 namespace {
 
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
+using kx::fuzz::check;
 
 // Answers every question with OK or Yes and shows nothing.
 class QuietHost : public kx::PatchHost {

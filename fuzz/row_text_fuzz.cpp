@@ -8,6 +8,7 @@
 #include "core/document.h"
 #include "core/row_layout.h"
 #include "core/text_export.h"
+#include "fuzz_check.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,11 +17,7 @@
 
 namespace {
 
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
+using kx::fuzz::check;
 
 void checkOwnCells(const kx::RowText& row, const kx::TrailMap& trail)
 {

@@ -14,7 +14,8 @@ KX_RUN_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n li
                  fonts-ipafont-gothic)
 KX_TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps x11-utils desktop-file-utils openbox xclip xxd
                   bsdextrautils diffutils clang-14 libclang-rt-14-dev clang-format-14
-                  appstream lintian man-db shared-mime-info xdg-utils libfile-mimeinfo-perl dpkg-dev)
+                  appstream lintian man-db shared-mime-info xdg-utils libfile-mimeinfo-perl dpkg-dev
+                  fonts-dejavu-core)
 KX_PACKAGES=("${KX_RUN_PACKAGES[@]}" "${KX_TEST_PACKAGES[@]}")
 
 kx_install_missing() {

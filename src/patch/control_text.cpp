@@ -4,6 +4,10 @@
 
 namespace kx {
 
+namespace {
+
+// The length of the control character starting at text[at]: 1 for C0 and
+// DEL, 2 for a C1 character in UTF-8, 0 for anything else.
 std::size_t controlCharacterAt(std::string_view text, std::size_t at)
 {
     const auto c = std::uint8_t(text[at]);
@@ -16,6 +20,8 @@ std::size_t controlCharacterAt(std::string_view text, std::size_t at)
     }
     return 0;
 }
+
+} // namespace
 
 bool holdsControlCharacter(std::string_view text)
 {

@@ -10,10 +10,6 @@
 
 namespace kx {
 
-// The length of the control character starting at text[at]: 1 for C0 and
-// DEL, 2 for a C1 character in UTF-8, 0 for anything else.
-std::size_t controlCharacterAt(std::string_view text, std::size_t at);
-
 bool holdsControlCharacter(std::string_view text);
 
 // Text as a terminal may be given it: "\r\n" (the engines' line break)

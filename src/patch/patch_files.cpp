@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,15 +38,9 @@ bool syncLost() { return errno == EIO || errno == ENOSPC || errno == EDQUOT; }
 // name in `name`.
 UniqueFd createTemporary(int folder, const std::string& to, std::string& name)
 {
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    const std::string pattern = files::decoratedName(".", to, ".kestrix-backup");
+    name = files::decoratedName(".", to, ".kestrix-backup");
     for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned char random[6] = {};
-        if (::getrandom(random, sizeof random, 0) != ssize_t(sizeof random))
-            random[0] = static_cast<unsigned char>(attempt);
-        name = pattern;
-        for (std::size_t k = 0; k < sizeof random; ++k)
-            name[name.size() - sizeof random + k] = kLetters[random[k] % (sizeof kLetters - 1)];
+        files::fillTemporaryName(name);
         UniqueFd fd(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (fd.valid() || errno != EEXIST)
             return fd;

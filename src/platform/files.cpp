@@ -142,8 +142,9 @@ bool copyBytes(int from, int to, off_t size, const std::function<bool()>& step =
     return true;
 }
 
-// Fills the trailing "XXXXXX" of `name` anew.
-void fillUnique(std::string& name)
+} // namespace
+
+void fillTemporaryName(std::string& name)
 {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::uint8_t random[6] = {};
@@ -157,6 +158,8 @@ void fillUnique(std::string& name)
     for (std::size_t i = 0; i < 6; ++i)
         name[name.size() - 6 + i] = letters[random[i] % (sizeof letters - 1)];
 }
+
+namespace {
 
 // A folder that holds the kept copies of other folders' files: ours alone,
 // or another user could read the copies or plant names in it.
@@ -179,7 +182,7 @@ UniqueFd createUnnamed(int dir, const std::string& base, std::string& tempName)
         return fd;
     std::string name = decoratedName(".", base, ".kestrix-part");
     for (int tries = 0; tries < 100; ++tries) {
-        fillUnique(name);
+        fillTemporaryName(name);
         fd.reset(::openat(dir, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (fd) {
             tempName = name;
@@ -196,7 +199,7 @@ UniqueFd createUnnamed(int dir, const std::string& base, std::string& tempName)
 bool nameFile(int dir, int fd, const std::string& tempName, std::string& name)
 {
     for (int tries = 0; tries < 100; ++tries) {
-        fillUnique(name);
+        fillTemporaryName(name);
         int r;
         if (tempName.empty()) {
             const std::string self = "/proc/self/fd/" + std::to_string(fd);

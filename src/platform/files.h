@@ -138,6 +138,10 @@ bool writeWholeFile(const std::string& path, const std::uint8_t* data, std::size
 // "-XXXXXX" for mkostemp. A long base is cut (at a character boundary, so
 // the name stays UTF-8) to keep the whole within NAME_MAX.
 std::string decoratedName(const char* lead, const std::string& base, const char* tag);
+// Fills the trailing "XXXXXX" of such a name with fresh letters: random
+// ones, or, where the system gives no randomness, a mix of the process,
+// the time and a counter. The caller still creates the file exclusively.
+void fillTemporaryName(std::string& name);
 
 // True when reaching `path` would follow a symbolic link that stands in a
 // sticky folder everyone may write to (as /tmp) and belongs neither to us

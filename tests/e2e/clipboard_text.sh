@@ -15,12 +15,10 @@ kx_start_wm
 # Each key waits for what it shows: the status bar, or the clipboard's
 # targets once the copy has landed.
 # Waits until the clipboard lists the target (the copy has landed).
+lists_target() { xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx "$1"; }
 wait_target() {
-    for _ in $(seq 1 50); do
-        xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx "$1" && return 0
-        sleep 0.1
-    done
-    fail "the clipboard lists $(xclip -o -selection clipboard -t TARGETS 2>/dev/null | tr '\n' ' '), not $1"
+    kx_until lists_target "$1" ||
+        fail "the clipboard lists $(xclip -o -selection clipboard -t TARGETS 2>/dev/null | tr '\n' ' '), not $1"
 }
 
 "$KESTRIX" "$work/small.bin" &

@@ -11,7 +11,10 @@ kx_begin
 printf 'Kestrix \x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd' >"$work/sjis.bin"
 latin="$work/latin-fonts"
 mkdir -p "$latin"
-[ -d /usr/share/fonts/truetype/dejavu ] && cp /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf "$latin/"
+# Without the Latin face the case would be "no fonts at all", a different one.
+[ -f /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf ] ||
+    fail "no DejaVu Sans (package fonts-dejavu-core) for the Latin-only fonts"
+cp /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf "$latin/"
 cat >"$work/fonts.conf" <<CONF
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">

@@ -18,22 +18,13 @@ title="Kestrix - $work/rows.bin"
 win=$(kx_wait_window "^$title\$")
 xdotool windowactivate --sync "$win"
 kx_wait_active "$title"
-title_now() { xdotool getwindowname "$win" 2>/dev/null || true; }
-wait_title() {
-    for _ in $(seq 1 100); do
-        [ "$(title_now)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "title '$(title_now)', not '$1'"
-}
-
 # The view's rows: the caret's row has its address on dark red; its top and
 # height give the first row's place and the line height.
-CX=$(xwininfo -id "$win" | sed -n 's/.*Absolute upper-left X: *//p')
-CY=$(xwininfo -id "$win" | sed -n 's/.*Absolute upper-left Y: *//p')
+read -r CX CY _ _ < <(kx_window_rect "$win")
 ax=$((CX + 4))
-first= height=0
-for _ in $(seq 1 50); do
+# Sets first and height from the address column as it shows now.
+caret_row() {
+    local column i
     mapfile -t column < <(kx_screen_grab --column "$ax" "$CY" 200)
     first= height=0
     for i in "${!column[@]}"; do
@@ -44,12 +35,12 @@ for _ in $(seq 1 50); do
             break
         fi
     done
-    [ -n "$first" ] && break
-    sleep 0.1
-done
-[ -n "$first" ] && [ "$height" -gt 5 ] || fail "no caret row in the address column"
+    [ -n "$first" ]
+}
+kx_until caret_row && [ "$height" -gt 5 ] || fail "no caret row in the address column"
 row_top() { echo $((CY + first + $1 * height)); }
 row_sum() { kx_screenshot "$work/row.png" "$CX" "$(row_top "$1")" 70 "$height" && md5sum <"$work/row.png"; }
+row_is() { [ "$(row_sum "$1")" = "$2" ]; }
 header_sum() { kx_screenshot "$work/head.png" "$CX" $(($(row_top 0) - height)) 70 "$height" && md5sum <"$work/head.png"; }
 
 # One notch towards the user: the row that was fourth is on top, and the
@@ -57,21 +48,16 @@ header_sum() { kx_screenshot "$work/head.png" "$CX" $(($(row_top 0) - height)) 7
 fourth=$(row_sum 3)
 caret=$(header_sum)
 xdotool mousemove $((CX + 300)) $(($(row_top 5) + 2)) click 5
-for _ in $(seq 1 50); do [ "$(row_sum 0)" = "$fourth" ] && break; sleep 0.1; done
-[ "$(row_sum 0)" = "$fourth" ] || fail "a notch did not move the top row by three lines"
+kx_until row_is 0 "$fourth" || fail "a notch did not move the top row by three lines"
 [ "$(header_sum)" = "$caret" ] || fail "the wheel moved the caret"
 xdotool click 4
-for _ in $(seq 1 50); do [ "$(row_sum 3)" = "$fourth" ] && break; sleep 0.1; done
-[ "$(row_sum 3)" = "$fourth" ] || fail "a notch back did not bring the rows back"
+kx_until row_is 3 "$fourth" || fail "a notch back did not bring the rows back"
 echo "wheel: ok"
 
 # Ctrl+Shift+Z redoes what Ctrl+Z undid.
-xdotool key 4
-wait_title "$title *"
-xdotool key ctrl+z
-wait_title "$title"
-xdotool key ctrl+shift+z
-wait_title "$title *"
+kx_keys_title "$win" "$title *" 4
+kx_keys_title "$win" "$title" ctrl+z
+kx_keys_title "$win" "$title *" ctrl+shift+z
 echo "ctrl+shift+z: ok"
 
 # Escape closes the properties window and a patch window.
@@ -94,7 +80,7 @@ xdotool key ctrl+q
 kx_wait_active Kestrix || fail "no save question"
 xdotool key alt+n
 code=0
-for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kx_until kx_ended "$pid" || fail "the answer No did not end the program"
 wait "$pid" || code=$?
 pid=
 [ "$code" -eq 0 ] || fail "exit code $code"

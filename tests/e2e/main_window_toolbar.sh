@@ -42,13 +42,7 @@ fail() {
 }
 step() { echo "-- $*" >&2; }
 title() { xdotool getwindowname "$win" 2>/dev/null || true; }
-wait_title() {
-    for _ in $(seq 1 100); do
-        [ "$(title)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "title '$(title)', not '$1'"
-}
+wait_title() { kx_until kx_title_is "$win" "$1" || fail "title '$(title)', not '$1'"; }
 expect_pixel() { kx_wait_pixel "$1" "$2" "$3" || fail "$4"; }
 region_sum() { kx_screenshot "$work/region.png" "$@" && md5sum <"$work/region.png"; }
 wait_popups() {
@@ -178,8 +172,7 @@ sleep 0.3 # a click that ran the command would change the title at once
 
 step press and release
 xdotool mousemove $((SX + 300)) $((SY + 150)) click 1
-xdotool key 6
-wait_title "Kestrix - $work/one.bin *"
+kx_keys_title "$win" "Kestrix - $work/one.bin *" 6
 # Undo is enabled now: the strip differs from the untitled one.
 disabled_sum=$(md5sum <"$shots/toolbar-disabled.png")
 for _ in $(seq 1 50); do
@@ -249,6 +242,7 @@ SY=$((SY + $(xwininfo -id "$win" | sed -n 's/.*Absolute upper-left Y: *//p') - C
 SX=$((SX + NX - CX))
 button_y=$((SY + 14))
 code_picture() { region_sum $(($(button_left 10) + 4)) $((SY + 8)) 33 14; }
+code_picture_changed() { [ "$(code_picture)" != "$before" ]; }
 before=$(code_picture)
 xdotool mousemove $(($(button_left 10) + 12)) "$button_y" click 1
 wait_popups 1 "the character-code menu did not open"
@@ -259,20 +253,19 @@ sleep 0.3 # the menu's first paint
 kx_screenshot "$shots/toolbar-dropdown-charcode.png" $((SX + CW - 330)) "$SY" 330 160
 xdotool key Down Return
 wait_popups 0 "the character-code menu did not close"
-for _ in $(seq 1 50); do [ "$(code_picture)" != "$before" ] && break; sleep 0.1; done
-[ "$(code_picture)" != "$before" ] || fail "the character-code picture did not change"
+kx_until code_picture_changed || fail "the character-code picture did not change"
 
 step a click on another button while a menu is open
 # The click that closes the character-code menu opens the search-method one.
 xdotool mousemove $(($(button_left 10) + 12)) "$button_y" click 1
 wait_popups 1 "the character-code menu did not open again"
 xdotool mousemove $(($(button_left 7) + 12)) "$button_y" click 1
-for _ in $(seq 1 50); do
+# Sets PX to the left edge of the pop-up shown now.
+popup_at() {
     read -r PX _ _ _ < <(kx_popup_geometry kestrix) || PX=
-    [ "$PX" = "$(button_left 7)" ] && break
-    sleep 0.1
-done
-[ "$PX" = "$(button_left 7)" ] || fail "a click on the search-method button did not open its menu (pop-up at ${PX:-none})"
+    [ "$PX" = "$1" ]
+}
+kx_until popup_at "$(button_left 7)" || fail "a click on the search-method button did not open its menu (pop-up at ${PX:-none})"
 # With a menu open, a click on 開く opens the file dialog at once.
 xdotool mousemove $(($(button_left 0) + 12)) "$button_y" click 1
 wait_popups 0 "the search-method menu did not close"
@@ -285,16 +278,13 @@ dialog_window() {
     done
     return 1
 }
+find_dialog() { dialog=$(dialog_window); }
+dialog_closed() { ! dialog_window >/dev/null; }
 dialog=
-for _ in $(seq 1 200); do
-    dialog=$(dialog_window) && break
-    sleep 0.1
-done
-[ -n "$dialog" ] || fail "a click on the open button with a menu open opened no dialog"
+kx_until -t 20 find_dialog || fail "a click on the open button with a menu open opened no dialog"
 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
 xdotool key Escape
-for _ in $(seq 1 200); do dialog_window >/dev/null || break; sleep 0.1; done
-dialog_window >/dev/null && fail "the file dialog did not close"
+kx_until -t 20 dialog_closed || fail "the file dialog did not close"
 xdotool mousemove $((SX + 300)) $((SY + 150))
 
 step desktop entry

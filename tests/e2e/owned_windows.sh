@@ -34,6 +34,8 @@ above() {
 motif_functions() {
     xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.*= *[^,]*, *\([^,]*\),.*/\1/p'
 }
+# Whether the window manager shows the window as minimized.
+iconic() { xprop -id "$1" WM_STATE | grep -q 'window state: Iconic'; }
 click_menu_bar() {
     eval "$(xdotool getwindowgeometry --shell "$main")"
     xdotool mousemove $((X + 20)) $((Y + 10)) click 1
@@ -54,11 +56,7 @@ for entry in "m:パッチファイル作成" "e:パッチファイル実行"; do
     [ $(($(motif_functions "$owned") & 0x8)) -eq 0 ] || fail "$title asks for a minimize box"
     # A window manager that offers minimizing anyway takes the owner along.
     xdotool windowminimize "$owned"
-    for _ in $(seq 1 50); do
-        xprop -id "$main" WM_STATE | grep -q 'window state: Iconic' && break
-        sleep 0.1
-    done
-    xprop -id "$main" WM_STATE | grep -q 'window state: Iconic' || fail "minimizing $title left the main window alone"
+    kx_until iconic "$main" || fail "minimizing $title left the main window alone"
     xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowmap "$main"
     xdotool windowactivate "$owned" 2>/dev/null || true
     kx_wait_active "$title"
@@ -75,11 +73,7 @@ above "$props" "$main" || fail "the properties window went behind the main windo
 echo "properties window stays above its owner: ok"
 
 # The whole window, frame and caption included, is centred on the screen.
-info=$(xwininfo -id "$props")
-x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-w=$(sed -n 's/^ *Width: *//p' <<<"$info")
-h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+read -r x y w h < <(kx_window_rect "$props")
 read -r fl fr ft fb < <(xprop -id "$props" _NET_FRAME_EXTENTS | sed -n 's/.*= //; s/,//gp')
 [ $((ft > 0)) -eq 1 ] || fail "no frame round the properties window"
 fw=$((w + fl + fr)) fh=$((h + ft + fb))

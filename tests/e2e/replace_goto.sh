@@ -19,18 +19,14 @@ kx_start_wm
 # Keys wait for nothing themselves: each step after them waits for what it
 # shows (a window, the title, the saved bytes, the clipboard).
 keys() { xdotool key --delay 60 "$@"; }
-title_is() { [ "$(xdotool getwindowname "$win")" = "$1" ]; }
+holds() { [ "$(cat "$work/data.bin")" = "$1" ]; }
 copied() { [ "$(xclip -selection clipboard -t "$mime" -o 2>/dev/null | xxd -p)" = "$1" ]; }
 save() {
     keys ctrl+s
     box=$(kx_wait_window '^Kestrix$')
     xdotool windowactivate --sync "$box"
     keys Return
-    for _ in $(seq 1 50); do
-        [ "$(cat "$work/data.bin")" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "saved $(xxd -p "$work/data.bin"), not $1"
+    kx_until holds "$1" || fail "saved $(xxd -p "$work/data.bin"), not $1"
 }
 
 "$KESTRIX" "$work/data.bin" &
@@ -46,7 +42,7 @@ keys Tab
 xdotool type --delay 60 '123456'
 kx_window_shot "$rw" "$shots/replace-window.png"
 keys alt+l
-kx_until title_is "Kestrix - $work/data.bin *" || fail "すべて置換 changed nothing"
+kx_until kx_title_is "$win" "Kestrix - $work/data.bin *" || fail "すべて置換 changed nothing"
 # The window stays open (it is modeless) and above the main window.
 xdotool search --onlyvisible --name '^置換$' >/dev/null || fail "the replace window closed"
 kx_screenshot "$shots/replaced.png"
@@ -72,11 +68,7 @@ kx_screenshot "$shots/selection.png"
 
 # Exit by the File menu: the settings are written as the window goes.
 keys alt+f x
-for _ in $(seq 1 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+kx_until kx_ended "$pid" || fail "the program did not end"
 pid=
 for line in '"ReplaceFindHistory_0"="abc"' '"ReplaceWithHistory_0"="123456"' '"GotoHistory_0"="2"'; do
     grep -qxF "$line" "$conf" || fail "no $line in $(cat "$conf")"

@@ -334,6 +334,31 @@ TEST_F(PatchApplier, CancelWhileWritingKeepsTheEntriesWrittenSoFar)
     EXPECT_EQ(host.titles.back(), "パッチファイル実行");
 }
 
+// A stop in the second target after the first was written whole names the
+// first with all its entries and the second with the part written.
+TEST_F(PatchApplier, CancelInTheSecondTargetReportsTheFirstWrittenWhole)
+{
+    dir.write("t/a.bin", "abcd");
+    dir.write("t/b.bin", "abcd");
+    ApplyRequest r =
+        request(ApplyMode::Execute, "FILENAME a.bin\n0: 61 41\n1: 62 42\nFILENAME b.bin\n0: 61 41\n1: 62 42\n");
+    // One pump for the block, four while comparing, then one before each
+    // write: a.bin's two, b.bin's first, and the stop before its second.
+    host.cancelAtPump(1 + 4 + 4);
+    ApplyReport report;
+    EXPECT_EQ(applyPatch(host, r, &report), PatchOutcome::Cancelled);
+    EXPECT_EQ(target("a.bin"), "ABcd");
+    EXPECT_EQ(target("b.bin"), "Abcd");
+    ASSERT_EQ(report.targets.size(), 2u);
+    EXPECT_EQ(report.targets[0].written, 2u);
+    EXPECT_EQ(report.targets[0].count, 2u);
+    EXPECT_EQ(report.targets[1].written, 1u);
+    EXPECT_EQ(stoppedTargetsText(report), "次の書き換え対象ファイルが書き換えられています:\r\n・" + dir.file("t") +
+                                              "/a.bin: 全2個のパッチ\r\n・" + dir.file("t") +
+                                              "/b.bin: 2個中1個のパッチ(アドレス 00000000 まで)\r\n"
+                                              "これ以外の書き換え対象ファイルは変更されていません。");
+}
+
 TEST_F(PatchApplier, QuitRequestEndsTheRunAndIsPostedAgain)
 {
     dir.write("t/a.bin", "ab");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -122,6 +123,25 @@ TEST(EnsureFolderPath, MakesEveryLevelWithItsModeAndStopsAtAFile)
     EXPECT_FALSE(files::ensureFolderPath(dir.file("file/below")));
     EXPECT_FALSE(fs::exists(dir.file("file/below")));
     EXPECT_FALSE(files::ensureFolderPath(""));
+}
+
+TEST(FillTemporaryName, FillsOnlyTheTrailingSixWithLettersAndDigits)
+{
+    const std::string pattern = files::decoratedName(".", "data.bin", ".kestrix-part");
+    ASSERT_EQ(pattern.substr(pattern.size() - 7), "-XXXXXX");
+    std::string first = pattern;
+    files::fillTemporaryName(first);
+    ASSERT_EQ(first.size(), pattern.size());
+    EXPECT_EQ(first.substr(0, pattern.size() - 6), pattern.substr(0, pattern.size() - 6));
+    const std::string tail = first.substr(pattern.size() - 6);
+    EXPECT_TRUE(std::all_of(tail.begin(), tail.end(), [](char c) { return std::isalnum((unsigned char)c) != 0; }))
+        << tail;
+    // Filling again, even over a filled name, picks anew: two fills in a row
+    // that agree in all of 62^6 choices would mean the letters are not fresh.
+    std::string second = first;
+    files::fillTemporaryName(second);
+    EXPECT_EQ(second.substr(0, pattern.size() - 6), pattern.substr(0, pattern.size() - 6));
+    EXPECT_NE(second, first);
 }
 
 TEST(ReadAndWriteAt, WholeRangesAtAPositionAndTheEndIsAFailure)

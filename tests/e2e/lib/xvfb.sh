@@ -88,9 +88,16 @@ kx_wait_pixel() {
     return 1
 }
 
-# Waits up to 10 s until the command (with its arguments) succeeds.
+# Waits up to 10 s (or the seconds after -t) until the command (with its
+# arguments) succeeds.
+#     kx_until [-t SECONDS] COMMAND [ARG...]
 kx_until() {
-    for _ in $(seq 1 100); do
+    local tries=100
+    if [ "$1" = -t ]; then
+        tries=$(($2 * 10))
+        shift 2
+    fi
+    for _ in $(seq 1 "$tries"); do
         "$@" && return 0
         sleep 0.1
     done
@@ -106,15 +113,23 @@ kx_region_sum() {
     rm -f "$shot"
 }
 
+# The window's inside (without the frame) as "X Y W H" on the screen.
+kx_window_rect() {
+    local info
+    info=$(xwininfo -id "$1") || return 1
+    sed -n 's/.*Absolute upper-left X: *//p; s/.*Absolute upper-left Y: *//p; s/^ *Width: *//p; s/^ *Height: *//p' \
+        <<<"$info" | tr '\n' ' ' | sed 's/ $//'
+    echo
+}
+
+# Whether the process has ended (or was never there).
+kx_ended() { ! kill -0 "$1" 2>/dev/null; }
+
 # The window's status bar as "X Y W H" on the screen: its bottom 22 pixels,
 # where the caret's place, the size and the input mode show.
 kx_status_region() {
-    local info x y w h
-    info=$(xwininfo -id "$1")
-    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-    w=$(sed -n 's/^ *Width: *//p' <<<"$info")
-    h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+    local x y w h
+    read -r x y w h < <(kx_window_rect "$1")
     echo "$x $((y + h - 22)) $w 22"
 }
 
@@ -157,12 +172,8 @@ kx_popup_count() {
 
 # A picture of one window with its frame (as the window manager draws it).
 kx_window_shot() {
-    local info x y w h fl=0 fr=0 ft=0 fb=0
-    info=$(xwininfo -id "$1")
-    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-    w=$(sed -n 's/^ *Width: *//p' <<<"$info")
-    h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+    local x y w h fl=0 fr=0 ft=0 fb=0
+    read -r x y w h < <(kx_window_rect "$1")
     read -r fl fr ft fb < <(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //; s/,//gp') || true
     kx_screenshot "$2" $((x - ${fl:-0})) $((y - ${ft:-0})) $((w + ${fl:-0} + ${fr:-0})) $((h + ${ft:-0} + ${fb:-0}))
 }
