@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <new>
 
 namespace kx {
 namespace {
@@ -206,8 +207,12 @@ ReplaceResult replaceAll(Editor& ed, const ReplaceRequest& rq, ReplaceProgress* 
     // The work is the scan and, when the length changes, the sweep; the
     // total is settled once the hits are known.
     std::int64_t total = scanned + (r != m ? doc.length - sc.start : 0);
-    const std::optional<std::vector<std::int32_t>> hits =
-        findAllHits(doc.bytes(), sc.start, sc.end, t->find, progress, total);
+    std::optional<std::vector<std::int32_t>> hits;
+    try {
+        hits = findAllHits(doc.bytes(), sc.start, sc.end, t->find, progress, total);
+    } catch (const std::bad_alloc&) {
+        return told(ed, kOutOfMemory, ReplaceOutcome::NoMemory);
+    }
     if (!hits)
         return outcome(ReplaceOutcome::Cancelled);
     if (hits->empty()) {
@@ -221,31 +226,31 @@ ReplaceResult replaceAll(Editor& ed, const ReplaceRequest& rq, ReplaceProgress* 
     const std::int64_t payloadSize = replaceRecordSize(count, m, r);
     if (payloadSize + kLongRecordHead > kMaxLength)
         return told(ed, kTooMany, ReplaceOutcome::TooLarge);
-    const std::vector<std::uint8_t> payload = makeReplaceRecord(doc.bytes(), *hits, m, t->with);
-    const std::optional<ReplaceRecord> rec = ReplaceRecord::read(payload.data(), payloadSize, std::int32_t(count));
-    if (!rec)
+    // The payload is written straight into the journal's room for it and
+    // kept there once the document has changed; until then the journal
+    // holds what it held.
+    std::uint8_t* payload = reserveReplaceAll(ed, hits->front(), std::int32_t(count), std::int32_t(payloadSize));
+    if (!payload)
         return told(ed, kOutOfMemory, ReplaceOutcome::NoMemory);
+    writeReplaceRecord(payload, doc.bytes(), *hits, m, t->with);
+    // Laid out just now for these counts, so it reads.
+    const ReplaceRecord rec = *ReplaceRecord::read(payload, payloadSize, std::int32_t(count));
 
     if (r == m) {
         if (progress && !progress->proceed(total, total))
             return outcome(ReplaceOutcome::Cancelled);
-        if (!recordReplaceAll(ed, hits->front(), std::int32_t(count), payload.data(), std::int32_t(payloadSize)))
-            return told(ed, kOutOfMemory, ReplaceOutcome::NoMemory);
-        writeReplaceInPlace(*rec, true, doc.bytes());
+        writeReplaceInPlace(rec, true, doc.bytes());
     } else {
         // The sweep moves every byte after the first hit once.
         total = scanned + (doc.length - hits->front());
         if (!ensureCapacity(doc, newLength, newLength))
             return told(ed, kOutOfMemory, ReplaceOutcome::NoMemory);
-        if (!replaceInPlace(*rec, true, doc.bytes(), doc.length, progress, scanned, total))
+        if (!replaceInPlace(rec, true, doc.bytes(), doc.length, progress, scanned, total))
             return outcome(ReplaceOutcome::Cancelled);
-        if (!recordReplaceAll(ed, hits->front(), std::int32_t(count), payload.data(), std::int32_t(payloadSize))) {
-            replaceInPlace(*rec, false, doc.bytes(), newLength, nullptr, 0, 0);
-            return told(ed, kOutOfMemory, ReplaceOutcome::NoMemory);
-        }
         doc.length = std::int32_t(newLength);
         ed.events().lengthChanged();
     }
+    commitReplaceAll(ed, std::int32_t(payloadSize));
     adjustModified(ed, +1);
 
     ReplaceResult result = outcome(ReplaceOutcome::Done);

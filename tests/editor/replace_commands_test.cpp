@@ -6,8 +6,8 @@
 #include "core/replace_all.h"
 #include "editor/edit_ops.h"
 #include "editor/replace_commands.h"
+#include "fakes/allocation_limit.h"
 #include "fakes/test_editor.h"
-#include "platform/byte_block.h"
 
 #include <gtest/gtest.h>
 
@@ -223,15 +223,37 @@ TEST(ReplaceAll, TheSizeLimitIsCheckedBeforeAnythingChanges)
 
 TEST(ReplaceAll, AFailedAllocationChangesNothing)
 {
-    TestEditor t;
-    t.setBytes(std::string(8192, 'a'));
-    ByteBlock::setAllocationLimitForTesting(4096);
-    const ReplaceResult r = replaceAll(t.ed, req("a", "bb"), nullptr);
-    ByteBlock::setAllocationLimitForTesting(0);
-    EXPECT_EQ(r.outcome, ReplaceOutcome::NoMemory);
-    EXPECT_EQ(t.bytes(), Bytes(8192, 'a'));
-    EXPECT_TRUE(t.ed.journal.undo.empty());
-    EXPECT_EQ(t.prompts.messages.size(), 1u);
+    struct Case {
+        const char* name;
+        ReplaceRequest rq;
+        std::size_t limit;
+    };
+    // 8192 bytes of 'a'.
+    const Case cases[] = {
+        {"longer: neither the record nor the document can grow", req("a", "bb"), 4096},
+        {"the same length: the record cannot be held", req("a", "b"), 4096},
+        {"shorter: the record cannot be held", req("aa", "b"), 4096},
+        // A record of 16432 bytes fits; the document of 81920 does not.
+        {"the record is held, the document cannot grow", req("aaaa", std::string(40, 'b')), 20000},
+    };
+    for (const Case& c : cases) {
+        TestEditor t;
+        t.setBytes(std::string(8192, 'a'));
+        ReplaceResult r;
+        {
+            const test::AllocationLimit limit(c.limit);
+            r = replaceAll(t.ed, c.rq, nullptr);
+        }
+        EXPECT_EQ(r.outcome, ReplaceOutcome::NoMemory) << c.name;
+        EXPECT_EQ(t.bytes(), Bytes(8192, 'a')) << c.name;
+        EXPECT_TRUE(t.ed.journal.undo.empty()) << c.name;
+        EXPECT_EQ(t.prompts.messages.size(), 1u) << c.name;
+        // The journal is whole: the next edit is recorded and undone.
+        ASSERT_EQ(replaceAll(t.ed, c.rq, nullptr).outcome, ReplaceOutcome::Done) << c.name;
+        EXPECT_EQ(t.ed.journal.undo.count, 1) << c.name;
+        undo(t.ed);
+        EXPECT_EQ(t.bytes(), Bytes(8192, 'a')) << c.name;
+    }
 }
 
 class CancelAt : public ReplaceProgress {
