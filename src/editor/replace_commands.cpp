@@ -8,6 +8,7 @@
 #include "editor/edit_refresh.h"
 #include "editor/editor.h"
 #include "editor/journal_records.h"
+#include "editor/out_of_memory.h"
 #include "editor/search_commands.h"
 #include "platform/ascii.h"
 #include "platform/prompts.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr std::int64_t kMaxLength = std::numeric_limits<std::int32_t>::max();
 constexpr char kTooLarge[] = "置換するとファイルのサイズが上限(2GB)を超えるため、置換できません。";
 constexpr char kTooMany[] = "置換する箇所が多すぎるため、元に戻す記録を作れません。置換できません。";
-constexpr char kOutOfMemory[] = "メモリの確保に失敗しました。";
 
 ReplaceResult outcome(ReplaceOutcome o) { return ReplaceResult{o, 0, 0, false}; }
 
