@@ -104,6 +104,14 @@ bool selectionIsHit(const Editor& ed, const ReplaceRequest& rq, const SearchPatt
     return searchForward(ed.doc.bytes(), v.selectionEnd, p, v.selectionStart) == v.selectionStart;
 }
 
+// After a change of the bytes: the scroll bars follow the new length, then
+// the range is selected and shown, in one repaint.
+void selectAfterChange(Editor& ed, std::int32_t start, std::int32_t count)
+{
+    normalizeCaret(ed);
+    moveToRange(ed, start, count);
+}
+
 } // namespace
 
 std::optional<std::vector<std::uint8_t>> strictHexData(const std::string& text)
@@ -174,7 +182,7 @@ ReplaceResult replaceSelected(Editor& ed, const ReplaceRequest& rq)
     ed.events().lengthChanged();
     // Going up, the next hit lies wholly before the replaced bytes.
     v.setCaretOffset(rq.up ? s : s + r);
-    finishEdit(ed, repaint::Whole);
+    v.collapseSelectionToCaret();
 
     ReplaceRequest next = rq;
     next.fromTop = false;
@@ -184,9 +192,10 @@ ReplaceResult replaceSelected(Editor& ed, const ReplaceRequest& rq)
     result.scopeEnd = scopeOf(ed, next).end;
     const std::int64_t h = nextHit(ed, next, t->find);
     if (h < 0) {
+        finishEdit(ed, repaint::Whole);
         ed.prompts.beep();
     } else {
-        moveToRange(ed, std::int32_t(h), m);
+        selectAfterChange(ed, std::int32_t(h), m);
         result.nextFound = true;
     }
     return result;
@@ -258,7 +267,7 @@ ReplaceResult replaceAll(Editor& ed, const ReplaceRequest& rq, ReplaceProgress* 
     result.scopeEnd = std::int32_t(sc.end + count * (r - m));
     if (rq.inSelection) {
         // The scope, as it stands now, stays selected.
-        moveToRange(ed, sc.start, result.scopeEnd - sc.start);
+        selectAfterChange(ed, sc.start, result.scopeEnd - sc.start);
     } else {
         ed.view.setCaretOffset(hits->front());
         finishEdit(ed, repaint::Whole);

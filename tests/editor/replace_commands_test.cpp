@@ -8,6 +8,7 @@
 #include "editor/replace_commands.h"
 #include "fakes/allocation_limit.h"
 #include "fakes/test_editor.h"
+#include "view/caret_selection.h"
 
 #include <gtest/gtest.h>
 
@@ -327,6 +328,19 @@ TEST(ReplaceAll, ASelectionScopeStaysSelectedWithItsNewEnd)
     EXPECT_EQ(replacedCountText(r.count), "2 箇所を置換しました");
 }
 
+TEST(ReplaceAll, AScopeThatChangesTheRowCountResizesTheScrollBar)
+{
+    for (const char* with : {"aa", ""}) {
+        TestEditor t;
+        t.setBytes(std::string(64, 'a') + "b"); // rows 0 to 4
+        normalizeCaret(t.ed);
+        ASSERT_EQ(t.surface.vertical.maximum, 5);
+        const ReplaceResult r = replaceAll(t.ed, inScope(req("a", with), 0, 64), nullptr);
+        ASSERT_EQ(r.outcome, ReplaceOutcome::Done) << with;
+        EXPECT_EQ(t.surface.vertical.maximum, t.ed.doc.length / 16 + 1) << with;
+    }
+}
+
 TEST(FindForReplace, StepsThroughTheScopeWithoutOverlappingTheSelection)
 {
     struct Case {
@@ -399,6 +413,21 @@ TEST(ReplaceSelected, ReplacesASelectedHitThenSelectsTheNextOne)
     undo(t.ed);
     EXPECT_EQ(t.bytes(), bytesOf("aaXaaXaa"));
     EXPECT_FALSE(t.ed.doc.isModified());
+}
+
+TEST(ReplaceSelected, ReplacingAndSelectingTheNextHitRepaintsOnceAndResizesTheScrollBar)
+{
+    TestEditor t;
+    t.setBytes(std::string(64, 'a'));
+    normalizeCaret(t.ed);
+    select(t.ed, 0, 32);
+    t.surface.paints.clear();
+    const ReplaceResult r = replaceSelected(t.ed, req(std::string(32, 'a'), ""));
+    ASSERT_TRUE(r.nextFound);
+    EXPECT_EQ(t.ed.view.selectionStart, 0);
+    EXPECT_EQ(t.ed.view.selectionEnd, 32);
+    EXPECT_EQ(t.surface.paints, std::vector<int>{repaint::Whole});
+    EXPECT_EQ(t.surface.vertical.maximum, 3);
 }
 
 TEST(ReplaceSelected, GoingUpTheReplacementIsNotFoundAgain)
