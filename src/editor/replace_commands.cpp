@@ -34,6 +34,17 @@ ReplaceResult told(Editor& ed, const char* text, ReplaceOutcome o)
     return outcome(o);
 }
 
+// The bytes of a hexadecimal text of digits and spaces (pairs of digits, a
+// lone digit before a space or the end as one byte); nothing for any other
+// character.
+std::optional<std::vector<std::uint8_t>> strictHexData(const std::string& text)
+{
+    for (char c : text)
+        if (c != ' ' && hexDigitValue(std::uint8_t(c)) < 0)
+            return std::nullopt;
+    return parseHexData(text);
+}
+
 // The replacement as bytes: the code page's (or UTF-16 units in the
 // Unicode mode, or UTF-8's or EUC-JP's own), or the hexadecimal values.
 std::optional<std::vector<std::uint8_t>> replacementBytes(const ReplaceRequest& rq, std::int32_t charCodeMode)
@@ -104,23 +115,12 @@ bool selectionIsHit(const Editor& ed, const ReplaceRequest& rq, const SearchPatt
     return searchForward(ed.doc.bytes(), v.selectionEnd, p, v.selectionStart) == v.selectionStart;
 }
 
-// After a change of the bytes: the scroll bars follow the new length, then
-// the range is selected and shown, in one repaint.
-void selectAfterChange(Editor& ed, std::int32_t start, std::int32_t count)
-{
-    normalizeCaret(ed);
-    moveToRange(ed, start, count);
-}
-
-} // namespace
-
-std::optional<std::vector<std::uint8_t>> strictHexData(const std::string& text)
-{
-    for (char c : text)
-        if (c != ' ' && hexDigitValue(std::uint8_t(c)) < 0)
-            return std::nullopt;
-    return parseHexData(text);
-}
+// The texts as bytes: the pattern and the replacement; nothing (after a
+// beep) when either cannot be read.
+struct ReplaceTexts {
+    SearchPattern find;
+    std::vector<std::uint8_t> with;
+};
 
 std::optional<ReplaceTexts> readReplaceTexts(Editor& ed, const ReplaceRequest& rq)
 {
@@ -129,8 +129,12 @@ std::optional<ReplaceTexts> readReplaceTexts(Editor& ed, const ReplaceRequest& r
     if (rq.method == SearchString || rq.method == SearchStringExactCase) {
         bool unencodable = false;
         p = searchPatternOf(rq.findText, rq.method, ed.view.charCodeMode, unencodable);
-    } else if (rq.method == SearchHexData && strictHexData(rq.findText)) {
-        p = buildPattern(rq.findText, SearchHexData, ed.view.charCodeMode);
+    } else if (rq.method == SearchHexData) {
+        std::optional<std::vector<std::uint8_t>> bytes = strictHexData(rq.findText);
+        if (bytes && !bytes->empty()) {
+            p.emplace();
+            p->bytes = std::move(*bytes);
+        }
     }
     std::optional<std::vector<std::uint8_t>> with = p ? replacementBytes(rq, ed.view.charCodeMode) : std::nullopt;
     if (!p || !with) {
@@ -141,21 +145,50 @@ std::optional<ReplaceTexts> readReplaceTexts(Editor& ed, const ReplaceRequest& r
     return out;
 }
 
+// After a change of the bytes: the scroll bars follow the new length, then
+// the range is selected and shown, in one repaint.
+void selectAfterChange(Editor& ed, std::int32_t start, std::int32_t count)
+{
+    normalizeCaret(ed);
+    moveToRange(ed, start, count);
+}
+
+// Selects the next hit of the scope, or beeps when there is none; after a
+// change of the bytes the view is brought up to it either way.
+bool selectNextHit(Editor& ed, const ReplaceRequest& rq, const SearchPattern& p, bool changed)
+{
+    const std::int64_t h = nextHit(ed, rq, p);
+    if (h < 0) {
+        if (changed)
+            finishEdit(ed, repaint::Whole);
+        ed.prompts.beep();
+        return false;
+    }
+    if (changed)
+        selectAfterChange(ed, std::int32_t(h), p.size());
+    else
+        moveToRange(ed, std::int32_t(h), p.size());
+    return true;
+}
+
+ReplaceResult findNext(Editor& ed, const ReplaceRequest& rq, const SearchPattern& p)
+{
+    if (!selectNextHit(ed, rq, p, false))
+        return outcome(ReplaceOutcome::NotFound);
+    ReplaceResult r = outcome(ReplaceOutcome::Done);
+    r.scopeEnd = scopeOf(ed, rq).end;
+    r.nextFound = true;
+    return r;
+}
+
+} // namespace
+
 ReplaceResult findForReplace(Editor& ed, const ReplaceRequest& rq)
 {
     const std::optional<ReplaceTexts> t = readReplaceTexts(ed, rq);
     if (!t)
         return outcome(ReplaceOutcome::BadText);
-    const std::int64_t h = nextHit(ed, rq, t->find);
-    if (h < 0) {
-        ed.prompts.beep();
-        return outcome(ReplaceOutcome::NotFound);
-    }
-    moveToRange(ed, std::int32_t(h), t->find.size());
-    ReplaceResult r = outcome(ReplaceOutcome::Done);
-    r.scopeEnd = scopeOf(ed, rq).end;
-    r.nextFound = true;
-    return r;
+    return findNext(ed, rq, t->find);
 }
 
 ReplaceResult replaceSelected(Editor& ed, const ReplaceRequest& rq)
@@ -168,7 +201,7 @@ ReplaceResult replaceSelected(Editor& ed, const ReplaceRequest& rq)
     if (!t)
         return outcome(ReplaceOutcome::BadText);
     if (!selectionIsHit(ed, rq, t->find))
-        return findForReplace(ed, rq);
+        return findNext(ed, rq, t->find);
 
     const std::int32_t s = v.selectionStart, m = t->find.size();
     const auto r = std::int32_t(t->with.size());
@@ -190,14 +223,7 @@ ReplaceResult replaceSelected(Editor& ed, const ReplaceRequest& rq)
     ReplaceResult result = outcome(ReplaceOutcome::Done);
     result.count = 1;
     result.scopeEnd = scopeOf(ed, next).end;
-    const std::int64_t h = nextHit(ed, next, t->find);
-    if (h < 0) {
-        finishEdit(ed, repaint::Whole);
-        ed.prompts.beep();
-    } else {
-        selectAfterChange(ed, std::int32_t(h), m);
-        result.nextFound = true;
-    }
+    result.nextFound = selectNextHit(ed, next, t->find, true);
     return result;
 }
 
