@@ -1,8 +1,6 @@
 #include "editor/replace_commands.h"
 
 #include "core/byte_moves.h"
-#include "core/char_code_mode.h"
-#include "core/little_endian.h"
 #include "core/replace_all.h"
 #include "editor/document_io.h"
 #include "editor/edit_refresh.h"
@@ -45,30 +43,16 @@ std::optional<std::vector<std::uint8_t>> strictHexData(const std::string& text)
     return parseHexData(text);
 }
 
-// The replacement as bytes: the code page's (or UTF-16 units in the
-// Unicode mode, or UTF-8's or EUC-JP's own), or the hexadecimal values.
+// The replacement as bytes: the text's in the character code, or the
+// hexadecimal values.
 std::optional<std::vector<std::uint8_t>> replacementBytes(const ReplaceRequest& rq, std::int32_t charCodeMode)
 {
     if (rq.method == SearchHexData)
         return strictHexData(rq.replaceText);
-    if (readsOwnCharacters(charCodeMode)) {
-        const std::optional<std::string> bytes = ownCodeText(rq.replaceText, charCodeMode);
-        if (!bytes)
-            return std::nullopt;
-        return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
-    }
-    const StringText st = readStringText(rq.replaceText);
-    std::vector<std::uint8_t> out;
-    if (charCodeMode == CharCodeUnicode) {
-        out.resize(st.units.size() * 2);
-        for (std::size_t i = 0; i < st.units.size(); ++i)
-            writeLe16(out.data() + 2 * i, st.units[i]);
-        return out;
-    }
-    if (st.outsideCodePage)
+    const std::optional<std::string> bytes = stringTextBytes(rq.replaceText, charCodeMode);
+    if (!bytes)
         return std::nullopt;
-    out.assign(st.bytes.begin(), st.bytes.end());
-    return out;
+    return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
 struct Scope {
