@@ -42,15 +42,6 @@ ReplaceRequest inScope(ReplaceRequest rq, std::int32_t s, std::int32_t e)
     return rq;
 }
 
-void select(Editor& ed, std::int32_t s, std::int32_t e)
-{
-    ed.view.setCaretOffset(s);
-    ed.view.selectionAnchor = ed.view.selectionStart = s;
-    ed.view.selectionEnd = e;
-    ed.view.previousSelectionStart = s;
-    ed.view.previousSelectionEnd = e;
-}
-
 Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 TEST(ReplaceAll, ReplacesEveryHitAsOneUndoStepThatRestoresEveryByte)
@@ -209,7 +200,7 @@ TEST(ReplaceAll, TheSizeLimitIsCheckedBeforeAnythingChanges)
     std::memcpy(t.ed.doc.bytes(), "abab", 4);
     for (bool all : {true, false}) {
         ReplaceRequest rq = inScope(req("ab", "abc"), 0, 4);
-        select(t.ed, 0, 2);
+        t.select(0, 2);
         const ReplaceResult r =
             all ? replaceAll(t.ed, rq, nullptr) : replaceSelected(t.ed, inScope(req("ab", "abcd"), 0, 4));
         EXPECT_EQ(r.outcome, ReplaceOutcome::TooLarge) << all;
@@ -367,7 +358,7 @@ TEST(FindForReplace, StepsThroughTheScopeWithoutOverlappingTheSelection)
     for (const Case& c : cases) {
         TestEditor t;
         t.setBytes("aaXaaXaa");
-        select(t.ed, c.selStart, c.selEnd);
+        t.select(c.selStart, c.selEnd);
         ReplaceRequest rq = req("aa", "");
         rq.up = c.up;
         rq.fromTop = c.fromTop;
@@ -420,7 +411,7 @@ TEST(ReplaceSelected, ReplacingAndSelectingTheNextHitRepaintsOnceAndResizesTheSc
     TestEditor t;
     t.setBytes(std::string(64, 'a'));
     normalizeCaret(t.ed);
-    select(t.ed, 0, 32);
+    t.select(0, 32);
     t.surface.paints.clear();
     const ReplaceResult r = replaceSelected(t.ed, req(std::string(32, 'a'), ""));
     ASSERT_TRUE(r.nextFound);
@@ -430,11 +421,46 @@ TEST(ReplaceSelected, ReplacingAndSelectingTheNextHitRepaintsOnceAndResizesTheSc
     EXPECT_EQ(t.surface.vertical.maximum, 3);
 }
 
+TEST(ReplaceSelected, InsideAScopeTheScopeEndMovesWithTheLengthAndBoundsTheNextSearch)
+{
+    struct Case {
+        const char* with;
+        std::string afterFirst;
+        std::int32_t scopeEnd, nextStart; // after the first replacement
+        std::string afterSecond;
+        std::int32_t secondScopeEnd;
+    };
+    // "abXab" is the scope; the "ab" after it is never found.
+    const Case cases[] = {
+        {"long", "longXabXab", 7, 5, "longXlongXab", 9},
+        {"", "XabXab", 3, 1, "XXab", 1},
+    };
+    for (const Case& c : cases) {
+        TestEditor t;
+        t.setBytes("abXabXab");
+        t.select(0, 2);
+        ReplaceResult r = replaceSelected(t.ed, inScope(req("ab", c.with), 0, 5));
+        EXPECT_EQ(r.count, 1) << c.with;
+        EXPECT_EQ(t.bytes(), bytesOf(c.afterFirst)) << c.with;
+        EXPECT_EQ(r.scopeEnd, c.scopeEnd) << c.with;
+        EXPECT_TRUE(r.nextFound) << c.with;
+        EXPECT_EQ(t.ed.view.selectionStart, c.nextStart) << c.with;
+        EXPECT_EQ(t.ed.view.selectionEnd, c.nextStart + 2) << c.with;
+
+        r = replaceSelected(t.ed, inScope(req("ab", c.with), 0, r.scopeEnd));
+        EXPECT_EQ(r.count, 1) << c.with;
+        EXPECT_EQ(t.bytes(), bytesOf(c.afterSecond)) << c.with;
+        EXPECT_EQ(r.scopeEnd, c.secondScopeEnd) << c.with;
+        EXPECT_FALSE(r.nextFound) << c.with;
+        EXPECT_EQ(t.prompts.beeps, 1) << c.with;
+    }
+}
+
 TEST(ReplaceSelected, GoingUpTheReplacementIsNotFoundAgain)
 {
     TestEditor t;
     t.setBytes("aaXaa");
-    select(t.ed, 3, 5);
+    t.select(3, 5);
     ReplaceRequest rq = req("aa", "aaaa");
     rq.up = true;
     const ReplaceResult r = replaceSelected(t.ed, rq);
@@ -447,12 +473,12 @@ TEST(ReplaceSelected, ASelectionThatIsNoHitOrLiesOutsideTheScopeOnlyFinds)
 {
     TestEditor t;
     t.setBytes("abXab");
-    select(t.ed, 0, 2);
+    t.select(0, 2);
     const ReplaceResult r = replaceSelected(t.ed, inScope(req("ab", "Q"), 1, 5));
     EXPECT_EQ(r.count, 0);
     EXPECT_EQ(t.bytes(), bytesOf("abXab"));
     EXPECT_EQ(t.ed.view.selectionStart, 3);
-    select(t.ed, 1, 3);
+    t.select(1, 3);
     EXPECT_EQ(replaceSelected(t.ed, req("ab", "Q")).count, 0);
     EXPECT_EQ(t.bytes(), bytesOf("abXab"));
 }
