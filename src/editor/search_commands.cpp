@@ -190,8 +190,8 @@ void jumpToAddress(Editor& ed, const std::string& text)
         ed.prompts.beep();
         return;
     }
-    if (ed.flags.has(status::ShowMemoryAddress) && ed.doc.sectionMap.exists()) {
-        const std::optional<std::uint32_t> offset = ed.doc.sectionMap.addressToOffset(a);
+    if (const SectionMap* map = shownSectionMap(ed)) {
+        const std::optional<std::uint32_t> offset = map->addressToOffset(a);
         if (!offset) {
             ed.prompts.beep();
             return;
