@@ -3,6 +3,7 @@
 #include "core/char_code_mode.h"
 #include "core/char_codes.h"
 #include "core/document.h"
+#include "core/little_endian.h"
 #include "core/row_layout.h"
 #include "platform/cp932.h"
 #include "platform/eucjp.h"
@@ -561,10 +562,7 @@ std::optional<std::vector<std::uint8_t>> typedCharacterBytes(std::string_view ut
     }
     case CharCodeUnicode: {
         std::vector<std::uint8_t> out;
-        for (char16_t u : units) {
-            out.push_back(std::uint8_t(u & 0xFF));
-            out.push_back(std::uint8_t(u >> 8));
-        }
+        appendLe16Units(out, units);
         return out;
     }
     case CharCodeAscii:

@@ -143,12 +143,11 @@ bool ReplaceRecord::fits(std::int64_t lengthBefore) const
     return end <= lengthBefore;
 }
 
-std::vector<std::uint8_t> makeReplaceRecord(const std::uint8_t* text, const std::vector<std::int32_t>& hits,
-                                            std::int32_t findLength, const std::vector<std::uint8_t>& replacement)
+void writeReplaceRecord(std::uint8_t* out, const std::uint8_t* text, const std::vector<std::int32_t>& hits,
+                        std::int32_t findLength, const std::vector<std::uint8_t>& replacement)
 {
     const auto r = std::int32_t(replacement.size());
-    std::vector<std::uint8_t> out(std::size_t(replaceRecordSize(std::int64_t(hits.size()), findLength, r)));
-    std::uint8_t* p = out.data();
+    std::uint8_t* p = out;
     writeLe32(p, std::uint32_t(findLength));
     writeLe32(p + 4, std::uint32_t(r));
     p += kHeadFields;
@@ -163,7 +162,6 @@ std::vector<std::uint8_t> makeReplaceRecord(const std::uint8_t* text, const std:
         std::memcpy(p, text + h, std::size_t(findLength));
         p += findLength;
     }
-    return out;
 }
 
 bool replaceInPlace(const ReplaceRecord& rec, bool forward, std::uint8_t* text, std::int64_t length,

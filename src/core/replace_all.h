@@ -86,10 +86,10 @@ private:
     const std::uint8_t* originals_ = nullptr;
 };
 
-// The payload for replacing these hits of `text` (the document before) by
-// `replacement`.
-std::vector<std::uint8_t> makeReplaceRecord(const std::uint8_t* text, const std::vector<std::int32_t>& hits,
-                                            std::int32_t findLength, const std::vector<std::uint8_t>& replacement);
+// Writes the payload for replacing these hits of `text` (the document
+// before) by `replacement` into `out`, which holds replaceRecordSize bytes.
+void writeReplaceRecord(std::uint8_t* out, const std::uint8_t* text, const std::vector<std::int32_t>& hits,
+                        std::int32_t findLength, const std::vector<std::uint8_t>& replacement);
 
 // The replacement done in place, in one sweep over the document's bytes:
 // forward puts the replacement at every hit of the document before;

@@ -1,5 +1,7 @@
 #include "core/search.h"
+
 #include "core/char_code_mode.h"
+#include "core/little_endian.h"
 #include "core/search_method.h"
 #include "platform/ascii.h"
 
@@ -247,10 +249,7 @@ std::optional<SearchPattern> unicodePattern(std::u16string_view units)
     if (units.empty() || units.size() > kMaxUnicodeUnits)
         return std::nullopt;
     SearchPattern p;
-    for (char16_t u : units) {
-        p.bytes.push_back(std::uint8_t(u & 0xFF));
-        p.bytes.push_back(std::uint8_t(u >> 8));
-    }
+    appendLe16Units(p.bytes, units);
     return p;
 }
 

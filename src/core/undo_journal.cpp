@@ -33,8 +33,19 @@ bool ensureBlock(ByteBlock& block, std::int64_t needed)
     return block.resize(std::size_t(want));
 }
 
-// Reserves a record of `size` bytes on top of the stack; the caller fills
-// it and then commits. Null when the stack cannot grow.
+// Copies n document bytes from pos; those at or past the length read 0, so
+// that nothing beyond the file (or its storage) is ever read.
+void copyDocumentBytes(std::uint8_t* out, const Document& doc, std::int32_t pos, std::int32_t n)
+{
+    const std::int32_t inside = std::clamp(doc.length - pos, 0, n);
+    if (inside > 0)
+        std::memcpy(out, doc.bytes() + pos, std::size_t(inside));
+    if (n > inside)
+        std::memset(out + inside, 0, std::size_t(n - inside));
+}
+
+} // namespace
+
 std::uint8_t* reserveRecord(JournalStack& stack, std::int64_t size)
 {
     if (!ensureBlock(stack.records, std::int64_t(stack.recordsUsed) + size))
@@ -50,19 +61,6 @@ void commitRecord(JournalStack& stack, std::int32_t size)
     stack.recordsUsed += size;
     stack.count += 1;
 }
-
-// Copies n document bytes from pos; those at or past the length read 0, so
-// that nothing beyond the file (or its storage) is ever read.
-void copyDocumentBytes(std::uint8_t* out, const Document& doc, std::int32_t pos, std::int32_t n)
-{
-    const std::int32_t inside = std::clamp(doc.length - pos, 0, n);
-    if (inside > 0)
-        std::memcpy(out, doc.bytes() + pos, std::size_t(inside));
-    if (n > inside)
-        std::memset(out + inside, 0, std::size_t(n - inside));
-}
-
-} // namespace
 
 bool pushRecord(JournalStack& stack, const std::uint8_t* head, std::int32_t headSize, const std::uint8_t* stored,
                 std::int32_t storedCount)

@@ -76,6 +76,13 @@ struct JournalRecord {
     std::int32_t size = 0; // bytes the record takes on its stack
 };
 
+// Room for a record of `size` bytes on top of the stack, for the caller to
+// fill in place and then commit; null when the stack cannot grow. Until
+// committed the stack holds what it held, and the room lasts until the
+// stack's next reservation.
+std::uint8_t* reserveRecord(JournalStack& stack, std::int64_t size);
+void commitRecord(JournalStack& stack, std::int32_t size);
+
 // Appends a record of head bytes followed by stored bytes; grows the stack
 // first. False (and the stack unchanged) when it cannot grow.
 bool pushRecord(JournalStack& stack, const std::uint8_t* head, std::int32_t headSize, const std::uint8_t* stored,

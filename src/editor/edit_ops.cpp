@@ -23,6 +23,14 @@ void finishEdit(Editor& ed, repaint::Kind ownKind)
     refreshView(ed, kind == repaint::CaretOnly ? ownKind : kind);
 }
 
+void caretTo(ViewState& v, std::int32_t pos, bool resetNibble)
+{
+    v.setCaretOffset(pos);
+    v.selectionAnchor = v.selectionStart = v.selectionEnd = pos;
+    if (resetNibble)
+        v.nibble = 0;
+}
+
 namespace {
 
 bool replaying(const Editor& ed) { return ed.journal.replaying != ReplayingNone; }
@@ -46,14 +54,6 @@ void selectRange(ViewState& v, std::int32_t pos, std::int32_t count)
     v.selectionAnchor = pos;
     v.selectionStart = pos;
     v.selectionEnd = pos + count;
-}
-
-void caretTo(ViewState& v, std::int32_t pos, bool resetNibble)
-{
-    v.setCaretOffset(pos);
-    v.selectionAnchor = v.selectionStart = v.selectionEnd = pos;
-    if (resetNibble)
-        v.nibble = 0;
 }
 
 // Removes the selection and leaves the caret at its start (nothing recorded).

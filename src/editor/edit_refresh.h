@@ -5,10 +5,17 @@
 
 #include "view/repaint_kind.h"
 
+#include <cstdint>
+
 namespace kx {
 
 struct Editor;
+struct ViewState;
 
 void finishEdit(Editor& ed, repaint::Kind ownKind);
+
+// The caret to pos before a change, nothing selected; the previous
+// selection is left as it was.
+void caretTo(ViewState& v, std::int32_t pos, bool resetNibble);
 
 } // namespace kx

@@ -44,4 +44,11 @@ struct Editor : ViewContext {
     SearchHistory gotoHistory;
 };
 
+// The section map whose memory addresses stand for the offsets, as the
+// view shows them; null while offsets are shown.
+inline const SectionMap* shownSectionMap(const Editor& ed)
+{
+    return ed.flags.has(status::ShowMemoryAddress) && ed.doc.sectionMap.exists() ? &ed.doc.sectionMap : nullptr;
+}
+
 } // namespace kx

@@ -8,9 +8,7 @@ namespace kx {
 
 GotoResult goToRange(Editor& ed, const GotoInput& in)
 {
-    const bool addresses = ed.flags.has(status::ShowMemoryAddress) && ed.doc.sectionMap.exists();
-    const GotoResult r =
-        resolveGoto(in, ed.view.caretOffset(), ed.doc.length, addresses ? &ed.doc.sectionMap : nullptr);
+    const GotoResult r = resolveGoto(in, ed.view.caretOffset(), ed.doc.length, shownSectionMap(ed));
     if (!r.ok()) {
         ed.prompts.beep();
         return r;

@@ -21,9 +21,7 @@ bool overwriteAt(Editor& ed, std::int32_t offset, std::span<const std::uint8_t> 
     if (doc.editProhibited || bytes.empty() || offset < 0 || end > doc.length)
         return false;
     const ViewState before = v;
-    v.setCaretOffset(offset);
-    v.selectionAnchor = v.selectionStart = v.selectionEnd = offset;
-    v.nibble = 0;
+    caretTo(v, offset, true);
     v.pendingLeadByte = 0;
     if (!recordOverwrite(ed, std::int32_t(bytes.size()))) {
         v = before;

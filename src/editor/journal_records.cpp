@@ -29,14 +29,19 @@ void afterUndoPush(Editor& ed)
     ed.events().undoStateChanged();
 }
 
-bool pushReplaceAll(JournalStack& stack, std::int32_t pos, std::int32_t count, const std::uint8_t* payload,
-                    std::int32_t payloadSize)
+void writeReplaceAllHead(std::uint8_t* head, std::int32_t pos, std::int32_t count, std::int32_t payloadSize)
 {
-    std::uint8_t head[kLongRecordHead];
     head[0] = RecordReplaceAll;
     writeLe32(head + 1, std::uint32_t(pos));
     writeLe32(head + 5, std::uint32_t(count));
     writeLe32(head + 9, std::uint32_t(payloadSize));
+}
+
+bool pushReplaceAll(JournalStack& stack, std::int32_t pos, std::int32_t count, const std::uint8_t* payload,
+                    std::int32_t payloadSize)
+{
+    std::uint8_t head[kLongRecordHead];
+    writeReplaceAllHead(head, pos, count, payloadSize);
     return pushRecord(stack, head, kLongRecordHead, payload, payloadSize);
 }
 
@@ -109,6 +114,23 @@ bool pushRedoDeletion(Editor& ed, std::int32_t pos, std::int32_t count)
         return false;
     ed.events().undoStateChanged();
     return true;
+}
+
+std::uint8_t* reserveReplaceAll(Editor& ed, std::int32_t pos, std::int32_t count, std::int32_t payloadSize)
+{
+    if (payloadSize < 0)
+        return nullptr;
+    std::uint8_t* rec = reserveRecord(ed.journal.undo, std::int64_t(kLongRecordHead) + payloadSize);
+    if (!rec)
+        return nullptr;
+    writeReplaceAllHead(rec, pos, count, payloadSize);
+    return rec + kLongRecordHead;
+}
+
+void commitReplaceAll(Editor& ed, std::int32_t payloadSize)
+{
+    commitRecord(ed.journal.undo, kLongRecordHead + payloadSize);
+    afterUndoPush(ed);
 }
 
 bool recordReplaceAll(Editor& ed, std::int32_t pos, std::int32_t count, const std::uint8_t* payload,

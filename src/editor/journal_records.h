@@ -23,9 +23,16 @@ bool pushRedoOverwrite(Editor& ed, std::int32_t pos, std::int32_t count); // cur
 bool pushRedoReplacement(Editor& ed, std::int32_t pos, std::int32_t removeCount, std::int32_t storedCount);
 bool pushRedoDeletion(Editor& ed, std::int32_t pos, std::int32_t count);
 
-// A replace-all: its head (the first hit, the hit count) and payload, onto
-// the undo stack as recordInsertion and the others push, or onto the redo
-// stack by an undo.
+// A replace-all's record, built in place on the undo stack so that its
+// payload (up to the record's limit) is never held twice: the room for the
+// payload after its head (the first hit, the hit count), null when the
+// stack cannot grow; then, once the document has changed, the commit, as
+// recordInsertion and the others push. Until committed the stack holds
+// what it held.
+std::uint8_t* reserveReplaceAll(Editor& ed, std::int32_t pos, std::int32_t count, std::int32_t payloadSize);
+void commitReplaceAll(Editor& ed, std::int32_t payloadSize);
+// A replace-all's record copied from the other stack: by a redo onto the
+// undo stack, by an undo onto the redo stack.
 bool recordReplaceAll(Editor& ed, std::int32_t pos, std::int32_t count, const std::uint8_t* payload,
                       std::int32_t payloadSize);
 bool pushRedoReplaceAll(Editor& ed, std::int32_t pos, std::int32_t count, const std::uint8_t* payload,

@@ -1,13 +1,12 @@
 #include "editor/replace_commands.h"
 
 #include "core/byte_moves.h"
-#include "core/char_code_mode.h"
-#include "core/little_endian.h"
 #include "core/replace_all.h"
 #include "editor/document_io.h"
 #include "editor/edit_refresh.h"
 #include "editor/editor.h"
 #include "editor/journal_records.h"
+#include "editor/out_of_memory.h"
 #include "editor/search_commands.h"
 #include "platform/ascii.h"
 #include "platform/prompts.h"
@@ -16,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <new>
 
 namespace kx {
 namespace {
@@ -23,7 +23,6 @@ namespace {
 constexpr std::int64_t kMaxLength = std::numeric_limits<std::int32_t>::max();
 constexpr char kTooLarge[] = "置換するとファイルのサイズが上限(2GB)を超えるため、置換できません。";
 constexpr char kTooMany[] = "置換する箇所が多すぎるため、元に戻す記録を作れません。置換できません。";
-constexpr char kOutOfMemory[] = "メモリの確保に失敗しました。";
 
 ReplaceResult outcome(ReplaceOutcome o) { return ReplaceResult{o, 0, 0, false}; }
 
@@ -33,30 +32,27 @@ ReplaceResult told(Editor& ed, const char* text, ReplaceOutcome o)
     return outcome(o);
 }
 
-// The replacement as bytes: the code page's (or UTF-16 units in the
-// Unicode mode, or UTF-8's or EUC-JP's own), or the hexadecimal values.
+// The bytes of a hexadecimal text of digits and spaces (pairs of digits, a
+// lone digit before a space or the end as one byte); nothing for any other
+// character.
+std::optional<std::vector<std::uint8_t>> strictHexData(const std::string& text)
+{
+    for (char c : text)
+        if (c != ' ' && hexDigitValue(std::uint8_t(c)) < 0)
+            return std::nullopt;
+    return parseHexData(text);
+}
+
+// The replacement as bytes: the text's in the character code, or the
+// hexadecimal values.
 std::optional<std::vector<std::uint8_t>> replacementBytes(const ReplaceRequest& rq, std::int32_t charCodeMode)
 {
     if (rq.method == SearchHexData)
         return strictHexData(rq.replaceText);
-    if (readsOwnCharacters(charCodeMode)) {
-        const std::optional<std::string> bytes = ownCodeText(rq.replaceText, charCodeMode);
-        if (!bytes)
-            return std::nullopt;
-        return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
-    }
-    const StringText st = readStringText(rq.replaceText);
-    std::vector<std::uint8_t> out;
-    if (charCodeMode == CharCodeUnicode) {
-        out.resize(st.units.size() * 2);
-        for (std::size_t i = 0; i < st.units.size(); ++i)
-            writeLe16(out.data() + 2 * i, st.units[i]);
-        return out;
-    }
-    if (st.outsideCodePage)
+    const std::optional<std::string> bytes = stringTextBytes(rq.replaceText, charCodeMode);
+    if (!bytes)
         return std::nullopt;
-    out.assign(st.bytes.begin(), st.bytes.end());
-    return out;
+    return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
 struct Scope {
@@ -103,15 +99,12 @@ bool selectionIsHit(const Editor& ed, const ReplaceRequest& rq, const SearchPatt
     return searchForward(ed.doc.bytes(), v.selectionEnd, p, v.selectionStart) == v.selectionStart;
 }
 
-} // namespace
-
-std::optional<std::vector<std::uint8_t>> strictHexData(const std::string& text)
-{
-    for (char c : text)
-        if (c != ' ' && hexDigitValue(std::uint8_t(c)) < 0)
-            return std::nullopt;
-    return parseHexData(text);
-}
+// The texts as bytes: the pattern and the replacement; nothing (after a
+// beep) when either cannot be read.
+struct ReplaceTexts {
+    SearchPattern find;
+    std::vector<std::uint8_t> with;
+};
 
 std::optional<ReplaceTexts> readReplaceTexts(Editor& ed, const ReplaceRequest& rq)
 {
@@ -120,8 +113,12 @@ std::optional<ReplaceTexts> readReplaceTexts(Editor& ed, const ReplaceRequest& r
     if (rq.method == SearchString || rq.method == SearchStringExactCase) {
         bool unencodable = false;
         p = searchPatternOf(rq.findText, rq.method, ed.view.charCodeMode, unencodable);
-    } else if (rq.method == SearchHexData && strictHexData(rq.findText)) {
-        p = buildPattern(rq.findText, SearchHexData, ed.view.charCodeMode);
+    } else if (rq.method == SearchHexData) {
+        std::optional<std::vector<std::uint8_t>> bytes = strictHexData(rq.findText);
+        if (bytes && !bytes->empty()) {
+            p.emplace();
+            p->bytes = std::move(*bytes);
+        }
     }
     std::optional<std::vector<std::uint8_t>> with = p ? replacementBytes(rq, ed.view.charCodeMode) : std::nullopt;
     if (!p || !with) {
@@ -132,21 +129,50 @@ std::optional<ReplaceTexts> readReplaceTexts(Editor& ed, const ReplaceRequest& r
     return out;
 }
 
+// After a change of the bytes: the scroll bars follow the new length, then
+// the range is selected and shown, in one repaint.
+void selectAfterChange(Editor& ed, std::int32_t start, std::int32_t count)
+{
+    normalizeCaret(ed);
+    moveToRange(ed, start, count);
+}
+
+// Selects the next hit of the scope, or beeps when there is none; after a
+// change of the bytes the view is brought up to it either way.
+bool selectNextHit(Editor& ed, const ReplaceRequest& rq, const SearchPattern& p, bool changed)
+{
+    const std::int64_t h = nextHit(ed, rq, p);
+    if (h < 0) {
+        if (changed)
+            finishEdit(ed, repaint::Whole);
+        ed.prompts.beep();
+        return false;
+    }
+    if (changed)
+        selectAfterChange(ed, std::int32_t(h), p.size());
+    else
+        moveToRange(ed, std::int32_t(h), p.size());
+    return true;
+}
+
+ReplaceResult findNext(Editor& ed, const ReplaceRequest& rq, const SearchPattern& p)
+{
+    if (!selectNextHit(ed, rq, p, false))
+        return outcome(ReplaceOutcome::NotFound);
+    ReplaceResult r = outcome(ReplaceOutcome::Done);
+    r.scopeEnd = scopeOf(ed, rq).end;
+    r.nextFound = true;
+    return r;
+}
+
+} // namespace
+
 ReplaceResult findForReplace(Editor& ed, const ReplaceRequest& rq)
 {
     const std::optional<ReplaceTexts> t = readReplaceTexts(ed, rq);
     if (!t)
         return outcome(ReplaceOutcome::BadText);
-    const std::int64_t h = nextHit(ed, rq, t->find);
-    if (h < 0) {
-        ed.prompts.beep();
-        return outcome(ReplaceOutcome::NotFound);
-    }
-    moveToRange(ed, std::int32_t(h), t->find.size());
-    ReplaceResult r = outcome(ReplaceOutcome::Done);
-    r.scopeEnd = scopeOf(ed, rq).end;
-    r.nextFound = true;
-    return r;
+    return findNext(ed, rq, t->find);
 }
 
 ReplaceResult replaceSelected(Editor& ed, const ReplaceRequest& rq)
@@ -159,7 +185,7 @@ ReplaceResult replaceSelected(Editor& ed, const ReplaceRequest& rq)
     if (!t)
         return outcome(ReplaceOutcome::BadText);
     if (!selectionIsHit(ed, rq, t->find))
-        return findForReplace(ed, rq);
+        return findNext(ed, rq, t->find);
 
     const std::int32_t s = v.selectionStart, m = t->find.size();
     const auto r = std::int32_t(t->with.size());
@@ -173,7 +199,7 @@ ReplaceResult replaceSelected(Editor& ed, const ReplaceRequest& rq)
     ed.events().lengthChanged();
     // Going up, the next hit lies wholly before the replaced bytes.
     v.setCaretOffset(rq.up ? s : s + r);
-    finishEdit(ed, repaint::Whole);
+    v.collapseSelectionToCaret();
 
     ReplaceRequest next = rq;
     next.fromTop = false;
@@ -181,13 +207,7 @@ ReplaceResult replaceSelected(Editor& ed, const ReplaceRequest& rq)
     ReplaceResult result = outcome(ReplaceOutcome::Done);
     result.count = 1;
     result.scopeEnd = scopeOf(ed, next).end;
-    const std::int64_t h = nextHit(ed, next, t->find);
-    if (h < 0) {
-        ed.prompts.beep();
-    } else {
-        moveToRange(ed, std::int32_t(h), m);
-        result.nextFound = true;
-    }
+    result.nextFound = selectNextHit(ed, next, t->find, true);
     return result;
 }
 
@@ -206,8 +226,12 @@ ReplaceResult replaceAll(Editor& ed, const ReplaceRequest& rq, ReplaceProgress* 
     // The work is the scan and, when the length changes, the sweep; the
     // total is settled once the hits are known.
     std::int64_t total = scanned + (r != m ? doc.length - sc.start : 0);
-    const std::optional<std::vector<std::int32_t>> hits =
-        findAllHits(doc.bytes(), sc.start, sc.end, t->find, progress, total);
+    std::optional<std::vector<std::int32_t>> hits;
+    try {
+        hits = findAllHits(doc.bytes(), sc.start, sc.end, t->find, progress, total);
+    } catch (const std::bad_alloc&) {
+        return told(ed, kOutOfMemory, ReplaceOutcome::NoMemory);
+    }
     if (!hits)
         return outcome(ReplaceOutcome::Cancelled);
     if (hits->empty()) {
@@ -221,31 +245,31 @@ ReplaceResult replaceAll(Editor& ed, const ReplaceRequest& rq, ReplaceProgress* 
     const std::int64_t payloadSize = replaceRecordSize(count, m, r);
     if (payloadSize + kLongRecordHead > kMaxLength)
         return told(ed, kTooMany, ReplaceOutcome::TooLarge);
-    const std::vector<std::uint8_t> payload = makeReplaceRecord(doc.bytes(), *hits, m, t->with);
-    const std::optional<ReplaceRecord> rec = ReplaceRecord::read(payload.data(), payloadSize, std::int32_t(count));
-    if (!rec)
+    // The payload is written straight into the journal's room for it and
+    // kept there once the document has changed; until then the journal
+    // holds what it held.
+    std::uint8_t* payload = reserveReplaceAll(ed, hits->front(), std::int32_t(count), std::int32_t(payloadSize));
+    if (!payload)
         return told(ed, kOutOfMemory, ReplaceOutcome::NoMemory);
+    writeReplaceRecord(payload, doc.bytes(), *hits, m, t->with);
+    // Laid out just now for these counts, so it reads.
+    const ReplaceRecord rec = *ReplaceRecord::read(payload, payloadSize, std::int32_t(count));
 
     if (r == m) {
         if (progress && !progress->proceed(total, total))
             return outcome(ReplaceOutcome::Cancelled);
-        if (!recordReplaceAll(ed, hits->front(), std::int32_t(count), payload.data(), std::int32_t(payloadSize)))
-            return told(ed, kOutOfMemory, ReplaceOutcome::NoMemory);
-        writeReplaceInPlace(*rec, true, doc.bytes());
+        writeReplaceInPlace(rec, true, doc.bytes());
     } else {
         // The sweep moves every byte after the first hit once.
         total = scanned + (doc.length - hits->front());
         if (!ensureCapacity(doc, newLength, newLength))
             return told(ed, kOutOfMemory, ReplaceOutcome::NoMemory);
-        if (!replaceInPlace(*rec, true, doc.bytes(), doc.length, progress, scanned, total))
+        if (!replaceInPlace(rec, true, doc.bytes(), doc.length, progress, scanned, total))
             return outcome(ReplaceOutcome::Cancelled);
-        if (!recordReplaceAll(ed, hits->front(), std::int32_t(count), payload.data(), std::int32_t(payloadSize))) {
-            replaceInPlace(*rec, false, doc.bytes(), newLength, nullptr, 0, 0);
-            return told(ed, kOutOfMemory, ReplaceOutcome::NoMemory);
-        }
         doc.length = std::int32_t(newLength);
         ed.events().lengthChanged();
     }
+    commitReplaceAll(ed, std::int32_t(payloadSize));
     adjustModified(ed, +1);
 
     ReplaceResult result = outcome(ReplaceOutcome::Done);
@@ -253,7 +277,7 @@ ReplaceResult replaceAll(Editor& ed, const ReplaceRequest& rq, ReplaceProgress* 
     result.scopeEnd = std::int32_t(sc.end + count * (r - m));
     if (rq.inSelection) {
         // The scope, as it stands now, stays selected.
-        moveToRange(ed, sc.start, result.scopeEnd - sc.start);
+        selectAfterChange(ed, sc.start, result.scopeEnd - sc.start);
     } else {
         ed.view.setCaretOffset(hits->front());
         finishEdit(ed, repaint::Whole);

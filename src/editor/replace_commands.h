@@ -49,19 +49,6 @@ struct ReplaceResult {
     bool nextFound = false;    // after 置換: another hit was found and selected
 };
 
-// The texts as bytes: the pattern and the replacement; nothing (after a
-// beep) when either cannot be read.
-struct ReplaceTexts {
-    SearchPattern find;
-    std::vector<std::uint8_t> with;
-};
-std::optional<ReplaceTexts> readReplaceTexts(Editor& ed, const ReplaceRequest& rq);
-
-// The bytes of a hexadecimal text of digits and spaces (pairs of digits, a
-// lone digit before a space or the end as one byte); nothing for any other
-// character.
-std::optional<std::vector<std::uint8_t>> strictHexData(const std::string& text);
-
 // 次を検索: selects the next hit in the scope, down from the selection's end
 // (or the caret), up from its start; hits never overlap the selection.
 ReplaceResult findForReplace(Editor& ed, const ReplaceRequest& rq);

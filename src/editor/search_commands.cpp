@@ -1,6 +1,7 @@
 #include "editor/search_commands.h"
 
 #include "core/char_codes.h"
+#include "core/little_endian.h"
 #include "core/search.h"
 #include "editor/editor.h"
 #include "editor/utf16_text.h"
@@ -131,23 +132,30 @@ std::optional<SearchPattern> searchPatternOf(const std::string& text, std::int32
     unencodable = false;
     if (method == SearchHexData)
         return buildPattern(searchBytes(text), method, charCodeMode);
-    if (readsOwnCharacters(charCodeMode)) {
-        const std::optional<std::string> bytes = ownCodeText(text, charCodeMode);
-        if (!bytes) {
-            unencodable = true; // a character the code has no bytes for
-            return std::nullopt;
-        }
-        return buildPattern(*bytes, method, charCodeMode);
-    }
-    const StringText st = readStringText(text);
     if (charCodeMode == CharCodeUnicode)
-        return unicodePattern(st.units);
-    if (st.outsideCodePage) {
-        // No byte stands for it; a stand-in would find something else.
+        return unicodePattern(readStringText(text).units);
+    const std::optional<std::string> bytes = stringTextBytes(text, charCodeMode);
+    if (!bytes) {
+        // No byte stands for a character; a stand-in would find something else.
         unencodable = true;
         return std::nullopt;
     }
-    return buildPattern(st.bytes, method, charCodeMode);
+    return buildPattern(*bytes, method, charCodeMode);
+}
+
+std::optional<std::string> stringTextBytes(const std::string& text, std::int32_t charCodeMode)
+{
+    if (readsOwnCharacters(charCodeMode))
+        return ownCodeText(text, charCodeMode);
+    const StringText st = readStringText(text);
+    if (charCodeMode == CharCodeUnicode) {
+        std::string out;
+        appendLe16Units(out, st.units);
+        return out;
+    }
+    if (st.outsideCodePage)
+        return std::nullopt;
+    return st.bytes;
 }
 
 void moveToRange(Editor& ed, std::int32_t start, std::int32_t count)
@@ -182,8 +190,8 @@ void jumpToAddress(Editor& ed, const std::string& text)
         ed.prompts.beep();
         return;
     }
-    if (ed.flags.has(status::ShowMemoryAddress) && ed.doc.sectionMap.exists()) {
-        const std::optional<std::uint32_t> offset = ed.doc.sectionMap.addressToOffset(a);
+    if (const SectionMap* map = shownSectionMap(ed)) {
+        const std::optional<std::uint32_t> offset = map->addressToOffset(a);
         if (!offset) {
             ed.prompts.beep();
             return;

@@ -41,6 +41,12 @@ std::optional<std::string> ownCodeText(const std::string& utf8Text, std::int32_t
 std::optional<SearchPattern> searchPatternOf(const std::string& text, std::int32_t method, std::int32_t charCodeMode,
                                              bool& unencodable);
 
+// A string text's bytes in the character-code mode, as the search box
+// reads it: the code page's, UTF-8's or EUC-JP's own, or the UTF-16 units
+// little-endian in the Unicode mode; nothing when the code has no form for
+// one of its characters.
+std::optional<std::string> stringTextBytes(const std::string& text, std::int32_t charCodeMode);
+
 // The caret to `start` and the selection over `count` bytes after it, the
 // focus to the view, scrolled as a hit or a jump scrolls, whole view
 // repainted.

@@ -21,7 +21,6 @@ struct WheelTurn {
 struct WheelSteps {
     std::int32_t rows = 0;    // positive: down the document
     std::int32_t columns = 0; // positive: to the right
-    bool operator==(const WheelSteps&) const = default;
 };
 
 // Sums turns into steps; what falls short of a step waits for the next turn

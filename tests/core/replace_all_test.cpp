@@ -22,6 +22,15 @@ SearchPattern exact(const std::string& s)
     return p;
 }
 
+// The payload, built in a block of its own.
+Bytes makeReplaceRecord(const std::uint8_t* text, const std::vector<std::int32_t>& hits, std::int32_t findLength,
+                        const Bytes& replacement)
+{
+    Bytes out(std::size_t(replaceRecordSize(std::int64_t(hits.size()), findLength, std::int32_t(replacement.size()))));
+    writeReplaceRecord(out.data(), text, hits, findLength, replacement);
+    return out;
+}
+
 std::vector<std::int32_t> hitsOf(const std::string& text, const std::string& find, std::int32_t from, std::int32_t to)
 {
     return *findAllHits(reinterpret_cast<const std::uint8_t*>(text.data()), from, to, exact(find), nullptr, 0);

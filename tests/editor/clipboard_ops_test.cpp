@@ -17,14 +17,6 @@ using Bytes = std::vector<std::uint8_t>;
 struct ClipEditor : test::TestEditor {
     test::MemoryClipboard clipboard;
     ClipEditor() { ed.clipboard = &clipboard; }
-    void select(std::int32_t s, std::int32_t e)
-    {
-        ed.view.setCaretOffset(e);
-        ed.view.selectionAnchor = ed.view.selectionStart = s;
-        ed.view.selectionEnd = e;
-        ed.view.previousSelectionStart = s;
-        ed.view.previousSelectionEnd = e;
-    }
     void offer(const Bytes& data) { clipboard.block = privateBlockOf(data.data(), std::int32_t(data.size())); }
 };
 
@@ -32,7 +24,7 @@ TEST(Copy, PutsTheExactPrivateBlockAndEnablesPaste)
 {
     ClipEditor t;
     t.setBytes(Bytes{0x11, 0x00, 0xFF, 0x22});
-    t.select(1, 3);
+    t.select(1, 3, true);
     copySelection(t.ed, CopyForm::Binary);
     ASSERT_TRUE(t.clipboard.block);
     EXPECT_EQ(*t.clipboard.block, (Bytes{0x02, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00}));
@@ -57,7 +49,7 @@ TEST(Copy, OffersTheHexSequenceBesideTheBlockUpToTheLimit)
         Bytes data(std::size_t(c.size), 0x5A);
         data[0] = 0x0A;
         t.setBytes(data);
-        t.select(0, c.size);
+        t.select(0, c.size, true);
         for (bool cut : {false, true}) {
             if (cut)
                 cutSelection(t.ed);
@@ -76,7 +68,7 @@ TEST(Copy, OffersTheHexSequenceBesideTheBlockUpToTheLimit)
             t.clipboard.textRenders = 0;
             if (!cut) {
                 t.setBytes(data);
-                t.select(0, c.size);
+                t.select(0, c.size, true);
             }
         }
     }
@@ -86,7 +78,7 @@ TEST(Copy, TextOnRequestIsTheCopyAsTextHexForm)
 {
     ClipEditor t;
     t.setBytes(Bytes{0x41, 0x0A, 0xFF, 0x00});
-    t.select(0, 4);
+    t.select(0, 4, true);
     copySelection(t.ed, CopyForm::HexSequence);
     const std::string asText(*t.clipboard.text);
     copySelection(t.ed, CopyForm::Binary);
@@ -118,7 +110,7 @@ TEST(Copy, TextFormsGoToTheClipboardAsUtf8)
     for (const auto& c : cases) {
         ClipEditor t;
         t.setBytes(c.bytes);
-        t.select(0, std::int32_t(c.bytes.size()));
+        t.select(0, std::int32_t(c.bytes.size()), true);
         copySelection(t.ed, c.form);
         ASSERT_TRUE(t.clipboard.text);
         EXPECT_EQ(*t.clipboard.text, c.text);
@@ -133,7 +125,7 @@ TEST(Copy, TextThatCannotBeMadeIsRefusedWithTheOutOfMemoryMessage)
 {
     ClipEditor t;
     t.setBytes(std::string(100, 'x'));
-    t.select(0, 100);
+    t.select(0, 100, true);
     t.ed.view.charCodeMode = CharCodeAscii;
     t.clipboard.text = "kept";
     // The blocks' sizes without their terminating 0: n, 3n - 1, the array's
@@ -167,7 +159,7 @@ TEST(Copy, NothingHappensWithoutASelectionOrAClipboard)
     t.setBytes("abc");
     copySelection(t.ed, CopyForm::Binary);
     EXPECT_FALSE(t.clipboard.block);
-    t.select(0, 2);
+    t.select(0, 2, true);
     t.clipboard.opens = false;
     cutSelection(t.ed);
     EXPECT_EQ(t.ed.doc.length, 3); // not removed when it could not be copied
@@ -178,14 +170,14 @@ TEST(Cut, CopiesThenDeletesAsOneUndoStep)
 {
     ClipEditor t;
     t.setBytes("abcdef");
-    t.select(1, 4);
+    t.select(1, 4, true);
     cutSelection(t.ed);
     EXPECT_EQ(t.bytes(), (Bytes{'a', 'e', 'f'}));
     EXPECT_EQ(*t.clipboard.block, (Bytes{3, 0, 0, 0, 'b', 'c', 'd', 0}));
     undo(t.ed);
     EXPECT_EQ(t.bytes(), (Bytes{'a', 'b', 'c', 'd', 'e', 'f'}));
     setEditProhibited(t.ed, true);
-    t.select(0, 2);
+    t.select(0, 2, true);
     cutSelection(t.ed);
     EXPECT_EQ(t.ed.doc.length, 6);
 }
@@ -212,7 +204,7 @@ TEST(Paste, InsertsOverwritesOrReplacesAsOneUndoStep)
         t.setBytes("abcd");
         t.ed.view.lastScrollLength = 4;
         t.ed.view.insertMode = c.insert;
-        t.select(c.selStart, c.selEnd);
+        t.select(c.selStart, c.selEnd, true);
         t.ed.view.setCaretOffset(c.caret);
         t.offer({'X', 'Y'});
         pasteClipboard(t.ed);
@@ -249,7 +241,7 @@ TEST(Paste, RedoPastTheEndBringsBackEveryPastedByte)
     // and the redo of the paste; the redo must not rely on them.
     ClipEditor t;
     t.setBytes("abcdefgh");
-    t.select(4, 8);
+    t.select(4, 8, true);
     deleteAtCaret(t.ed, false); // abcd
     t.ed.view.setCaretOffset(4);
     t.offer({'X', 'Y'});

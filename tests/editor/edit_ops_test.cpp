@@ -13,15 +13,6 @@ namespace {
 using test::TestEditor;
 using Bytes = std::vector<std::uint8_t>;
 
-void select(Editor& ed, std::int32_t s, std::int32_t e)
-{
-    ed.view.setCaretOffset(s);
-    ed.view.selectionAnchor = ed.view.selectionStart = s;
-    ed.view.selectionEnd = e;
-    ed.view.previousSelectionStart = s;
-    ed.view.previousSelectionEnd = e;
-}
-
 TEST(TypeHexDigit, OverwriteSetsEachHalfAsItsOwnStep)
 {
     TestEditor t;
@@ -62,7 +53,7 @@ TEST(TypeHexDigit, OverASelectionReplacesItWithOneByte)
 {
     TestEditor t;
     t.setBytes("abcdef");
-    select(t.ed, 1, 4);
+    t.select(1, 4);
     typeHexDigit(t.ed, 0xC);
     EXPECT_EQ(t.bytes(), (Bytes{'a', 0xC0, 'e', 'f'}));
     EXPECT_EQ(t.ed.view.caretOffset(), 1);
@@ -144,7 +135,7 @@ TEST(TypeCharacter, WritesOneOrTwoBytesByModeSelectionAndPlace)
         t.setBytes(c.doc);
         t.ed.view.charCodeMode = c.mode;
         t.ed.view.insertMode = c.insert;
-        select(t.ed, c.selStart, c.selEnd);
+        t.select(c.selStart, c.selEnd);
         t.ed.view.setCaretOffset(c.caret);
         for (unsigned ch : c.typed)
             typeCharacter(t.ed, ch);
@@ -199,7 +190,7 @@ TEST(DeleteAtCaret, RemovesTheSelectionOrOneByte)
         for (int i = 0; i < 64; ++i)
             doc[std::size_t(i)] = std::uint8_t(i);
         t.setBytes(doc);
-        select(t.ed, c.selStart, c.selEnd);
+        t.select(c.selStart, c.selEnd);
         t.ed.view.setCaretOffset(c.caret);
         deleteAtCaret(t.ed, c.backspace);
         EXPECT_EQ(t.ed.doc.length, c.wantLength) << c.name;
@@ -243,7 +234,7 @@ TEST(EditRefresh, EachOperationPaintsItsOwnKindUnlessTheViewScrolled)
         {"backspace", false, [](Editor& ed) { deleteAtCaret(ed, true); }, repaint::BackspaceKey},
         {"delete selection", false,
          [](Editor& ed) {
-             select(ed, 2, 4);
+             test::select(ed, 2, 4);
              deleteAtCaret(ed, false);
          },
          repaint::DeletedSelection},
@@ -374,7 +365,7 @@ TEST(UndoRedo, UndoOfAReplacementLeavesTheCaretAfterTheRestoredBytes)
 {
     TestEditor t;
     t.setBytes("abcde");
-    select(t.ed, 1, 4);
+    t.select(1, 4);
     typeCharacter(t.ed, 'X');
     undo(t.ed);
     EXPECT_EQ(t.bytes(), (Bytes{'a', 'b', 'c', 'd', 'e'}));
@@ -392,7 +383,7 @@ TEST(EditProhibited, RefusesEveryEditAndDisablesTheirCommands)
     typeCharacter(t.ed, 'x');
     typeCharacter(t.ed, 'y');
     undo(t.ed); // one record on each stack
-    select(t.ed, 0, 2);
+    t.select(0, 2);
     setEditProhibited(t.ed, true);
     const Bytes before = t.bytes();
     typeHexDigit(t.ed, 3);

@@ -6,8 +6,9 @@
 #include "core/replace_all.h"
 #include "editor/edit_ops.h"
 #include "editor/replace_commands.h"
+#include "fakes/allocation_limit.h"
 #include "fakes/test_editor.h"
-#include "platform/byte_block.h"
+#include "view/caret_selection.h"
 
 #include <gtest/gtest.h>
 
@@ -39,15 +40,6 @@ ReplaceRequest inScope(ReplaceRequest rq, std::int32_t s, std::int32_t e)
     rq.scopeStart = s;
     rq.scopeEnd = e;
     return rq;
-}
-
-void select(Editor& ed, std::int32_t s, std::int32_t e)
-{
-    ed.view.setCaretOffset(s);
-    ed.view.selectionAnchor = ed.view.selectionStart = s;
-    ed.view.selectionEnd = e;
-    ed.view.previousSelectionStart = s;
-    ed.view.previousSelectionEnd = e;
 }
 
 Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
@@ -208,7 +200,7 @@ TEST(ReplaceAll, TheSizeLimitIsCheckedBeforeAnythingChanges)
     std::memcpy(t.ed.doc.bytes(), "abab", 4);
     for (bool all : {true, false}) {
         ReplaceRequest rq = inScope(req("ab", "abc"), 0, 4);
-        select(t.ed, 0, 2);
+        t.select(0, 2);
         const ReplaceResult r =
             all ? replaceAll(t.ed, rq, nullptr) : replaceSelected(t.ed, inScope(req("ab", "abcd"), 0, 4));
         EXPECT_EQ(r.outcome, ReplaceOutcome::TooLarge) << all;
@@ -223,15 +215,37 @@ TEST(ReplaceAll, TheSizeLimitIsCheckedBeforeAnythingChanges)
 
 TEST(ReplaceAll, AFailedAllocationChangesNothing)
 {
-    TestEditor t;
-    t.setBytes(std::string(8192, 'a'));
-    ByteBlock::setAllocationLimitForTesting(4096);
-    const ReplaceResult r = replaceAll(t.ed, req("a", "bb"), nullptr);
-    ByteBlock::setAllocationLimitForTesting(0);
-    EXPECT_EQ(r.outcome, ReplaceOutcome::NoMemory);
-    EXPECT_EQ(t.bytes(), Bytes(8192, 'a'));
-    EXPECT_TRUE(t.ed.journal.undo.empty());
-    EXPECT_EQ(t.prompts.messages.size(), 1u);
+    struct Case {
+        const char* name;
+        ReplaceRequest rq;
+        std::size_t limit;
+    };
+    // 8192 bytes of 'a'.
+    const Case cases[] = {
+        {"longer: neither the record nor the document can grow", req("a", "bb"), 4096},
+        {"the same length: the record cannot be held", req("a", "b"), 4096},
+        {"shorter: the record cannot be held", req("aa", "b"), 4096},
+        // A record of 16432 bytes fits; the document of 81920 does not.
+        {"the record is held, the document cannot grow", req("aaaa", std::string(40, 'b')), 20000},
+    };
+    for (const Case& c : cases) {
+        TestEditor t;
+        t.setBytes(std::string(8192, 'a'));
+        ReplaceResult r;
+        {
+            const test::AllocationLimit limit(c.limit);
+            r = replaceAll(t.ed, c.rq, nullptr);
+        }
+        EXPECT_EQ(r.outcome, ReplaceOutcome::NoMemory) << c.name;
+        EXPECT_EQ(t.bytes(), Bytes(8192, 'a')) << c.name;
+        EXPECT_TRUE(t.ed.journal.undo.empty()) << c.name;
+        EXPECT_EQ(t.prompts.messages.size(), 1u) << c.name;
+        // The journal is whole: the next edit is recorded and undone.
+        ASSERT_EQ(replaceAll(t.ed, c.rq, nullptr).outcome, ReplaceOutcome::Done) << c.name;
+        EXPECT_EQ(t.ed.journal.undo.count, 1) << c.name;
+        undo(t.ed);
+        EXPECT_EQ(t.bytes(), Bytes(8192, 'a')) << c.name;
+    }
 }
 
 class CancelAt : public ReplaceProgress {
@@ -305,6 +319,19 @@ TEST(ReplaceAll, ASelectionScopeStaysSelectedWithItsNewEnd)
     EXPECT_EQ(replacedCountText(r.count), "2 箇所を置換しました");
 }
 
+TEST(ReplaceAll, AScopeThatChangesTheRowCountResizesTheScrollBar)
+{
+    for (const char* with : {"aa", ""}) {
+        TestEditor t;
+        t.setBytes(std::string(64, 'a') + "b"); // rows 0 to 4
+        normalizeCaret(t.ed);
+        ASSERT_EQ(t.surface.vertical.maximum, 5);
+        const ReplaceResult r = replaceAll(t.ed, inScope(req("a", with), 0, 64), nullptr);
+        ASSERT_EQ(r.outcome, ReplaceOutcome::Done) << with;
+        EXPECT_EQ(t.surface.vertical.maximum, t.ed.doc.length / 16 + 1) << with;
+    }
+}
+
 TEST(FindForReplace, StepsThroughTheScopeWithoutOverlappingTheSelection)
 {
     struct Case {
@@ -331,7 +358,7 @@ TEST(FindForReplace, StepsThroughTheScopeWithoutOverlappingTheSelection)
     for (const Case& c : cases) {
         TestEditor t;
         t.setBytes("aaXaaXaa");
-        select(t.ed, c.selStart, c.selEnd);
+        t.select(c.selStart, c.selEnd);
         ReplaceRequest rq = req("aa", "");
         rq.up = c.up;
         rq.fromTop = c.fromTop;
@@ -379,11 +406,61 @@ TEST(ReplaceSelected, ReplacesASelectedHitThenSelectsTheNextOne)
     EXPECT_FALSE(t.ed.doc.isModified());
 }
 
+TEST(ReplaceSelected, ReplacingAndSelectingTheNextHitRepaintsOnceAndResizesTheScrollBar)
+{
+    TestEditor t;
+    t.setBytes(std::string(64, 'a'));
+    normalizeCaret(t.ed);
+    t.select(0, 32);
+    t.surface.paints.clear();
+    const ReplaceResult r = replaceSelected(t.ed, req(std::string(32, 'a'), ""));
+    ASSERT_TRUE(r.nextFound);
+    EXPECT_EQ(t.ed.view.selectionStart, 0);
+    EXPECT_EQ(t.ed.view.selectionEnd, 32);
+    EXPECT_EQ(t.surface.paints, std::vector<int>{repaint::Whole});
+    EXPECT_EQ(t.surface.vertical.maximum, 3);
+}
+
+TEST(ReplaceSelected, InsideAScopeTheScopeEndMovesWithTheLengthAndBoundsTheNextSearch)
+{
+    struct Case {
+        const char* with;
+        std::string afterFirst;
+        std::int32_t scopeEnd, nextStart; // after the first replacement
+        std::string afterSecond;
+        std::int32_t secondScopeEnd;
+    };
+    // "abXab" is the scope; the "ab" after it is never found.
+    const Case cases[] = {
+        {"long", "longXabXab", 7, 5, "longXlongXab", 9},
+        {"", "XabXab", 3, 1, "XXab", 1},
+    };
+    for (const Case& c : cases) {
+        TestEditor t;
+        t.setBytes("abXabXab");
+        t.select(0, 2);
+        ReplaceResult r = replaceSelected(t.ed, inScope(req("ab", c.with), 0, 5));
+        EXPECT_EQ(r.count, 1) << c.with;
+        EXPECT_EQ(t.bytes(), bytesOf(c.afterFirst)) << c.with;
+        EXPECT_EQ(r.scopeEnd, c.scopeEnd) << c.with;
+        EXPECT_TRUE(r.nextFound) << c.with;
+        EXPECT_EQ(t.ed.view.selectionStart, c.nextStart) << c.with;
+        EXPECT_EQ(t.ed.view.selectionEnd, c.nextStart + 2) << c.with;
+
+        r = replaceSelected(t.ed, inScope(req("ab", c.with), 0, r.scopeEnd));
+        EXPECT_EQ(r.count, 1) << c.with;
+        EXPECT_EQ(t.bytes(), bytesOf(c.afterSecond)) << c.with;
+        EXPECT_EQ(r.scopeEnd, c.secondScopeEnd) << c.with;
+        EXPECT_FALSE(r.nextFound) << c.with;
+        EXPECT_EQ(t.prompts.beeps, 1) << c.with;
+    }
+}
+
 TEST(ReplaceSelected, GoingUpTheReplacementIsNotFoundAgain)
 {
     TestEditor t;
     t.setBytes("aaXaa");
-    select(t.ed, 3, 5);
+    t.select(3, 5);
     ReplaceRequest rq = req("aa", "aaaa");
     rq.up = true;
     const ReplaceResult r = replaceSelected(t.ed, rq);
@@ -396,12 +473,12 @@ TEST(ReplaceSelected, ASelectionThatIsNoHitOrLiesOutsideTheScopeOnlyFinds)
 {
     TestEditor t;
     t.setBytes("abXab");
-    select(t.ed, 0, 2);
+    t.select(0, 2);
     const ReplaceResult r = replaceSelected(t.ed, inScope(req("ab", "Q"), 1, 5));
     EXPECT_EQ(r.count, 0);
     EXPECT_EQ(t.bytes(), bytesOf("abXab"));
     EXPECT_EQ(t.ed.view.selectionStart, 3);
-    select(t.ed, 1, 3);
+    t.select(1, 3);
     EXPECT_EQ(replaceSelected(t.ed, req("ab", "Q")).count, 0);
     EXPECT_EQ(t.bytes(), bytesOf("abXab"));
 }

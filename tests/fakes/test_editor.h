@@ -14,6 +14,17 @@
 
 namespace kx::test {
 
+// Bytes [s, e) selected from an anchor at s, as the selection commands
+// leave them; the caret at s, or at e where `caretAtEnd`.
+inline void select(Editor& ed, std::int32_t s, std::int32_t e, bool caretAtEnd = false)
+{
+    ed.view.setCaretOffset(caretAtEnd ? e : s);
+    ed.view.selectionAnchor = ed.view.selectionStart = s;
+    ed.view.selectionEnd = e;
+    ed.view.previousSelectionStart = s;
+    ed.view.previousSelectionEnd = e;
+}
+
 struct TestEditor {
     RecordingPrompts prompts;
     RecordingShell shell;
@@ -41,6 +52,7 @@ struct TestEditor {
         ed.doc.length = std::int32_t(bytes.size());
     }
     void setBytes(const std::string& bytes) { setBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end())); }
+    void select(std::int32_t s, std::int32_t e, bool caretAtEnd = false) { test::select(ed, s, e, caretAtEnd); }
     std::vector<std::uint8_t> bytes() const
     {
         return std::vector<std::uint8_t>(ed.doc.bytes(), ed.doc.bytes() + ed.doc.length);

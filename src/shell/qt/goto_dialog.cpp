@@ -34,7 +34,7 @@ GotoDialog::GotoDialog(MainWindow& owner)
     setFont(small);
 
     const Editor& ed = owner_.editor();
-    const bool addresses = ed.flags.has(status::ShowMemoryAddress) && ed.doc.sectionMap.exists();
+    const bool addresses = shownSectionMap(ed) != nullptr;
     auto* startLabel = new QLabel(qtext(addresses ? "アドレス(&A):" : "位置(&A):"), this);
     startLabel->setGeometry(10, 12, 80, 22);
     start_ = new SearchBox(this);

@@ -433,7 +433,7 @@ void MainWindow::redrawSearchEdit()
         return;
     }
     // The colours in which the view shows memory addresses and offsets.
-    const bool address = editor_.flags.has(status::ShowMemoryAddress) && editor_.doc.sectionMap.exists();
+    const bool address = shownSectionMap(editor_) != nullptr;
     const QColor colour = address ? QColor(0, 0, 128) : QColor(128, 0, 0);
     searchBox_->setJumpColour(&colour);
 }

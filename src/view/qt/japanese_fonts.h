@@ -13,8 +13,6 @@
 
 namespace kx {
 
-// The package that brings the fonts the program is made for.
-inline constexpr const char* kJapaneseFontPackage = "fonts-ipafont-gothic";
 // Said once when no installed font has Japanese glyphs.
 extern const char kNoJapaneseFontText[];
 
