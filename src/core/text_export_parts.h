@@ -95,16 +95,6 @@ void forEachDumpRow(const Document& doc, std::int32_t s, std::int32_t e, std::in
     }
 }
 
-// The 17 character cells of a UTF-8 or EUC-JP row as UTF-8: each cell's
-// byte, or its character, which covers the blank after it when it is wide,
-// so that the text keeps the view's columns. At most four bytes a cell.
-std::size_t ownCharacterCells(const RowText& row, char* out);
-
-inline constexpr std::size_t kOwnDumpRow = kDumpChars + 4 * kCharCells + 2;
-
-// The dump rows of [s, e) in UTF-8 or EUC-JP, written at p; answers their end.
-char* writeOwnDumpRows(const Document& doc, std::int32_t s, std::int32_t e, std::int32_t mode, char* p);
-
 // The C array's head up to and including the line that opens the array.
 std::string sourceArrayHead(const Document& doc, std::int32_t s, std::int32_t e);
 

@@ -5,7 +5,9 @@
 #include "core/text_export_parts.h"
 #include "platform/cp932.h"
 #include "platform/cp932_cells.h"
+#include "platform/east_asian_width.h"
 #include "platform/parallel.h"
+#include "platform/utf8_char.h"
 
 #include <algorithm>
 #include <cstring>
@@ -169,6 +171,51 @@ char* writeDumpRows(const Document& doc, const DumpPart& part, bool shiftJis, ch
             std::memcpy(p, text, length);
             p += length;
         }
+        p[0] = '\r';
+        p[1] = '\n';
+        p += 2;
+    }
+    return p;
+}
+
+// The 17 character cells of a UTF-8 or EUC-JP row as UTF-8: each cell's
+// byte, or its character, which covers the blank after it when it is wide,
+// so that the text keeps the view's columns. At most four bytes a cell.
+std::size_t ownCharacterCells(const RowText& row, char* out)
+{
+    std::size_t length = 0;
+    for (int j = kCharCell0; j <= kOverflowCell; ++j) {
+        const char32_t c = row.glyphs[std::size_t(j)];
+        if (!c) {
+            out[length++] = row.cells[std::size_t(j)];
+            continue;
+        }
+        std::uint8_t bytes[4];
+        const int n = utf8::encode(c, bytes);
+        std::memcpy(out + length, bytes, std::size_t(n));
+        length += std::size_t(n);
+        if (isWideCharacter(c))
+            ++j;
+    }
+    return length;
+}
+
+constexpr std::size_t kOwnDumpRow = kDumpChars + 4 * kCharCells + 2;
+
+// The dump rows of [s, e) in UTF-8 or EUC-JP, written at p; answers their end.
+char* writeOwnDumpRows(const Document& doc, std::int32_t s, std::int32_t e, std::int32_t mode, char* p)
+{
+    const std::int32_t firstRow = rowOf(s);
+    const std::int64_t rows = std::int64_t(rowOf(e - 1)) - firstRow + 1;
+    bool continued = startCarry(doc, firstRow * kBytesPerRow, mode);
+    RowText row;
+    TrailMap trail{};
+    for (std::int64_t r = 0; r < rows; ++r) {
+        buildRow(doc, std::int32_t((firstRow + r) * kBytesPerRow), continued, mode, row, trail);
+        std::memcpy(p, row.cells.data() + kDumpShift, kDumpChars);
+        p[kDumpColon] = ':';
+        p += kDumpChars;
+        p += ownCharacterCells(row, p);
         p[0] = '\r';
         p[1] = '\n';
         p += 2;
