@@ -229,6 +229,15 @@ std::size_t stringLength(const std::uint8_t* bytes, std::int32_t n)
     return zero ? std::size_t(static_cast<const std::uint8_t*>(zero) - bytes) : std::size_t(n);
 }
 
+// The string form up to the selection's first 0, read in the mode's code;
+// with out = nullptr only its length is counted.
+std::size_t writeStringText(char* out, const std::uint8_t* bytes, std::int32_t n, std::int32_t charCodeMode)
+{
+    const std::size_t length = stringLength(bytes, n);
+    return readsOwnCharacters(charCodeMode) ? codeTextToUtf8(charCodeMode, bytes, length, out)
+                                            : cp932::convertCells(cp932::utf8Tables(), bytes, length, out);
+}
+
 } // namespace
 
 std::size_t hexSequenceLength(std::size_t n) { return n == 0 ? 0 : 3 * n - 1; }
@@ -248,10 +257,8 @@ std::size_t clipboardTextCapacity(const Document& doc, std::int32_t s, std::int3
     const std::uint8_t* bytes = doc.bytes() + s;
     const bool own = readsOwnCharacters(charCodeMode);
     switch (form) {
-    case TextForm::String:
-        return own ? codeTextToUtf8(charCodeMode, bytes, stringLength(bytes, n), nullptr)
-                   : cp932::convertCells(cp932::utf8Tables(), bytes, stringLength(bytes, n), nullptr);
-    case TextForm::HexSequence: return 3 * std::size_t(n) - 1;
+    case TextForm::String: return writeStringText(nullptr, bytes, n, charCodeMode);
+    case TextForm::HexSequence: return hexSequenceLength(std::size_t(n));
     case TextForm::SourceArray: return sourceArrayHead(doc, s, e).size() + sourceArrayBodyLength(n);
     case TextForm::DumpList: {
         const std::size_t rows = std::size_t(rowOf(e - 1) - rowOf(s) + 1);
@@ -273,10 +280,8 @@ std::size_t writeClipboardText(char* out, const Document& doc, std::int32_t s, s
     const std::uint8_t* bytes = doc.bytes() + s;
     const bool own = readsOwnCharacters(charCodeMode);
     switch (form) {
-    case TextForm::String:
-        return own ? codeTextToUtf8(charCodeMode, bytes, stringLength(bytes, n), out)
-                   : cp932::convertCells(cp932::utf8Tables(), bytes, stringLength(bytes, n), out);
-    case TextForm::HexSequence: return std::size_t(writeHexSequence(out, bytes, n) - out);
+    case TextForm::String: return writeStringText(out, bytes, n, charCodeMode);
+    case TextForm::HexSequence: return writeHexSequenceText(out, bytes, std::size_t(n));
     case TextForm::SourceArray: {
         const std::string head = sourceArrayHead(doc, s, e);
         std::memcpy(out, head.data(), head.size());
