@@ -284,6 +284,12 @@ TEST(InspectorCharacter, ATypedCharacterInEachCode)
         {"ｱ", CharCodeEucJp, Bytes{0x8E, 0xB1}},
         {"😀", CharCodeEucJp, std::nullopt},
         {"", CharCodeShiftJis, std::nullopt},
+        // Text that is not UTF-8 is refused, never taken as U+FFFD.
+        {"\xFF", CharCodeUtf8, std::nullopt},
+        {"\xE3\x81", CharCodeUtf8, std::nullopt},        // cut short
+        {"\x81", CharCodeEucJp, std::nullopt},           // a stray continuation
+        {"\xED\xA0\x80", CharCodeUnicode, std::nullopt}, // a surrogate
+        {"\xC1\x81", CharCodeAscii, std::nullopt},       // overlong "A"
     };
     for (const Case& c : cases)
         EXPECT_EQ(typedCharacterBytes(c.text, c.mode), c.bytes) << c.text << " in mode " << c.mode;
