@@ -5,7 +5,6 @@
 #include "core/document.h"
 #include "core/row_layout.h"
 #include "platform/cp932.h"
-#include "platform/eucjp.h"
 #include "platform/utf8_char.h"
 
 #include <charconv>
@@ -362,14 +361,9 @@ InspectedCharacter ownCodeAt(const Document& doc, std::int32_t p, std::int32_t m
     InspectedCharacter c;
     c.start = std::int32_t(i);
     c.length = step.length;
-    // A form whose lead byte asks for more bytes than the document holds
-    // would need bytes past the end.
-    const std::uint8_t b = bytes[i];
-    const int asked = mode == CharCodeUtf8                            ? int(utf8::kLeadForms[b].length)
-                      : b == eucjp::kSupplementLead                   ? 3
-                      : b == eucjp::kKanaLead || eucjp::isPairByte(b) ? 2
-                                                                      : 1;
-    c.complete = !(!step.isCharacter && i + asked > doc.length);
+    // A form whose bytes all fit but that asks for more than the document
+    // holds would need bytes past the end; one a byte breaks is no character.
+    c.complete = step.isCharacter || !cutByTheEnd(mode, bytes + i, std::size_t(doc.length - i));
     if (step.isCharacter)
         c.codePoint = step.ch;
     return c;

@@ -245,9 +245,14 @@ TEST(InspectorCharacter, TheCharacterThatHoldsTheOffsetInEachCode)
         {"UTF-8 begun on the row before", utf8AcrossRows, 17, CharCodeUtf8, 15, "あ", "U+3042"},
         {"UTF-8 cut by the end", {0xE3, 0x81}, 0, CharCodeUtf8, 0, "-", "-"},
         {"UTF-8 stray continuation", {0x81, 0x41}, 0, CharCodeUtf8, 0, ".", "なし"},
+        // Broken by a byte before the end: no character, though it asks more.
+        {"UTF-8 broken at the end", {0xE3, 0x41}, 0, CharCodeUtf8, 0, ".", "なし"},
+        {"UTF-8 second byte out of range at the end", {0xE0, 0x80}, 0, CharCodeUtf8, 0, ".", "なし"},
         {"EUC-JP pair", {0x41, 0xA4, 0xA2}, 2, CharCodeEucJp, 1, "あ", "U+3042"},
         {"EUC-JP half-width katakana", {0x8E, 0xB1}, 1, CharCodeEucJp, 0, "ｱ", "U+FF71"},
         {"EUC-JP cut by the end", {0x41, 0xA4}, 1, CharCodeEucJp, 1, "-", "-"},
+        {"EUC-JP supplement cut by the end", {0x8F, 0xB0}, 1, CharCodeEucJp, 0, "-", "-"},
+        {"EUC-JP supplement broken at the end", {0x8F, 0x41}, 0, CharCodeEucJp, 0, ".", "なし"},
         {"EUC-JP pair that ends the row before", eucPairEndsRow, 16, CharCodeEucJp, 16, "あ", "U+3042"},
         {"EUC-JP begun on the row before", eucAcrossRows, 16, CharCodeEucJp, 15, "あ", "U+3042"},
     };
