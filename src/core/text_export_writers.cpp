@@ -1,5 +1,6 @@
 #include "core/text_export.h"
 
+#include "core/ascii_cells.h"
 #include "core/char_code_mode.h"
 #include "core/char_codes.h"
 #include "core/text_export_parts.h"
@@ -26,20 +27,17 @@ using cp932::StepTables;
 
 static_assert(cp932::kRowCells == kCharCells);
 
-// How a byte shows in a character cell: ASCII mode shows 0x20-0x7E, the
-// other modes all but control bytes and 0x7F.
-struct CellTables {
-    char ascii[256];
-    char shiftJis[256];
-    constexpr CellTables() : ascii{}, shiftJis{}
+// How a byte shows in a Shift-JIS character cell: all but control bytes
+// and 0x7F (ASCII mode shows 0x20-0x7E, kAsciiCells).
+struct ShiftJisCells {
+    char shown[256];
+    constexpr ShiftJisCells() : shown{}
     {
-        for (int b = 0; b < 256; ++b) {
-            ascii[b] = b >= 0x20 && b < 0x7F ? char(b) : '.';
-            shiftJis[b] = b < 0x20 || b == 0x7F ? '.' : char(b);
-        }
+        for (int b = 0; b < 256; ++b)
+            shown[b] = b < 0x20 || b == 0x7F ? '.' : char(b);
     }
 };
-constexpr CellTables kCells;
+constexpr ShiftJisCells kShiftJisCells;
 
 // One dump row as buildRow lays it out, written straight from the bytes:
 // the hexadecimal half of the line (up to the gap) to `line`, the character
@@ -51,7 +49,7 @@ void fastDumpRow(const Document& doc, std::int32_t a, bool& continued, bool shif
     writeHex8(line, std::uint32_t(a));
     line[kDumpColon] = ':';
     line[kDumpColon + 1] = ' ';
-    const char* show = shiftJis ? kCells.shiftJis : kCells.ascii;
+    const char* show = shiftJis ? kShiftJisCells.shown : kAsciiCells.shown;
     char* hex = line + kDumpHex;
     // Each copy spills one byte into the next cell, or into the gap.
     for (int i = 0; i < n; ++i) {
