@@ -6,6 +6,7 @@
 
 #include "core/char_code_mode.h"
 #include "core/document.h"
+#include "fakes/document_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -44,16 +45,6 @@ public:
 private:
     std::optional<std::string> saved_;
 };
-
-Document documentOf(const Bytes& bytes)
-{
-    Document doc;
-    doc.resizeStorage(std::int32_t(bytes.size()) + 1);
-    if (!bytes.empty())
-        std::memcpy(doc.bytes(), bytes.data(), bytes.size());
-    doc.length = std::int32_t(bytes.size());
-    return doc;
-}
 
 TEST(InspectorValues, EveryFieldInBothByteOrders)
 {
@@ -257,7 +248,7 @@ TEST(InspectorCharacter, TheCharacterThatHoldsTheOffsetInEachCode)
         {"EUC-JP begun on the row before", eucAcrossRows, 16, CharCodeEucJp, 15, "あ", "U+3042"},
     };
     for (const Case& c : cases) {
-        const Document doc = documentOf(c.bytes);
+        const Document doc = test::documentOf(c.bytes);
         const InspectedCharacter got = characterAt(doc, c.offset, c.mode);
         if (got.complete) {
             EXPECT_EQ(got.start, c.start) << c.name;
