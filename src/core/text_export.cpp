@@ -72,7 +72,7 @@ char* writeHexSequence(char* p, const std::uint8_t* bytes, std::int32_t n)
 {
     for (std::int32_t i = 0; i + 1 < n; ++i, p += 3)
         std::memcpy(p, kSequenceCells.cell[bytes[i]], 4);
-    putPair(p, bytes[n - 1]);
+    std::memcpy(p, kSequenceCells.cell[bytes[n - 1]], 2); // the last without its blank
     return p + 2;
 }
 

@@ -34,22 +34,6 @@ inline constexpr int kArrayLine = kArrayValuesPerLine * kArrayCell + 2;
 
 // ---- digits ----------------------------------------------------------------
 
-// The two upper-case digits of every byte value, so that each byte costs one
-// two-byte copy.
-struct DigitPairs {
-    char pair[256][2];
-    constexpr DigitPairs() : pair{}
-    {
-        for (int b = 0; b < 256; ++b) {
-            pair[b][0] = kHexDigits[b >> 4];
-            pair[b][1] = kHexDigits[b & 0xF];
-        }
-    }
-};
-inline constexpr DigitPairs kPairs;
-
-inline void putPair(char* out, std::uint8_t b) { std::memcpy(out, kPairs.pair[b], 2); }
-
 // "AB " and one byte to spare for every byte value, for one copy each.
 struct SequenceCells {
     char cell[256][4];
