@@ -7,28 +7,34 @@
 namespace kx {
 namespace {
 
+// The EUC-JP form the byte at p begins: the length its first byte asks (1
+// for a byte alone) and how many of its bytes are there and fit it.
+struct EucJpForm {
+    int length = 1;
+    int fitting = 1;
+};
+
+EucJpForm eucJpForm(const std::uint8_t* p, std::size_t avail)
+{
+    const std::uint8_t b = p[0];
+    EucJpForm f;
+    f.length = b == eucjp::kSupplementLead ? 3 : b == eucjp::kKanaLead || eucjp::isPairByte(b) ? 2 : 1;
+    while (f.fitting < f.length && std::size_t(f.fitting) < avail &&
+           (b == eucjp::kKanaLead ? eucjp::isKanaByte(p[f.fitting]) : eucjp::isPairByte(p[f.fitting])))
+        ++f.fitting;
+    return f;
+}
+
 CodeStep eucJpStep(const std::uint8_t* p, std::size_t avail)
 {
     const std::uint8_t b = p[0];
-    if (b < 0x80)
-        return {b, 1, true};
-    char32_t c = 0;
-    int n = 1;
-    if (b == eucjp::kKanaLead) {
-        if (avail >= 2 && eucjp::isKanaByte(p[1])) {
-            c = eucjp::kanaCharacter(p[1]);
-            n = 2;
-        }
-    } else if (b == eucjp::kSupplementLead) {
-        if (avail >= 3 && eucjp::isPairByte(p[1]) && eucjp::isPairByte(p[2])) {
-            c = eucjp::supplementCharacter(p[1], p[2]);
-            n = 3;
-        }
-    } else if (eucjp::isPairByte(b) && avail >= 2 && eucjp::isPairByte(p[1])) {
-        c = eucjp::pairCharacter(b, p[1]);
-        n = 2;
-    }
-    return {c, n, c != 0};
+    const EucJpForm f = eucJpForm(p, avail);
+    if (f.fitting < f.length || f.length == 1)
+        return {b < 0x80 ? char32_t(b) : 0, 1, b < 0x80};
+    const char32_t c = b == eucjp::kKanaLead         ? eucjp::kanaCharacter(p[1])
+                       : b == eucjp::kSupplementLead ? eucjp::supplementCharacter(p[1], p[2])
+                                                     : eucjp::pairCharacter(b, p[1]);
+    return {c, f.length, c != 0};
 }
 
 } // namespace
@@ -53,12 +59,19 @@ int stepLengthIn(std::int32_t mode, const std::uint8_t* p, std::size_t avail)
         const int n = utf8::decode(p, avail).length;
         return n ? n : 1;
     }
-    const std::uint8_t b = p[0];
-    if (b == eucjp::kKanaLead)
-        return avail >= 2 && eucjp::isKanaByte(p[1]) ? 2 : 1;
-    if (b == eucjp::kSupplementLead)
-        return avail >= 3 && eucjp::isPairByte(p[1]) && eucjp::isPairByte(p[2]) ? 3 : 1;
-    return eucjp::isPairByte(b) && avail >= 2 && eucjp::isPairByte(p[1]) ? 2 : 1;
+    const EucJpForm f = eucJpForm(p, avail);
+    return f.fitting == f.length ? f.length : 1;
+}
+
+bool cutByTheEnd(std::int32_t mode, const std::uint8_t* p, std::size_t avail)
+{
+    if (avail == 0)
+        return false;
+    if (mode == CharCodeEucJp) {
+        const EucJpForm f = eucJpForm(p, avail);
+        return std::size_t(f.length) > avail && std::size_t(f.fitting) == avail;
+    }
+    return utf8::cutByTheEnd(p, avail);
 }
 
 std::optional<CodeBytes> encodeCharacter(std::int32_t mode, char32_t c)

@@ -26,6 +26,11 @@ CodeStep readStep(std::int32_t mode, const std::uint8_t* p, std::size_t avail);
 // whole even where the table holds nothing for them.
 int stepLengthIn(std::int32_t mode, const std::uint8_t* p, std::size_t avail);
 
+// Whether the bytes from p to the end (avail of them) all fit the form
+// their first byte begins but are fewer than it asks: a form cut short by
+// the end, not one broken by a byte that does not fit it.
+bool cutByTheEnd(std::int32_t mode, const std::uint8_t* p, std::size_t avail);
+
 struct CodeBytes {
     std::uint8_t bytes[4] = {};
     int length = 0;

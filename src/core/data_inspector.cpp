@@ -6,7 +6,7 @@
 #include "core/little_endian.h"
 #include "core/row_layout.h"
 #include "platform/cp932.h"
-#include "platform/eucjp.h"
+#include "platform/utf8_char.h"
 
 #include <charconv>
 #include <cstdio>
@@ -362,14 +362,9 @@ InspectedCharacter ownCodeAt(const Document& doc, std::int32_t p, std::int32_t m
     InspectedCharacter c;
     c.start = std::int32_t(i);
     c.length = step.length;
-    // A form whose lead byte asks for more bytes than the document holds
-    // would need bytes past the end.
-    const std::uint8_t b = bytes[i];
-    const int asked = mode == CharCodeUtf8                            ? int(utf8::kLeadForms[b].length)
-                      : b == eucjp::kSupplementLead                   ? 3
-                      : b == eucjp::kKanaLead || eucjp::isPairByte(b) ? 2
-                                                                      : 1;
-    c.complete = !(!step.isCharacter && i + asked > doc.length);
+    // A form whose bytes all fit but that asks for more than the document
+    // holds would need bytes past the end; one a byte breaks is no character.
+    c.complete = step.isCharacter || !cutByTheEnd(mode, bytes + i, std::size_t(doc.length - i));
     if (step.isCharacter)
         c.codePoint = step.ch;
     return c;
@@ -544,35 +539,37 @@ std::string codePointText(const InspectedCharacter& c)
     return buf;
 }
 
-std::optional<std::vector<std::uint8_t>> typedCharacterBytes(std::string_view utf8, std::int32_t charCodeMode)
+std::optional<std::vector<std::uint8_t>> typedCharacterBytes(std::string_view text, std::int32_t charCodeMode)
 {
-    const std::u16string units = cp932::utf8ToUtf16(utf8);
-    const bool pair = units.size() == 2 && isHighSurrogate(units[0]) && isLowSurrogate(units[1]);
-    if (units.empty() || (units.size() != 1 && !pair) || (units.size() == 1 && isHighSurrogate(units[0])) ||
-        (units.size() == 1 && isLowSurrogate(units[0])))
+    // Exactly one character, decoded strictly: text that is not UTF-8 is
+    // refused rather than taken as U+FFFD.
+    const utf8::Decoded d = utf8::decode(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    if (d.length == 0 || std::size_t(d.length) != text.size())
         return std::nullopt;
+    const char32_t c = d.ch;
     switch (charCodeMode) {
     case CharCodeShiftJis: {
-        if (pair)
+        if (c > 0xFFFF)
             return std::nullopt;
-        const auto form = cp932::encodeUnit(units[0]);
+        const auto form = cp932::encodeUnit(char16_t(c));
         if (!form)
             return std::nullopt;
         return std::vector<std::uint8_t>(form->begin(), form->end());
     }
     case CharCodeUnicode: {
         std::vector<std::uint8_t> out;
+        std::u16string units(1, char16_t(c));
+        if (c >= 0x10000)
+            units = {char16_t(0xD800 + ((c - 0x10000) >> 10)), char16_t(0xDC00 + ((c - 0x10000) & 0x3FF))};
         appendLe16Units(out, units);
         return out;
     }
     case CharCodeAscii:
-        if (pair || units[0] >= 0x80)
+        if (c >= 0x80)
             return std::nullopt;
-        return std::vector<std::uint8_t>{std::uint8_t(units[0])};
+        return std::vector<std::uint8_t>{std::uint8_t(c)};
     case CharCodeUtf8:
     case CharCodeEucJp: {
-        const char32_t c =
-            pair ? 0x10000 + ((char32_t(units[0]) - 0xD800) << 10) + (char32_t(units[1]) - 0xDC00) : char32_t(units[0]);
         const auto form = encodeCharacter(charCodeMode, c);
         if (!form)
             return std::nullopt;

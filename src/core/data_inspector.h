@@ -70,7 +70,7 @@ std::string characterText(const InspectedCharacter& c);
 // "U+3042", "なし" when the bytes are no character of the code, "-" past the end.
 std::string codePointText(const InspectedCharacter& c);
 // The bytes of one typed character (UTF-8) in the character code; nothing
-// when the text is not one character or the code has no form for it.
-std::optional<std::vector<std::uint8_t>> typedCharacterBytes(std::string_view utf8, std::int32_t charCodeMode);
+// when the text is not one UTF-8 character or the code has no form for it.
+std::optional<std::vector<std::uint8_t>> typedCharacterBytes(std::string_view text, std::int32_t charCodeMode);
 
 } // namespace kx

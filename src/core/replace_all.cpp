@@ -17,8 +17,8 @@ struct Layout {
     std::int64_t shift(std::int32_t i) const { return std::int64_t(i) * (rec.replaceLength() - rec.findLength()); }
     std::int64_t from(std::int32_t i) const { return rec.hit(i) + (forward ? 0 : shift(i)); }
     std::int64_t to(std::int32_t i) const { return rec.hit(i) + (forward ? shift(i) : 0); }
-    std::int64_t fromLength() const { return forward ? rec.findLength() : rec.replaceLength(); }
-    std::int64_t toLength() const { return forward ? rec.replaceLength() : rec.findLength(); }
+    std::int32_t fromLength() const { return forward ? rec.findLength() : rec.replaceLength(); }
+    std::int32_t toLength() const { return forward ? rec.replaceLength() : rec.findLength(); }
     const std::uint8_t* bytes(std::int32_t i) const { return forward ? rec.replacement() : rec.original(i); }
     Layout reversed() const { return Layout{rec, !forward}; }
 };
@@ -169,7 +169,7 @@ bool replaceInPlace(const ReplaceRecord& rec, bool forward, std::uint8_t* text, 
 {
     const Layout l{rec, forward};
     const std::int32_t n = rec.count();
-    const std::int64_t newLength = length + (l.toLength() - l.fromLength()) * n;
+    const std::int64_t newLength = lengthAfterReplacing(length, n, l.fromLength(), l.toLength());
     Mover mover(progress, done, total);
     const std::int32_t reached = sweep(l, text, 0, n, length, mover);
     const bool growing = l.toLength() > l.fromLength();

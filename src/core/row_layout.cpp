@@ -1,4 +1,5 @@
 #include "core/row_layout.h"
+#include "core/ascii_cells.h"
 #include "core/char_code_mode.h"
 
 #include "core/char_codes.h"
@@ -85,17 +86,6 @@ void decodeUnicode(const Document& doc, std::int32_t a, RowText& row, TrailMap& 
         out += 2;
     }
 }
-
-// How an ASCII byte shows in UTF-8 and EUC-JP: itself when printable, else ".".
-struct AsciiCells {
-    char shown[128];
-    constexpr AsciiCells() : shown{}
-    {
-        for (int b = 0; b < 128; ++b)
-            shown[b] = b >= 0x20 && b < 0x7F ? char(b) : '.';
-    }
-};
-constexpr AsciiCells kAsciiCells;
 
 // A character that no glyph stands for: the C1 controls of Unicode.
 bool drawnAsDot(char32_t c) { return c >= 0x80 && c <= 0x9F; }
@@ -244,8 +234,7 @@ void buildRow(const Document& doc, std::int32_t a, bool& continued, std::int32_t
     default:
         for (int i = 0; i < kBytesPerRow; ++i) {
             char& cell = row.cells[std::size_t(charCellColumn(i))];
-            if (std::uint8_t(cell) < 0x20 || std::uint8_t(cell) >= 0x7F)
-                cell = '.';
+            cell = kAsciiCells.shown[std::uint8_t(cell)];
         }
         trail.fill(0);
         break;

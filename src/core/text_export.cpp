@@ -1,10 +1,7 @@
 #include "core/text_export.h"
 
-#include "core/char_codes.h"
 #include "core/text_export_parts.h"
 #include "platform/cp932_cells.h"
-#include "platform/east_asian_width.h"
-#include "platform/utf8_char.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,45 +16,6 @@ namespace export_parts {
 std::string dumpHead(const Document& doc)
 {
     return "[" + doc.path + "]\r\n" + kDumpColumns + std::string(kDumpCells, '-') + "\r\n";
-}
-
-std::size_t ownCharacterCells(const RowText& row, char* out)
-{
-    std::size_t length = 0;
-    for (int j = kCharCell0; j <= kOverflowCell; ++j) {
-        const char32_t c = row.glyphs[std::size_t(j)];
-        if (!c) {
-            out[length++] = row.cells[std::size_t(j)];
-            continue;
-        }
-        std::uint8_t bytes[4];
-        const int n = utf8::encode(c, bytes);
-        std::memcpy(out + length, bytes, std::size_t(n));
-        length += std::size_t(n);
-        if (isWideCharacter(c))
-            ++j;
-    }
-    return length;
-}
-
-char* writeOwnDumpRows(const Document& doc, std::int32_t s, std::int32_t e, std::int32_t mode, char* p)
-{
-    const std::int32_t firstRow = rowOf(s);
-    const std::int64_t rows = std::int64_t(rowOf(e - 1)) - firstRow + 1;
-    bool continued = startCarry(doc, firstRow * kBytesPerRow, mode);
-    RowText row;
-    TrailMap trail{};
-    for (std::int64_t r = 0; r < rows; ++r) {
-        buildRow(doc, std::int32_t((firstRow + r) * kBytesPerRow), continued, mode, row, trail);
-        std::memcpy(p, row.cells.data() + kDumpShift, kDumpChars);
-        p[kDumpColon] = ':';
-        p += kDumpChars;
-        p += ownCharacterCells(row, p);
-        p[0] = '\r';
-        p[1] = '\n';
-        p += 2;
-    }
-    return p;
 }
 
 std::string sourceArrayHead(const Document& doc, std::int32_t s, std::int32_t e)
@@ -114,7 +72,7 @@ char* writeHexSequence(char* p, const std::uint8_t* bytes, std::int32_t n)
 {
     for (std::int32_t i = 0; i + 1 < n; ++i, p += 3)
         std::memcpy(p, kSequenceCells.cell[bytes[i]], 4);
-    putPair(p, bytes[n - 1]);
+    std::memcpy(p, kSequenceCells.cell[bytes[n - 1]], 2); // the last without its blank
     return p + 2;
 }
 
@@ -148,18 +106,6 @@ TextBlock dumpListText(const Document& doc, std::int32_t s, std::int32_t e, std:
     TextBlock t;
     if (e <= s)
         return t;
-    if (readsOwnCharacters(charCodeMode)) {
-        const std::string head = dumpHead(doc);
-        t.bytes.resize(head.size() + std::size_t(rowOf(e - 1) - rowOf(s) + 1) * kOwnDumpRow + 1);
-        std::memcpy(t.bytes.data(), head.data(), head.size());
-        char* end = writeOwnDumpRows(doc, s, e, charCodeMode, t.bytes.data() + head.size());
-        *end = '\0';
-        t.bytes.resize(std::size_t(end - t.bytes.data()) + 1);
-        t.pathOffset = 1;
-        t.pathLength = doc.path.size();
-        t.utf8 = true;
-        return t;
-    }
     const std::int64_t rows = std::int64_t(rowOf(e - 1)) - rowOf(s) + 1;
     t.bytes.reserve(std::size_t(kDumpLine * rows) + doc.path.size() + 161);
     t.bytes = dumpHead(doc);
@@ -189,8 +135,6 @@ TextBlock sourceArrayText(const Document& doc, std::int32_t s, std::int32_t e)
 std::string clipboardText(const TextBlock& block)
 {
     const std::size_t end = std::min(block.bytes.find('\0'), block.bytes.size());
-    if (block.utf8)
-        return block.bytes.substr(0, end);
     const cp932::Utf8Tables& tables = cp932::utf8Tables();
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(block.bytes.data());
     auto convert = [&](std::size_t from, std::size_t to, std::string& out) {

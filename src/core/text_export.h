@@ -23,9 +23,6 @@ struct TextBlock {
     std::string bytes;          // the whole block, its terminating 0 included
     std::size_t pathOffset = 0; // path bytes [pathOffset, pathOffset + pathLength)
     std::size_t pathLength = 0;
-    // UTF-8 already: the dump list of a code that reads its characters
-    // itself (UTF-8, EUC-JP), whose characters the code page may not hold.
-    bool utf8 = false;
 };
 
 // n + 1 bytes: the bytes unchanged, then 0.
@@ -37,9 +34,9 @@ TextBlock hexSequenceText(const std::uint8_t* bytes, std::int32_t n);
 std::size_t hexSequenceLength(std::size_t n);
 std::size_t writeHexSequenceText(char* out, const std::uint8_t* bytes, std::size_t n);
 // Whole rows of 16 bytes from the row holding s to the row holding e - 1,
-// laid out as the view lays them out: 78 r + path length + 161 bytes. In
-// UTF-8 and EUC-JP the block is UTF-8, each character followed by the blank
-// cells of its further bytes beyond its width.
+// laid out as the view lays them out: 78 r + path length + 161 bytes. For
+// the code-page modes (ASCII, Shift-JIS, Unicode); UTF-8 and EUC-JP have no
+// code-page block, their dump list is only written for the clipboard.
 TextBlock dumpListText(const Document& doc, std::int32_t s, std::int32_t e, std::int32_t charCodeMode);
 // A C array of the n = e - s bytes at s.
 TextBlock sourceArrayText(const Document& doc, std::int32_t s, std::int32_t e);

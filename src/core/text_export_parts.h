@@ -34,22 +34,6 @@ inline constexpr int kArrayLine = kArrayValuesPerLine * kArrayCell + 2;
 
 // ---- digits ----------------------------------------------------------------
 
-// The two upper-case digits of every byte value, so that each byte costs one
-// two-byte copy.
-struct DigitPairs {
-    char pair[256][2];
-    constexpr DigitPairs() : pair{}
-    {
-        for (int b = 0; b < 256; ++b) {
-            pair[b][0] = kHexDigits[b >> 4];
-            pair[b][1] = kHexDigits[b & 0xF];
-        }
-    }
-};
-inline constexpr DigitPairs kPairs;
-
-inline void putPair(char* out, std::uint8_t b) { std::memcpy(out, kPairs.pair[b], 2); }
-
 // "AB " and one byte to spare for every byte value, for one copy each.
 struct SequenceCells {
     char cell[256][4];
@@ -94,16 +78,6 @@ void forEachDumpRow(const Document& doc, std::int32_t s, std::int32_t e, std::in
         line(text);
     }
 }
-
-// The 17 character cells of a UTF-8 or EUC-JP row as UTF-8: each cell's
-// byte, or its character, which covers the blank after it when it is wide,
-// so that the text keeps the view's columns. At most four bytes a cell.
-std::size_t ownCharacterCells(const RowText& row, char* out);
-
-inline constexpr std::size_t kOwnDumpRow = kDumpChars + 4 * kCharCells + 2;
-
-// The dump rows of [s, e) in UTF-8 or EUC-JP, written at p; answers their end.
-char* writeOwnDumpRows(const Document& doc, std::int32_t s, std::int32_t e, std::int32_t mode, char* p);
 
 // The C array's head up to and including the line that opens the array.
 std::string sourceArrayHead(const Document& doc, std::int32_t s, std::int32_t e);

@@ -1,11 +1,14 @@
 #include "core/text_export.h"
 
+#include "core/ascii_cells.h"
 #include "core/char_code_mode.h"
 #include "core/char_codes.h"
 #include "core/text_export_parts.h"
 #include "platform/cp932.h"
 #include "platform/cp932_cells.h"
+#include "platform/east_asian_width.h"
 #include "platform/parallel.h"
+#include "platform/utf8_char.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,20 +27,17 @@ using cp932::StepTables;
 
 static_assert(cp932::kRowCells == kCharCells);
 
-// How a byte shows in a character cell: ASCII mode shows 0x20-0x7E, the
-// other modes all but control bytes and 0x7F.
-struct CellTables {
-    char ascii[256];
-    char shiftJis[256];
-    constexpr CellTables() : ascii{}, shiftJis{}
+// How a byte shows in a Shift-JIS character cell: all but control bytes
+// and 0x7F (ASCII mode shows 0x20-0x7E, kAsciiCells).
+struct ShiftJisCells {
+    char shown[256];
+    constexpr ShiftJisCells() : shown{}
     {
-        for (int b = 0; b < 256; ++b) {
-            ascii[b] = b >= 0x20 && b < 0x7F ? char(b) : '.';
-            shiftJis[b] = b < 0x20 || b == 0x7F ? '.' : char(b);
-        }
+        for (int b = 0; b < 256; ++b)
+            shown[b] = b < 0x20 || b == 0x7F ? '.' : char(b);
     }
 };
-constexpr CellTables kCells;
+constexpr ShiftJisCells kShiftJisCells;
 
 // One dump row as buildRow lays it out, written straight from the bytes:
 // the hexadecimal half of the line (up to the gap) to `line`, the character
@@ -49,7 +49,7 @@ void fastDumpRow(const Document& doc, std::int32_t a, bool& continued, bool shif
     writeHex8(line, std::uint32_t(a));
     line[kDumpColon] = ':';
     line[kDumpColon + 1] = ' ';
-    const char* show = shiftJis ? kCells.shiftJis : kCells.ascii;
+    const char* show = shiftJis ? kShiftJisCells.shown : kAsciiCells.shown;
     char* hex = line + kDumpHex;
     // Each copy spills one byte into the next cell, or into the gap.
     for (int i = 0; i < n; ++i) {
@@ -176,10 +176,64 @@ char* writeDumpRows(const Document& doc, const DumpPart& part, bool shiftJis, ch
     return p;
 }
 
+// The 17 character cells of a UTF-8 or EUC-JP row as UTF-8: each cell's
+// byte, or its character, which covers the blank after it when it is wide,
+// so that the text keeps the view's columns. At most four bytes a cell.
+std::size_t ownCharacterCells(const RowText& row, char* out)
+{
+    std::size_t length = 0;
+    for (int j = kCharCell0; j <= kOverflowCell; ++j) {
+        const char32_t c = row.glyphs[std::size_t(j)];
+        if (!c) {
+            out[length++] = row.cells[std::size_t(j)];
+            continue;
+        }
+        std::uint8_t bytes[4];
+        const int n = utf8::encode(c, bytes);
+        std::memcpy(out + length, bytes, std::size_t(n));
+        length += std::size_t(n);
+        if (isWideCharacter(c))
+            ++j;
+    }
+    return length;
+}
+
+constexpr std::size_t kOwnDumpRow = kDumpChars + 4 * kCharCells + 2;
+
+// The dump rows of [s, e) in UTF-8 or EUC-JP, written at p; answers their end.
+char* writeOwnDumpRows(const Document& doc, std::int32_t s, std::int32_t e, std::int32_t mode, char* p)
+{
+    const std::int32_t firstRow = rowOf(s);
+    const std::int64_t rows = std::int64_t(rowOf(e - 1)) - firstRow + 1;
+    bool continued = startCarry(doc, firstRow * kBytesPerRow, mode);
+    RowText row;
+    TrailMap trail{};
+    for (std::int64_t r = 0; r < rows; ++r) {
+        buildRow(doc, std::int32_t((firstRow + r) * kBytesPerRow), continued, mode, row, trail);
+        std::memcpy(p, row.cells.data() + kDumpShift, kDumpChars);
+        p[kDumpColon] = ':';
+        p += kDumpChars;
+        p += ownCharacterCells(row, p);
+        p[0] = '\r';
+        p[1] = '\n';
+        p += 2;
+    }
+    return p;
+}
+
 std::size_t stringLength(const std::uint8_t* bytes, std::int32_t n)
 {
     const void* zero = std::memchr(bytes, 0, std::size_t(n));
     return zero ? std::size_t(static_cast<const std::uint8_t*>(zero) - bytes) : std::size_t(n);
+}
+
+// The string form up to the selection's first 0, read in the mode's code;
+// with out = nullptr only its length is counted.
+std::size_t writeStringText(char* out, const std::uint8_t* bytes, std::int32_t n, std::int32_t charCodeMode)
+{
+    const std::size_t length = stringLength(bytes, n);
+    return readsOwnCharacters(charCodeMode) ? codeTextToUtf8(charCodeMode, bytes, length, out)
+                                            : cp932::convertCells(cp932::utf8Tables(), bytes, length, out);
 }
 
 } // namespace
@@ -201,10 +255,8 @@ std::size_t clipboardTextCapacity(const Document& doc, std::int32_t s, std::int3
     const std::uint8_t* bytes = doc.bytes() + s;
     const bool own = readsOwnCharacters(charCodeMode);
     switch (form) {
-    case TextForm::String:
-        return own ? codeTextToUtf8(charCodeMode, bytes, stringLength(bytes, n), nullptr)
-                   : cp932::convertCells(cp932::utf8Tables(), bytes, stringLength(bytes, n), nullptr);
-    case TextForm::HexSequence: return 3 * std::size_t(n) - 1;
+    case TextForm::String: return writeStringText(nullptr, bytes, n, charCodeMode);
+    case TextForm::HexSequence: return hexSequenceLength(std::size_t(n));
     case TextForm::SourceArray: return sourceArrayHead(doc, s, e).size() + sourceArrayBodyLength(n);
     case TextForm::DumpList: {
         const std::size_t rows = std::size_t(rowOf(e - 1) - rowOf(s) + 1);
@@ -226,10 +278,8 @@ std::size_t writeClipboardText(char* out, const Document& doc, std::int32_t s, s
     const std::uint8_t* bytes = doc.bytes() + s;
     const bool own = readsOwnCharacters(charCodeMode);
     switch (form) {
-    case TextForm::String:
-        return own ? codeTextToUtf8(charCodeMode, bytes, stringLength(bytes, n), out)
-                   : cp932::convertCells(cp932::utf8Tables(), bytes, stringLength(bytes, n), out);
-    case TextForm::HexSequence: return std::size_t(writeHexSequence(out, bytes, n) - out);
+    case TextForm::String: return writeStringText(out, bytes, n, charCodeMode);
+    case TextForm::HexSequence: return writeHexSequenceText(out, bytes, std::size_t(n));
     case TextForm::SourceArray: {
         const std::string head = sourceArrayHead(doc, s, e);
         std::memcpy(out, head.data(), head.size());

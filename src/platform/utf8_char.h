@@ -55,6 +55,23 @@ constexpr Decoded decode(const std::uint8_t* p, std::size_t avail)
     return {c, f.length};
 }
 
+// Whether the `avail` bytes at p all fit the sequence their lead byte
+// begins but are fewer than it asks: a sequence cut short by the end.
+constexpr bool cutByTheEnd(const std::uint8_t* p, std::size_t avail)
+{
+    if (avail == 0)
+        return false;
+    const LeadForm f = kLeadForms[p[0]];
+    if (avail >= f.length)
+        return false;
+    if (avail >= 2 && (p[1] < f.low || p[1] > f.high))
+        return false;
+    for (std::size_t k = 2; k < avail; ++k)
+        if (!isContinuation(p[k]))
+            return false;
+    return true;
+}
+
 // The bytes of a character, answering how many; 0 for a surrogate or a
 // value past U+10FFFF, which UTF-8 cannot hold.
 constexpr int encode(char32_t c, std::uint8_t (&out)[4])

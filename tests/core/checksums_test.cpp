@@ -5,9 +5,13 @@
 #include "core/checksums.h"
 
 #include "core/document.h"
+#include "fakes/document_bytes.h"
 #include "fakes/temp_dir.h"
+#include "fakes/xorshift.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/mman.h>
 
 #include <cstdio>
 #include <cstring>
@@ -51,25 +55,35 @@ std::vector<std::string> toolDigests(const std::string& path)
 Bytes pseudoRandom(std::size_t size)
 {
     Bytes v(size);
-    std::uint64_t x = 0x9E3779B97F4A7C15ull;
-    for (std::size_t i = 0; i < size; ++i) {
-        x ^= x << 13;
-        x ^= x >> 7;
-        x ^= x << 17;
-        v[i] = std::uint8_t(x >> 24);
-    }
+    test::Xorshift next(0x9E3779B97F4A7C15ull);
+    for (std::uint8_t& b : v)
+        b = std::uint8_t(next() >> 24);
     return v;
 }
 
-Document documentOf(const Bytes& bytes)
-{
-    Document doc;
-    doc.resizeStorage(std::int32_t(bytes.size()));
-    if (!bytes.empty())
-        std::memcpy(doc.bytes(), bytes.data(), bytes.size());
-    doc.length = std::int32_t(bytes.size());
-    return doc;
-}
+// Zeros that take no memory: untouched private anonymous pages all read as
+// the one zero page. A run over a gibibyte of them lasts far longer than
+// the moment a cancel takes.
+class ZeroPages {
+public:
+    explicit ZeroPages(std::size_t size)
+        : size_(size), data_(::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0))
+    {
+    }
+    ~ZeroPages()
+    {
+        if (data_ != MAP_FAILED)
+            ::munmap(data_, size_);
+    }
+    ZeroPages(const ZeroPages&) = delete;
+    ZeroPages& operator=(const ZeroPages&) = delete;
+    bool mapped() const { return data_ != MAP_FAILED; }
+    std::span<const std::uint8_t> bytes() const { return {static_cast<const std::uint8_t*>(data_), size_}; }
+
+private:
+    std::size_t size_;
+    void* data_;
+};
 
 TEST(Checksums, EqualWhatTheSystemToolsGive)
 {
@@ -89,7 +103,7 @@ TEST(Checksums, EqualWhatTheSystemToolsGive)
     };
     test::TempDir dir;
     for (const Case& c : cases) {
-        const Document doc = documentOf(c.document);
+        const Document doc = test::documentOf(c.document);
         const std::span<const std::uint8_t> range = checksumRange(doc, c.start, c.end);
         ASSERT_EQ(range.size(), c.size) << c.name;
         const std::string path = dir.write("bytes", std::string(c.document.begin() + std::ptrdiff_t(c.from),
@@ -132,10 +146,13 @@ TEST(Checksums, ACancelledRunGivesNoResultAndAFinishedOneCountsEveryByte)
     ASSERT_TRUE(results);
     EXPECT_EQ((*results)[1], (*computeDigests(data.data(), data.size(), std::vector{DigestKind::Md5}))[0]);
 
-    DigestJob cancelled(data, {DigestKind::Sha512});
+    const ZeroPages zeros(std::size_t(1) << 30);
+    ASSERT_TRUE(zeros.mapped());
+    DigestJob cancelled(zeros.bytes(), {DigestKind::Sha512});
     cancelled.cancel();
-    cancelled.wait();
+    EXPECT_FALSE(cancelled.wait()); // no results
     EXPECT_TRUE(cancelled.finished());
+    EXPECT_LT(cancelled.fraction(), 1.0);
 }
 
 } // namespace

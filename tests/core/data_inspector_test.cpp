@@ -6,6 +6,7 @@
 
 #include "core/char_code_mode.h"
 #include "core/document.h"
+#include "fakes/document_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -44,16 +45,6 @@ public:
 private:
     std::optional<std::string> saved_;
 };
-
-Document documentOf(const Bytes& bytes)
-{
-    Document doc;
-    doc.resizeStorage(std::int32_t(bytes.size()) + 1);
-    if (!bytes.empty())
-        std::memcpy(doc.bytes(), bytes.data(), bytes.size());
-    doc.length = std::int32_t(bytes.size());
-    return doc;
-}
 
 TEST(InspectorValues, EveryFieldInBothByteOrders)
 {
@@ -245,14 +236,19 @@ TEST(InspectorCharacter, TheCharacterThatHoldsTheOffsetInEachCode)
         {"UTF-8 begun on the row before", utf8AcrossRows, 17, CharCodeUtf8, 15, "あ", "U+3042"},
         {"UTF-8 cut by the end", {0xE3, 0x81}, 0, CharCodeUtf8, 0, "-", "-"},
         {"UTF-8 stray continuation", {0x81, 0x41}, 0, CharCodeUtf8, 0, ".", "なし"},
+        // Broken by a byte before the end: no character, though it asks more.
+        {"UTF-8 broken at the end", {0xE3, 0x41}, 0, CharCodeUtf8, 0, ".", "なし"},
+        {"UTF-8 second byte out of range at the end", {0xE0, 0x80}, 0, CharCodeUtf8, 0, ".", "なし"},
         {"EUC-JP pair", {0x41, 0xA4, 0xA2}, 2, CharCodeEucJp, 1, "あ", "U+3042"},
         {"EUC-JP half-width katakana", {0x8E, 0xB1}, 1, CharCodeEucJp, 0, "ｱ", "U+FF71"},
         {"EUC-JP cut by the end", {0x41, 0xA4}, 1, CharCodeEucJp, 1, "-", "-"},
+        {"EUC-JP supplement cut by the end", {0x8F, 0xB0}, 1, CharCodeEucJp, 0, "-", "-"},
+        {"EUC-JP supplement broken at the end", {0x8F, 0x41}, 0, CharCodeEucJp, 0, ".", "なし"},
         {"EUC-JP pair that ends the row before", eucPairEndsRow, 16, CharCodeEucJp, 16, "あ", "U+3042"},
         {"EUC-JP begun on the row before", eucAcrossRows, 16, CharCodeEucJp, 15, "あ", "U+3042"},
     };
     for (const Case& c : cases) {
-        const Document doc = documentOf(c.bytes);
+        const Document doc = test::documentOf(c.bytes);
         const InspectedCharacter got = characterAt(doc, c.offset, c.mode);
         if (got.complete) {
             EXPECT_EQ(got.start, c.start) << c.name;
@@ -284,6 +280,12 @@ TEST(InspectorCharacter, ATypedCharacterInEachCode)
         {"ｱ", CharCodeEucJp, Bytes{0x8E, 0xB1}},
         {"😀", CharCodeEucJp, std::nullopt},
         {"", CharCodeShiftJis, std::nullopt},
+        // Text that is not UTF-8 is refused, never taken as U+FFFD.
+        {"\xFF", CharCodeUtf8, std::nullopt},
+        {"\xE3\x81", CharCodeUtf8, std::nullopt},        // cut short
+        {"\x81", CharCodeEucJp, std::nullopt},           // a stray continuation
+        {"\xED\xA0\x80", CharCodeUnicode, std::nullopt}, // a surrogate
+        {"\xC1\x81", CharCodeAscii, std::nullopt},       // overlong "A"
     };
     for (const Case& c : cases)
         EXPECT_EQ(typedCharacterBytes(c.text, c.mode), c.bytes) << c.text << " in mode " << c.mode;

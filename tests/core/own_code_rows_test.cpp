@@ -7,6 +7,7 @@
 #include "core/row_layout.h"
 #include "core/text_export.h"
 #include "fakes/test_editor.h"
+#include "written_text.h"
 
 #include <gtest/gtest.h>
 
@@ -278,11 +279,11 @@ TEST(OwnCodeRows, DumpListShowsTheViewsRowsAcrossTheEdge)
     t.setBytes(bytes);
     const std::string line0 = dumpLine("00000000", bytes.substr(0, 16), "0123456789ab日 本");
     const std::string line1 = dumpLine("00000010", bytes.substr(16), "  語 cd" + std::string(10, ' '));
-    const std::string whole = clipboardText(dumpListText(t.ed.doc, 0, t.ed.doc.length, CharCodeUtf8));
+    const std::string whole = test::writtenText(t.ed.doc, 0, t.ed.doc.length, TextForm::DumpList, CharCodeUtf8, false);
     ASSERT_GE(whole.size(), line0.size() + line1.size());
     EXPECT_EQ(whole.substr(whole.size() - line0.size() - line1.size()), line0 + line1);
     // A run that starts with row 1 carries the same.
-    const std::string second = clipboardText(dumpListText(t.ed.doc, 16, 17, CharCodeUtf8));
+    const std::string second = test::writtenText(t.ed.doc, 16, 17, TextForm::DumpList, CharCodeUtf8, false);
     ASSERT_GE(second.size(), line1.size());
     EXPECT_EQ(second.substr(second.size() - line1.size()), line1);
 
@@ -293,7 +294,7 @@ TEST(OwnCodeRows, DumpListShowsTheViewsRowsAcrossTheEdge)
         "x";
     t.setBytes(euc);
     const std::string line = dumpLine("00000000", euc, "ｱ あx" + std::string(12, ' '));
-    const std::string text = clipboardText(dumpListText(t.ed.doc, 0, 5, CharCodeEucJp));
+    const std::string text = test::writtenText(t.ed.doc, 0, 5, TextForm::DumpList, CharCodeEucJp, false);
     ASSERT_GE(text.size(), line.size());
     EXPECT_EQ(text.substr(text.size() - line.size()), line);
 }

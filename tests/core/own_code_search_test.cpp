@@ -1,6 +1,6 @@
-// Searching in UTF-8 and EUC-JP: the text is encoded in the code, the
-// caseless method folds ASCII letters only, and the scans' skips never step
-// over a hit, forward, backward and by vector.
+// Searching in UTF-8 and EUC-JP: the text is encoded in the code and the
+// caseless method folds ASCII letters only (the scans themselves are held
+// to every start checked in turn in search_test.cpp).
 
 #include "core/char_code_mode.h"
 #include "core/search.h"
@@ -9,8 +9,6 @@
 #include "fakes/test_editor.h"
 
 #include <gtest/gtest.h>
-
-#include <random>
 
 namespace kx {
 namespace {
@@ -136,67 +134,6 @@ TEST(OwnCodeSearch, CaselessPatternsFlagOnlyAsciiLetters)
         ASSERT_TRUE(p);
         EXPECT_EQ(p->bytes, (Bytes{0x81, 0xE3, 'A', 'Z', 0x9F, 'B'}));
         EXPECT_EQ(p->letterFlags, (Bytes{0, 0, 1, 1, 0, 1}));
-    }
-}
-
-// Every start checked in turn: the answer no skip can get wrong.
-std::int64_t naiveForward(const Bytes& text, std::int32_t n, const SearchPattern& p, std::int64_t from)
-{
-    for (std::int64_t s = from; s + p.size() <= n; ++s) {
-        std::int32_t k = 0;
-        while (k < p.size() && (text[std::size_t(s + k)] == p.bytes[std::size_t(k)] ||
-                                (p.caseless && p.letterFlags[std::size_t(k)] &&
-                                 text[std::size_t(s + k)] == p.bytes[std::size_t(k)] + 32)))
-            ++k;
-        if (k == p.size())
-            return s;
-    }
-    return -1;
-}
-
-std::int64_t naiveBackward(const Bytes& text, std::int32_t n, const SearchPattern& p, std::int64_t last)
-{
-    for (std::int64_t s = std::min<std::int64_t>(last, n - p.size()); s >= 0; --s)
-        if (naiveForward(text, n, p, s) == s)
-            return s;
-    return -1;
-}
-
-// Characters whose bytes sit next to letters and differ from each other
-// by 32, in texts long enough for whole vector blocks.
-TEST(OwnCodeSearch, ScansFindWhatEveryStartCheckedInTurnFinds)
-{
-    const std::vector<std::string> utf8 = {"a", "A", "b", "\xE3\x81\x81", "\xE3\x81\xA1", "\xE3\x81\xE1", "日", "Ａ"};
-    const std::vector<std::string> euc = {"a",        "A",        "b",        "\xA4\xA1",
-                                          "\xA4\xC1", "\xA4\xE1", "\x8E\xB1", "\x8F\xB0\xA1"};
-    std::mt19937 rng(11);
-    for (std::int32_t mode : {CharCodeUtf8, CharCodeEucJp}) {
-        const std::vector<std::string>& alphabet = mode == CharCodeUtf8 ? utf8 : euc;
-        for (int round = 0; round < 200; ++round) {
-            std::string doc;
-            const int chars = int(rng() % 120);
-            for (int i = 0; i < chars; ++i)
-                doc += alphabet[rng() % alphabet.size()];
-            std::string pat;
-            const int m = 1 + int(rng() % 4);
-            for (int i = 0; i < m; ++i)
-                pat += alphabet[rng() % alphabet.size()];
-            const auto n = std::int32_t(doc.size());
-            Bytes text(doc.begin(), doc.end());
-            text.resize(text.size() + 64, 'a'); // storage past the length, never a hit
-            for (std::int32_t method : {SearchString, SearchStringExactCase}) {
-                const auto p = buildPattern(pat, method, mode);
-                ASSERT_TRUE(p);
-                for (std::int64_t from = 0; from <= n; from += 1 + std::int64_t(rng() % 30)) {
-                    const std::int64_t forward = naiveForward(text, n, *p, from);
-                    const std::int64_t backward = naiveBackward(text, n, *p, from - 1);
-                    EXPECT_EQ(searchForward(text.data(), n, *p, from), forward);
-                    EXPECT_EQ(horspoolForward(text.data(), n, *p, from), forward);
-                    EXPECT_EQ(searchBackward(text.data(), n, *p, from - 1), backward);
-                    EXPECT_EQ(horspoolBackward(text.data(), n, *p, from - 1), backward);
-                }
-            }
-        }
     }
 }
 

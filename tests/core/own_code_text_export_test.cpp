@@ -5,30 +5,19 @@
 #include "fakes/test_editor.h"
 #include "platform/east_asian_width.h"
 #include "platform/utf8_char.h"
+#include "written_text.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 namespace kx {
 namespace {
 
 using namespace std::string_literals;
 using test::TestEditor;
-
-std::string written(const Document& doc, std::int32_t s, std::int32_t e, TextForm form, std::int32_t mode, bool exact)
-{
-    const std::size_t capacity = clipboardTextCapacity(doc, s, e, form, mode);
-    std::string text(capacity + 1, '\x55');
-    const std::size_t length = writeClipboardText(text.data(), doc, s, e, form, mode);
-    EXPECT_EQ(text.back(), '\x55'); // nothing past the room
-    EXPECT_LE(length, capacity);
-    if (exact) {
-        EXPECT_EQ(length, capacity);
-    }
-    text.resize(std::min(length, capacity));
-    return text;
-}
+using test::writtenText;
 
 TEST(OwnCodeTextExport, TheStringFormIsReadInTheCode)
 {
@@ -63,7 +52,7 @@ TEST(OwnCodeTextExport, TheStringFormIsReadInTheCode)
     for (const auto& c : cases) {
         TestEditor t(false);
         t.setBytes(c.bytes);
-        EXPECT_EQ(written(t.ed.doc, 0, t.ed.doc.length, TextForm::String, c.mode, true), c.text) << c.text;
+        EXPECT_EQ(writtenText(t.ed.doc, 0, t.ed.doc.length, TextForm::String, c.mode, true), c.text) << c.text;
     }
 }
 
@@ -83,9 +72,22 @@ int columns(const std::string& utf8)
     return n;
 }
 
+// The lines of a text, each without its CR LF; a last piece without one is
+// a line too.
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    for (std::size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(text.substr(at, end - at));
+    if (at < text.size())
+        lines.push_back(text.substr(at));
+    return lines;
+}
+
 // Whatever the bytes, each dump line's character column takes the 17
-// columns of the view's character cells, and the text written in one pass
-// is the block's.
+// columns of the view's character cells, and the head, offsets and
+// hexadecimal cells are those of the ASCII form of the same range.
 TEST(OwnCodeTextExport, DumpLinesKeepTheViewsColumns)
 {
     const std::vector<std::string> pieces = {"a",        " ",        "\x01",         "é",       "日",
@@ -102,16 +104,22 @@ TEST(OwnCodeTextExport, DumpLinesKeepTheViewsColumns)
         const std::int32_t s = std::int32_t(rng() % 300), e = s + 1 + std::int32_t(rng() % 99);
         for (std::int32_t mode : {CharCodeUtf8, CharCodeEucJp}) {
             SCOPED_TRACE("mode " + std::to_string(mode) + " from " + std::to_string(s));
-            const std::string text = written(t.ed.doc, s, e, TextForm::DumpList, mode, false);
-            EXPECT_TRUE(text == clipboardText(dumpListText(t.ed.doc, s, e, mode)));
-            std::size_t at = text.find("\r\n", text.find("\r\n", text.find("\r\n") + 2) + 2) + 2;
-            int lines = 0;
-            for (std::size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2, ++lines) {
-                const std::string line = text.substr(at, end - at);
+            const std::string text = writtenText(t.ed.doc, s, e, TextForm::DumpList, mode, false);
+            ASSERT_EQ(text.substr(text.size() - 2), "\r\n");
+            const std::vector<std::string> lines = linesOf(text);
+            const std::vector<std::string> ascii =
+                linesOf(writtenText(t.ed.doc, s, e, TextForm::DumpList, CharCodeAscii, true));
+            ASSERT_EQ(lines.size(), ascii.size());
+            ASSERT_GE(lines.size(), 3u);
+            for (std::size_t i = 0; i < 3; ++i)
+                EXPECT_EQ(lines[i], ascii[i]); // path, columns, separator
+            for (std::size_t i = 3; i < lines.size(); ++i) {
+                const std::string& line = lines[i];
                 ASSERT_GE(line.size(), 59u);
+                EXPECT_EQ(line.substr(0, 59), ascii[i].substr(0, 59));
                 EXPECT_EQ(columns(line.substr(59)), 17) << line;
             }
-            EXPECT_EQ(lines, (e - 1) / 16 - s / 16 + 1);
+            EXPECT_EQ(int(lines.size()) - 3, (e - 1) / 16 - s / 16 + 1);
         }
     }
 }

@@ -2,6 +2,7 @@
 #include "fakes/test_editor.h"
 #include "fakes/xorshift.h"
 #include "view/view_state.h"
+#include "written_text.h"
 
 #include <gtest/gtest.h>
 
@@ -149,15 +150,8 @@ TEST(ClipboardText, WrittenInOnePassAsTheBlockConverts)
             for (const auto& f : forms) {
                 SCOPED_TRACE(std::to_string(s) + "-" + std::to_string(e) + " mode " + std::to_string(mode) + " form " +
                              std::to_string(int(f.form)));
-                const std::size_t capacity = clipboardTextCapacity(t.ed.doc, s, e, f.form, mode);
-                std::string text(capacity + 1, '\x55');
-                const std::size_t length = writeClipboardText(text.data(), t.ed.doc, s, e, f.form, mode);
-                EXPECT_EQ(text.back(), '\x55'); // nothing past the room
-                ASSERT_LE(length, capacity);
-                if (f.form != TextForm::DumpList || mode == CharCodeAscii) {
-                    EXPECT_EQ(length, capacity);
-                }
-                text.resize(length);
+                const std::string text = test::writtenText(t.ed.doc, s, e, f.form, mode,
+                                                           f.form != TextForm::DumpList || mode == CharCodeAscii);
                 EXPECT_TRUE(text == clipboardText(f.block));
                 if (f.form == TextForm::HexSequence || f.form == TextForm::SourceArray) {
                     EXPECT_TRUE(text == f.block.bytes.substr(0, f.block.bytes.size() - 1)); // ASCII as it is
@@ -187,12 +181,7 @@ TEST(ClipboardText, ALargeDumpListIsTheBlockConverted)
         const std::int32_t s = 21, e = t.ed.doc.length - 2;
         for (std::int32_t mode : {CharCodeAscii, CharCodeShiftJis}) {
             SCOPED_TRACE("mode " + std::to_string(mode) + (bytes == &leads ? " leads" : " mixed"));
-            const std::size_t capacity = clipboardTextCapacity(t.ed.doc, s, e, TextForm::DumpList, mode);
-            std::string text(capacity + 1, '\x55');
-            const std::size_t length = writeClipboardText(text.data(), t.ed.doc, s, e, TextForm::DumpList, mode);
-            EXPECT_EQ(text.back(), '\x55');
-            ASSERT_LE(length, capacity);
-            text.resize(length);
+            const std::string text = test::writtenText(t.ed.doc, s, e, TextForm::DumpList, mode, false);
             EXPECT_TRUE(text == clipboardText(dumpListText(t.ed.doc, s, e, mode)));
         }
     }

@@ -2,6 +2,7 @@
 // An editor wired as the main window wires it, to recording fakes, with helpers to fill the document.
 
 #include "editor/editor.h"
+#include "fakes/document_bytes.h"
 #include "fakes/recording_prompts.h"
 #include "fakes/recording_shell.h"
 #include "fakes/recording_surface.h"
@@ -45,12 +46,7 @@ struct TestEditor {
         }
     }
 
-    void setBytes(const std::vector<std::uint8_t>& bytes)
-    {
-        ed.doc.resizeStorage(std::int32_t(bytes.size()));
-        std::copy(bytes.begin(), bytes.end(), ed.doc.bytes());
-        ed.doc.length = std::int32_t(bytes.size());
-    }
+    void setBytes(const std::vector<std::uint8_t>& bytes) { setDocumentBytes(ed.doc, bytes); }
     void setBytes(const std::string& bytes) { setBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end())); }
     void select(std::int32_t s, std::int32_t e, bool caretAtEnd = false) { test::select(ed, s, e, caretAtEnd); }
     std::vector<std::uint8_t> bytes() const
