@@ -13,6 +13,7 @@
 #include "shell/qt/search_box.h"
 #include "shell/qt/status_bar.h"
 #include "widgets/event_wait.h"
+#include "widgets/shown_main_window.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -27,8 +28,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 namespace kx {
@@ -54,12 +53,6 @@ void type(const QString& text)
     settle();
 }
 
-std::string fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 template <typename T> T* openOf()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -68,24 +61,10 @@ template <typename T> T* openOf()
     return nullptr;
 }
 
-struct Shown {
-    MainWindow w;
-    explicit Shown(const std::string& file)
-    {
-        w.show();
-        w.activateWindow();
-        settle();
-        w.loadFromCommandLine(file);
-        w.view()->setFocus();
-        settle();
-    }
-    ~Shown() { w.editor().doc.modifiedBalance = 0; }
-};
-
 TEST(ReplaceWindow, CtrlHOpensItOwnedAboveTheMainWindowFromTheViewAndTheSearchBox)
 {
     test::TempDir dir;
-    Shown s(dir.write("a.bin", "abc"));
+    test::ShownMainWindow s(dir.write("a.bin", "abc"));
     press(Qt::Key_H, Qt::ControlModifier);
     ReplaceWindow* r = openOf<ReplaceWindow>();
     ASSERT_TRUE(r);
@@ -110,7 +89,7 @@ TEST(ReplaceWindow, ReplaceAllByKeysSavesTheNewBytesAndCtrlZBringsTheOldOnes)
 {
     test::TempDir dir;
     const std::string file = dir.write("a.bin", "xxabcxxABCxx");
-    Shown s(file);
+    test::ShownMainWindow s(file);
     press(Qt::Key_H, Qt::ControlModifier);
     ReplaceWindow* r = openOf<ReplaceWindow>();
     ASSERT_TRUE(r);
@@ -135,7 +114,7 @@ TEST(ReplaceWindow, ReplaceAllByKeysSavesTheNewBytesAndCtrlZBringsTheOldOnes)
     settle();
     EXPECT_TRUE(overwrite.finished());
     EXPECT_TRUE(overwrite.unexpected().empty());
-    EXPECT_EQ(fileBytes(file), "xx123456xx123456xx");
+    EXPECT_EQ(test::readFile(file), "xx123456xx123456xx");
     s.w.activateWindow();
     s.w.view()->setFocus();
     settle();
@@ -149,7 +128,7 @@ TEST(ReplaceWindow, ReplaceAllByKeysSavesTheNewBytesAndCtrlZBringsTheOldOnes)
 TEST(ReplaceWindow, ReplaceStepsThroughTheHitsAndEditProhibitedGraysItsButtons)
 {
     test::TempDir dir;
-    Shown s(dir.write("a.bin", "a-a-a"));
+    test::ShownMainWindow s(dir.write("a.bin", "a-a-a"));
     Editor& ed = s.w.editor();
     press(Qt::Key_H, Qt::ControlModifier);
     ReplaceWindow* r = openOf<ReplaceWindow>();
@@ -178,7 +157,7 @@ TEST(ReplaceWindow, ReplaceStepsThroughTheHitsAndEditProhibitedGraysItsButtons)
 TEST(ReplaceWindow, OverTwoHundredFiftySixMiBAProgressShowsAndItsCancelLeavesTheDocumentAsItWas)
 {
     test::TempDir dir;
-    Shown s(dir.write("a.bin", "x"));
+    test::ShownMainWindow s(dir.write("a.bin", "x"));
     Editor& ed = s.w.editor();
     const auto size = std::int32_t(kReplaceProgressThreshold + 4096);
     ASSERT_TRUE(ed.doc.resizeStorage(size));
@@ -215,7 +194,7 @@ TEST(ReplaceWindow, OverTwoHundredFiftySixMiBAProgressShowsAndItsCancelLeavesThe
 TEST(ReplaceWindow, GoesWithTheMainWindowThatOwnsIt)
 {
     test::TempDir dir;
-    auto s = std::make_unique<Shown>(dir.write("a.bin", "abc"));
+    auto s = std::make_unique<test::ShownMainWindow>(dir.write("a.bin", "abc"));
     press(Qt::Key_H, Qt::ControlModifier);
     QPointer<ReplaceWindow> r = openOf<ReplaceWindow>();
     ASSERT_TRUE(r);
@@ -229,7 +208,7 @@ TEST(ReplaceWindow, GoesWithTheMainWindowThatOwnsIt)
 TEST(GotoDialog, CtrlGWithAnOffsetAndALengthSelectsTheRangeShownInTheStatusBar)
 {
     test::TempDir dir;
-    Shown s(dir.write("a.bin", std::string(64, 'z')));
+    test::ShownMainWindow s(dir.write("a.bin", std::string(64, 'z')));
     press(Qt::Key_G, Qt::ControlModifier);
     GotoDialog* g = openOf<GotoDialog>();
     ASSERT_TRUE(g);
