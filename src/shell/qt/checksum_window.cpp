@@ -2,11 +2,11 @@
 
 #include "editor/editor.h"
 #include "platform/clipboard.h"
+#include "platform/qt/window_centring.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -105,11 +104,6 @@ ChecksumWindow::ChecksumWindow(QWidget* owner, Editor& ed)
     stop_->setFocus(Qt::OtherFocusReason);
 
     adjustSize();
-    QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = owner ? owner->frameGeometry() : screen->availableGeometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
     poll();
 }
 
@@ -183,7 +177,7 @@ ChecksumWindow* showChecksumWindow(QWidget* owner, Editor& ed)
     if (openWindow)
         return openWindow;
     openWindow = new ChecksumWindow(owner, ed);
-    openWindow->show();
+    showCentredOver(openWindow, owner);
     return openWindow;
 }
 
