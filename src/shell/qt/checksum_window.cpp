@@ -8,7 +8,6 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -39,12 +38,9 @@ QString rangeText(const Editor& ed)
 } // namespace
 
 ChecksumWindow::ChecksumWindow(QWidget* owner, Editor& ed)
-    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), ed_(ed)
+    : OwnedWindow(owner, "チェックサム/ハッシュ", Escape::WithAnyModifiers), ed_(ed)
 {
     setObjectName(QStringLiteral("checksumWindow"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowModality(Qt::WindowModal);
-    setWindowTitle(QStringLiteral("チェックサム/ハッシュ"));
 
     auto* top = new QVBoxLayout(this);
     auto* range = new QLabel(rangeText(ed), this);
@@ -158,18 +154,7 @@ void ChecksumWindow::closeEvent(QCloseEvent* event)
 {
     if (job_ && !shown_)
         job_->cancel();
-    QWidget::closeEvent(event);
-    if (QWidget* owner = parentWidget())
-        owner->activateWindow();
-}
-
-void ChecksumWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    OwnedWindow::closeEvent(event);
 }
 
 ChecksumWindow* showChecksumWindow(QWidget* owner, Editor& ed)
