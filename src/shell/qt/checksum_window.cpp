@@ -168,4 +168,6 @@ ChecksumWindow* showChecksumWindow(QWidget* owner, Editor& ed)
 
 ChecksumWindow* openChecksumWindow() { return openWindow; }
 
+bool checksumRunning() { return openWindow && openWindow->running(); }
+
 } // namespace kx

@@ -59,5 +59,7 @@ private:
 ChecksumWindow* showChecksumWindow(QWidget* owner, Editor& ed);
 // The open checksum window, or null.
 ChecksumWindow* openChecksumWindow();
+// A checksum run still reads the document's bytes: nothing may change them.
+bool checksumRunning();
 
 } // namespace kx

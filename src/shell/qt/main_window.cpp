@@ -383,11 +383,7 @@ void MainWindow::closeWindow()
     close();
 }
 
-bool MainWindow::documentInUse() const
-{
-    ChecksumWindow* w = openChecksumWindow();
-    return w && w->running();
-}
+bool MainWindow::documentInUse() const { return checksumRunning(); }
 
 void MainWindow::showChecksums() { showChecksumWindow(this, editor_); }
 

@@ -2,6 +2,7 @@
 
 #include "core/replace_all.h"
 #include "editor/editor.h"
+#include "shell/qt/checksum_window.h"
 #include "shell/qt/main_window.h"
 #include "shell/qt/owned_window.h"
 #include "shell/qt/search_box.h"
@@ -177,7 +178,7 @@ ReplaceRequest ReplaceWindow::request() const
 
 bool ReplaceWindow::documentBusy()
 {
-    if (!owner_.documentBusy())
+    if (!checksumRunning())
         return false;
     owner_.editor().prompts.beep();
     return true;
