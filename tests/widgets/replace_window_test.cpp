@@ -3,6 +3,7 @@
 // their effects saved, undone and shown in the status bar.
 
 #include "core/replace_all.h"
+#include "core/search_method.h"
 #include "shell/qt/goto_dialog.h"
 #include "shell/qt/main_window.h"
 #include "shell/qt/replace_window.h"
@@ -16,6 +17,8 @@
 #include "widgets/shown_main_window.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -245,6 +248,86 @@ TEST(GotoDialog, CtrlGWithAnOffsetAndALengthSelectsTheRangeShownInTheStatusBar)
     settle();
     EXPECT_FALSE(openOf<GotoDialog>());
     EXPECT_EQ(s.w.statusBarWidget()->partText(1), QStringLiteral("00000008-00000009 2(2)bytes"));
+}
+
+void selectRange(MainWindow& w, std::int32_t start, std::int32_t end)
+{
+    ViewState& v = w.editor().view;
+    v.setCaretOffset(end);
+    v.selectionAnchor = v.selectionStart = v.previousSelectionStart = start;
+    v.selectionEnd = v.previousSelectionEnd = end;
+}
+
+TEST(ReplaceWindow, ASelectionScopeIsTakenOnChoosingItAndOnReopeningAndItsEndFollowsTheReplacements)
+{
+    test::TempDir dir;
+    test::ShownMainWindow s(dir.write("a.bin", "abababab"));
+    selectRange(s.w, 2, 6);
+    ReplaceWindow* r = showReplaceWindow(s.w);
+    auto* scope = r->findChild<QRadioButton*>(QStringLiteral("scopeSelection"));
+    auto* label = r->findChild<QLabel*>(QStringLiteral("scopeRange"));
+    ASSERT_TRUE(scope && label);
+    EXPECT_TRUE(label->text().isEmpty()); // the whole file needs no range
+    scope->setChecked(true);
+    EXPECT_EQ(label->text(), QStringLiteral("00000002-00000005"));
+    EXPECT_EQ(r->request().scopeStart, 2);
+    EXPECT_EQ(r->request().scopeEnd, 6);
+    // Two "a" in the scope, each two bytes longer afterwards: the end moves on.
+    r->findBox()->lineEdit()->setText(QStringLiteral("a"));
+    r->withBox()->lineEdit()->setText(QStringLiteral("xyz"));
+    r->replaceAllButton()->click();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.w.editor().doc.bytes()), 12), "abxyzbxyzbab");
+    EXPECT_EQ(label->text(), QStringLiteral("00000002-00000009"));
+    // Reopened with no selection: the scope is empty, and says so.
+    selectRange(s.w, 3, 3);
+    EXPECT_EQ(showReplaceWindow(s.w), r);
+    EXPECT_EQ(label->text(), QString::fromUtf8("(選択なし)"));
+    selectRange(s.w, 0, 1);
+    showReplaceWindow(s.w);
+    EXPECT_EQ(label->text(), QStringLiteral("00000000-00000000"));
+    r->close();
+    settle();
+}
+
+TEST(ReplaceWindow, FromTheTopIsClearedByAHitSoTheNextOneFollowsIt)
+{
+    test::TempDir dir;
+    test::ShownMainWindow s(dir.write("a.bin", "xaxa"));
+    ReplaceWindow* r = showReplaceWindow(s.w);
+    auto* fromTop = r->findChild<QCheckBox*>(QStringLiteral("fromTop"));
+    ASSERT_TRUE(fromTop);
+    fromTop->setChecked(true);
+    r->findBox()->lineEdit()->setText(QStringLiteral("a"));
+    r->findNextButton()->click();
+    EXPECT_EQ(s.w.editor().view.selectionStart, 1);
+    EXPECT_FALSE(fromTop->isChecked());
+    r->findNextButton()->click();
+    EXPECT_EQ(s.w.editor().view.selectionStart, 3);
+    r->close();
+    settle();
+}
+
+TEST(ReplaceWindow, OpensWithTheEditorsSearchMethodOrStringSearchForJump)
+{
+    const std::pair<std::int32_t, const char*> cases[] = {
+        {SearchString, "methodString"},
+        {SearchStringExactCase, "methodExactCase"},
+        {SearchHexData, "methodData"},
+        {SearchJump, "methodString"},
+    };
+    for (const auto& [method, button] : cases) {
+        SCOPED_TRACE(button);
+        test::TempDir dir;
+        test::ShownMainWindow s(dir.write("a.bin", "a"));
+        s.w.editor().searchMethod = method;
+        ReplaceWindow* r = showReplaceWindow(s.w);
+        auto* chosen = r->findChild<QRadioButton*>(QString::fromLatin1(button));
+        ASSERT_TRUE(chosen);
+        EXPECT_TRUE(chosen->isChecked());
+        EXPECT_EQ(r->request().method, method == SearchJump ? SearchString : method);
+        r->close();
+        settle();
+    }
 }
 
 } // namespace
