@@ -4,6 +4,7 @@
 
 #include "core/replace_all.h"
 #include "core/search_method.h"
+#include "shell/qt/checksum_window.h"
 #include "shell/qt/goto_dialog.h"
 #include "shell/qt/main_window.h"
 #include "shell/qt/replace_window.h"
@@ -11,6 +12,7 @@
 #include "editor/qt/kx_edit.h"
 #include "fakes/temp_dir.h"
 #include "modal_script.h"
+#include "shell/command_ids.h"
 #include "shell/qt/search_box.h"
 #include "shell/qt/status_bar.h"
 #include "widgets/event_wait.h"
@@ -328,6 +330,26 @@ TEST(ReplaceWindow, OpensWithTheEditorsSearchMethodOrStringSearchForJump)
         r->close();
         settle();
     }
+}
+
+TEST(ReplaceWindow, ChangesAndFindsNothingWhileAChecksumRunReadsTheDocument)
+{
+    test::TempDir dir;
+    test::ShownMainWindow s(dir.write("a.bin", std::string(std::size_t(96) << 20, 'k')));
+    ReplaceWindow* r = showReplaceWindow(s.w);
+    r->findBox()->lineEdit()->setText(QStringLiteral("k"));
+    r->withBox()->lineEdit()->setText(QStringLiteral("kk"));
+    s.w.runCommand(cmd::Checksums);
+    ASSERT_TRUE(checksumRunning());
+    r->findNextButton()->click();
+    r->replaceButton()->click();
+    r->replaceAllButton()->click();
+    EXPECT_FALSE(s.w.editor().view.hasSelection());
+    EXPECT_EQ(s.w.editor().doc.length, 96 << 20);
+    EXPECT_EQ(r->findBox()->count(), 0); // not even remembered
+    delete openChecksumWindow();
+    r->close();
+    settle();
 }
 
 } // namespace
