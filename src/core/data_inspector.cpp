@@ -17,7 +17,6 @@
 namespace kx {
 namespace {
 
-constexpr const char* kMissing = "-";
 constexpr const char* kOutOfCalendar = "範囲外";
 // FILETIME counts 100-nanosecond ticks from 1601-01-01 UTC.
 constexpr std::int64_t kTicksPerSecond = 10'000'000;

@@ -42,6 +42,9 @@ int fieldWidth(InspectorField f);
 // Every field but the code point takes a typed value.
 bool fieldEditable(InspectorField f);
 
+// The text of a field with no value there (it would need bytes past the end).
+inline constexpr const char* kMissing = "-";
+
 // The text shown for a value field over the `available` bytes at p: "-" when
 // the value would need bytes past the end; times as local dates
 // "YYYY/MM/DD HH:MM:SS" (FILETIME with seven digits of the fraction), or

@@ -5,7 +5,6 @@
 #include "shell/added_histories.h"
 #include "shell/recent_files.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace kx {
@@ -72,6 +71,32 @@ std::string historyValueName(const char* prefix, int index)
     return std::string(prefix) + buf;
 }
 
+std::vector<std::string> readHistoryList(const SettingsKey& key, const char* prefix)
+{
+    std::vector<std::string> texts;
+    for (int k = 0; k < kSearchHistoryLimit; ++k) {
+        std::string text;
+        if (!readString(key, historyValueName(prefix, k), text))
+            break;
+        texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
+void writeHistoryList(SettingsKey& key, const char* prefix, const std::vector<std::string>& texts)
+{
+    int k = 0;
+    // A text that would not read back would end the list there: such a text
+    // is left out, so the ones after it still come back.
+    for (const std::string& text : texts)
+        if (k < kSearchHistoryLimit && text.size() <= kMaxSettingsText && text.find('\0') == std::string::npos)
+            writeString(key, historyValueName(prefix, k++), text);
+    // Reading stops at the first missing entry: without this, an older entry
+    // further on would come back as if it belonged to this list.
+    if (k < kSearchHistoryLimit)
+        key.remove(historyValueName(prefix, k));
+}
+
 StartupSettings readStartupSettings(SettingsStore& store)
 {
     StartupSettings s;
@@ -125,12 +150,7 @@ void readCreationSettings(SettingsStore& store, Editor& ed, std::vector<std::str
     } else {
         ed.view.charCodeMode = CharCodeShiftJis;
     }
-    for (int k = 0; k < kSearchHistoryLimit; ++k) {
-        std::string text;
-        if (!readString(*key, historyValueName(kSearchHistory, k), text))
-            break;
-        searchHistory.push_back(std::move(text));
-    }
+    searchHistory = readHistoryList(*key, kSearchHistory);
     // From the oldest to the newest, so that each one pushes the earlier down.
     for (int n = kRecentSlots - 1; n >= 0; --n) {
         std::string path;
@@ -161,13 +181,7 @@ bool saveSettings(SettingsStore& store, const Editor& ed, const WindowRect& norm
         writeDword(*key, kOwnCharCode, std::uint32_t(ed.view.charCodeMode));
     else
         key->remove(kOwnCharCode);
-    int count = std::min<int>(int(searchHistory.size()), kSearchHistoryLimit);
-    for (int k = 0; k < count; ++k)
-        writeString(*key, historyValueName(kSearchHistory, k), searchHistory[std::size_t(k)]);
-    // Reading stops at the first missing entry: without this, an older entry
-    // further on would come back as if it belonged to this list.
-    if (count < kSearchHistoryLimit)
-        key->remove(historyValueName(kSearchHistory, count));
+    writeHistoryList(*key, kSearchHistory, searchHistory);
     writeDword(*key, "FontHeight", std::uint32_t(ed.viewFont.height));
     writeDword(*key, "FontWidth", std::uint32_t(ed.viewFont.width));
     writeString(*key, "FontName", ed.viewFont.faceName);

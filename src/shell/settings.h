@@ -82,4 +82,10 @@ inline constexpr int kSearchHistoryLimit = int(SearchHistory::kMaxEntries);
 // "FileHistory_%X", "SearchHistory_%X": the index in upper-case hexadecimal.
 std::string historyValueName(const char* prefix, int index);
 
+// A list of texts stored as prefix0, prefix1, ... (most recent first): read
+// up to the first missing or unreadable one; written leaving out any text
+// that would not read back, with the value after the last one removed.
+std::vector<std::string> readHistoryList(const SettingsKey& key, const char* prefix);
+void writeHistoryList(SettingsKey& key, const char* prefix, const std::vector<std::string>& texts);
+
 } // namespace kx

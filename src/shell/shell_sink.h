@@ -1,7 +1,8 @@
 #pragma once
 // The main window's frame as the command state addresses it: the title, the
 // status bar, commands and buttons by id, and the few requests it makes.
-// Only CommandState calls it; the main window implements it, tests record it.
+// CommandState and CommandDispatch call it; the main window implements it,
+// tests record it.
 
 #include <string>
 

@@ -141,6 +141,11 @@ int Toolbar::buttonAtCursor() const
         return kNoButton;
     int x = 0, y = 0;
     host_.cursorPosition(x, y);
+    return buttonAt(x, y);
+}
+
+int Toolbar::buttonAt(int x, int y) const
+{
     for (int i = 0; i < kToolbarButtonCount; ++i)
         if (buttons_[std::size_t(i)].rect.contains(x, y))
             return i;

@@ -117,6 +117,8 @@ public:
     ToolbarRect searchBoxRect() const;
 
     int buttonAtCursor() const;
+    // The button at the point, in the strip's coordinates; kNoButton for none.
+    int buttonAt(int x, int y) const;
     void setButtonEnabled(int index, bool enable);
     void redrawButton(int index);
     void trackToolbarHover(bool redrawPicture, bool force);

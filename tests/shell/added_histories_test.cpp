@@ -68,18 +68,29 @@ TEST(AddedHistories, EmptyListsWriteNothingAndAStoreWithoutThemReadsEmpty)
 
 TEST(AddedHistories, ATextThatWouldNotReadBackIsLeftOutAndAShorterListEndsThere)
 {
-    MemorySettings store;
-    for (int k = 0; k < 5; ++k)
-        store.putText(historyValueName("GotoHistory_", k), "old");
-    RecentFiles recent;
-    {
+    // The search box's list is stored by the same rule as the added ones.
+    const struct {
+        const char* prefix;
+        SearchHistory Editor::*history;
+    } lists[] = {
+        {"GotoHistory_", &Editor::gotoHistory},
+        {"SearchHistory_", &Editor::searchHistory},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.prefix);
+        MemorySettings store;
+        for (int k = 0; k < 5; ++k)
+            store.putText(historyValueName(list.prefix, k), "old");
+        RecentFiles recent;
+        {
+            TestEditor t(false);
+            (t.ed.*list.history).setEntries({"a", std::string(256, 'x'), "b"});
+            ASSERT_TRUE(saveSettings(store, t.ed, WindowRect{0, 0, 9, 9}, recent));
+        }
         TestEditor t(false);
-        t.ed.gotoHistory.setEntries({"a", std::string(256, 'x'), "b"});
-        ASSERT_TRUE(saveSettings(store, t.ed, WindowRect{0, 0, 9, 9}, recent));
+        readCreationSettings(store, t.ed, recent);
+        EXPECT_EQ((t.ed.*list.history).entries(), (std::vector<std::string>{"a", "b"}));
     }
-    TestEditor t(false);
-    readCreationSettings(store, t.ed, recent);
-    EXPECT_EQ(t.ed.gotoHistory.entries(), (std::vector<std::string>{"a", "b"}));
 }
 
 } // namespace

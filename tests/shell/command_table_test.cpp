@@ -37,16 +37,20 @@ TEST(MenuBar, MenusAndPositionsAreAsTheResourceLaysThemOut)
     const auto& menus = menuBarTable();
     ASSERT_EQ(menus.size(), 5u);
     const char* titles[] = {"ファイル(&F)", "編集(&E)", "検索(&S)", "設定(&C)", "その他(&O)"};
-    // The search menu ends with the added replace and go-to items.
-    const std::size_t sizes[] = {10, 12, 8, 12, 3};
+    // The resource's items, then the menu with ours (checksums; replace and
+    // go to; the inspector's switches).
+    const std::size_t specified[] = {10, 12, 5, 12, 3};
+    const std::size_t sizes[] = {10, 14, 8, 16, 3};
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(menus[i].title, titles[i]);
+        ASSERT_EQ(menus[i].entries.size(), sizes[i]) << titles[i];
         // Items of our own come only after the specified ones, behind a separator.
-        ASSERT_GE(menus[i].entries.size(), sizes[i]) << titles[i];
-        if (menus[i].entries.size() > sizes[i]) {
-            EXPECT_EQ(menus[i].entries[sizes[i]].kind, MenuEntry::Kind::Separator) << titles[i];
+        if (sizes[i] > specified[i]) {
+            EXPECT_EQ(menus[i].entries[specified[i]].kind, MenuEntry::Kind::Separator) << titles[i];
         }
     }
+    // The search menu's own last entry stays where it was.
+    EXPECT_EQ(menus[2].entries[4].kind, MenuEntry::Kind::Popup);
     const MenuEntry& copyAsText = menus[1].entries[kCopyAsTextPosition];
     EXPECT_EQ(copyAsText.kind, MenuEntry::Kind::Popup);
     EXPECT_EQ(copyAsText.text, "テキスト形式でコピー(&E)");
@@ -63,6 +67,8 @@ TEST(MenuBar, MenusAndPositionsAreAsTheResourceLaysThemOut)
         {1, 7, 40016, "削除(&D)\tDel"},
         {1, 11, 40026, "プロパティ(&O)...\tAlt+Enter"},
         {2, 2, 40015, "先頭から検索(&T)\tCtrl+F3"},
+        {2, 6, cmd::Replace, "置換(&R)...\tCtrl+H"},
+        {2, 7, cmd::GoTo, "移動(&G)...\tCtrl+G"},
         {3, 3, 40032, "ウィンドウフィット(&I)"},
         {3, 9, 40035, "「送る」メニューにKestrixを追加(&S)"},
         {3, 11, 40020, "編集禁止(&W)\tCtrl+E"},

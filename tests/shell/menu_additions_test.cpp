@@ -57,7 +57,18 @@ TEST(MenuAdditions, MnemonicsAreUniqueInEveryMenu)
         });
 }
 
-TEST(MenuAdditions, OwnCommandsLieOutsideTheSpecifiedIdsAndHaveHelpTexts)
+// The item for command with exactly this text, in entries or a pop-up of
+// theirs.
+bool hasItem(const std::vector<MenuEntry>& entries, int command, const std::string& text)
+{
+    for (const MenuEntry& e : entries)
+        if ((e.kind == MenuEntry::Kind::Item && e.command == command && e.text == text) ||
+            (e.kind == MenuEntry::Kind::Popup && hasItem(e.entries, command, text)))
+            return true;
+    return false;
+}
+
+TEST(MenuAdditions, OwnCommandsLieOutsideTheSpecifiedIdsAndHaveHelpTextsOfTheirOwn)
 {
     struct Case {
         int command;
@@ -66,22 +77,27 @@ TEST(MenuAdditions, OwnCommandsLieOutsideTheSpecifiedIdsAndHaveHelpTexts)
     };
     const Case cases[] = {
         {cmd::Checksums, "編集(&E)", "チェックサム/ハッシュ(&H)..."},
+        {cmd::Replace, "検索(&S)", "置換(&R)...\tCtrl+H"},
+        {cmd::GoTo, "検索(&S)", "移動(&G)...\tCtrl+G"},
+        {cmd::CharCodeUtf8, "設定(&C)", "UTF-&8"},
+        {cmd::CharCodeEucJp, "設定(&C)", "&EUC-JP"},
         {cmd::ShowInspector, "設定(&C)", "データインスペクタ(&N)"},
         {cmd::InspectorOnLeft, "設定(&C)", "データインスペクタを左に表示(&L)"},
         {cmd::InspectorBigEndian, "設定(&C)", "ビッグエンディアンで読む(&B)"},
     };
+    std::map<std::string, const char*> helpOf;
     for (const Case& c : cases) {
         EXPECT_TRUE(c.command < 40001 || c.command > 40049) << c.text;
-        EXPECT_NE(menuHelpText(c.command), " ") << c.text;
+        EXPECT_NE(c.command, cmd::SearchBoxControl) << c.text;
+        const std::string help = menuHelpText(c.command);
+        EXPECT_NE(help, " ") << c.text;
+        EXPECT_TRUE(helpOf.emplace(help, c.text).second) << c.text << " and " << helpOf[help] << " share a help text";
         const MenuBarMenu* menu = nullptr;
         for (const MenuBarMenu& m : menuBarTable())
             if (m.title == c.menu)
                 menu = &m;
         ASSERT_NE(menu, nullptr) << c.menu;
-        bool found = false;
-        for (const MenuEntry& e : menu->entries)
-            found = found || (e.kind == MenuEntry::Kind::Item && e.command == c.command && e.text == c.text);
-        EXPECT_TRUE(found) << c.text << " is not an item of " << c.menu;
+        EXPECT_TRUE(hasItem(menu->entries, c.command, c.text)) << c.text << " is not an item of " << c.menu;
     }
 }
 

@@ -184,10 +184,13 @@ TEST_F(ToolbarTest, HitTestIncludesEdgesAndMissesGaps)
                    Case{20, 3, kNoButton}, Case{20, 25, kNoButton}, Case{792, 10, kNoButton}}) {
         host.x = c.x, host.y = c.y;
         EXPECT_EQ(bar.buttonAtCursor(), c.hit) << c.x << "," << c.y;
+        EXPECT_EQ(bar.buttonAt(c.x, c.y), c.hit) << c.x << "," << c.y;
     }
     host.x = 20, host.y = 10;
     host.selecting = true;
     EXPECT_EQ(bar.buttonAtCursor(), kNoButton);
+    // A point asked for directly is a button whatever the mouse is doing.
+    EXPECT_EQ(bar.buttonAt(20, 10), 0);
 }
 
 TEST_F(ToolbarTest, HoverRaisesAnEnabledButtonAndTheTimerPutsItBack)

@@ -56,6 +56,8 @@ TEST(ChecksumWindow, ShowsTheSelectionsDigestsAndCopiesThem)
     ChecksumWindow* c = openChecksumWindow();
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(QApplication::activeModalWidget(), c);
+    // Centred over the main window, frame over frame.
+    EXPECT_LE((c->frameGeometry().center() - o.w.frameGeometry().center()).manhattanLength(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(c->stateLabel()->text(), QStringLiteral("完了"), 10000);
     EXPECT_EQ(c->findChild<QLabel*>(QStringLiteral("range"))->text(),
               QStringLiteral("対象: 選択範囲 00000002-0000000A (9 bytes)"));

@@ -9,10 +9,10 @@
 #include "shell/command_ids.h"
 #include "shell/qt/main_window.h"
 #include "widgets/event_wait.h"
+#include "widgets/shown_main_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QtTest/QTest>
@@ -40,14 +40,6 @@ struct WithInspector {
     }
     ~WithInspector() { w.editor().doc.modifiedBalance = 0; }
     InspectorPanel& panel() { return *w.inspector(); }
-    void key(int k, const QString& text = {})
-    {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w.view();
-        QKeyEvent down(QEvent::KeyPress, k, Qt::NoModifier, text);
-        QApplication::sendEvent(target, &down);
-        QKeyEvent up(QEvent::KeyRelease, k, Qt::NoModifier, text);
-        QApplication::sendEvent(target, &up);
-    }
 };
 
 TEST(InspectorPanel, FollowsTheCaretEditsUndoAndTheCharacterCode)
@@ -58,12 +50,12 @@ TEST(InspectorPanel, FollowsTheCaretEditsUndoAndTheCharacterCode)
     EXPECT_TRUE(t.w.commandChecked(cmd::ShowInspector));
     QTRY_COMPARE(p.shownText(F::Uint8), QStringLiteral("65"));
     EXPECT_EQ(p.offsetText(), QStringLiteral("00000000"));
-    t.key(Qt::Key_Right);
+    test::pressKey(t.w, Qt::Key_Right);
     QTRY_COMPARE(p.offsetText(), QStringLiteral("00000001"));
     EXPECT_EQ(p.shownText(F::Character), QStringLiteral("あ"));
     EXPECT_EQ(p.shownText(F::CodePoint), QStringLiteral("U+3042"));
     // Typing a digit over the byte (overwrite mode) changes what is shown.
-    t.key(Qt::Key_7, QStringLiteral("7"));
+    test::pressKey(t.w, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
     QTRY_COMPARE(p.shownText(F::Uint8), QStringLiteral("114")); // 0x72
     t.w.runCommand(cmd::Undo);
     QTRY_COMPARE(p.shownText(F::Uint8), QStringLiteral("130"));
@@ -79,7 +71,7 @@ TEST(InspectorPanel, FollowsTheCaretEditsUndoAndTheCharacterCode)
     EXPECT_FALSE(t.w.commandChecked(cmd::InspectorBigEndian));
     // At the end every value needs bytes that are not there.
     for (int i = 0; i < 6; ++i)
-        t.key(Qt::Key_Right);
+        test::pressKey(t.w, Qt::Key_Right);
     QTRY_COMPARE(p.offsetText(), QStringLiteral("00000007"));
     EXPECT_EQ(p.shownText(F::Uint8), QStringLiteral("-"));
     EXPECT_EQ(p.shownText(F::Character), QStringLiteral("-"));

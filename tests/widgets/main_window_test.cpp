@@ -34,32 +34,13 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 
 namespace kx {
 namespace {
 
 using test::settle;
-
-// A key as the user presses it: to the widget with the focus, through the
-// application, so that the accelerators see it first.
-void press(MainWindow& w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
-{
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w.view();
-    QKeyEvent down(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(target, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, mods, text);
-    QApplication::sendEvent(target, &up);
-}
-
-std::string fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // Answers the next message box with a button; its text lands in *text.
 void answerNextBox(QMessageBox::StandardButton button, QString* text = nullptr)
@@ -145,10 +126,10 @@ TEST(MainWindowMenus, TheCopyAsTextPopUpFollowsTheSelectionAndRecentFilesComeAtN
     test::TempDir dir;
     const std::string file = dir.write("a.bin", "abcdef");
     Shown s(file);
-    press(s.w, Qt::Key_Right, Qt::ShiftModifier);
+    test::pressKey(s.w, Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_TRUE(s.w.copyAsTextAction()->isEnabled());
     EXPECT_TRUE(s.w.commandEnabled(40009));
-    press(s.w, Qt::Key_Left);
+    test::pressKey(s.w, Qt::Key_Left);
     EXPECT_FALSE(s.w.copyAsTextAction()->isEnabled());
     const QList<QAction*> fileItems = s.w.menuBar()->actions().at(0)->menu()->actions();
     ASSERT_EQ(fileItems.size(), 12);
@@ -192,56 +173,56 @@ TEST(MainWindowAccelerators, TheTableFollowsTheViewsFocus)
     QLineEdit* box = s.w.searchBox()->lineEdit();
     EXPECT_EQ(s.w.acceleratorTable(), kViewAccelerators);
 
-    press(s.w, Qt::Key_Right, Qt::ShiftModifier);
-    press(s.w, Qt::Key_X, Qt::ControlModifier); // cut "a" through the system clipboard
+    test::pressKey(s.w, Qt::Key_Right, Qt::ShiftModifier);
+    test::pressKey(s.w, Qt::Key_X, Qt::ControlModifier); // cut "a" through the system clipboard
     EXPECT_EQ(ed.doc.length, 5);
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(QString::fromLatin1(kPrivateMimeType)));
 
-    press(s.w, Qt::Key_F, Qt::ControlModifier);
+    test::pressKey(s.w, Qt::Key_F, Qt::ControlModifier);
     settle();
     EXPECT_EQ(QApplication::focusWidget(), s.w.searchBox());
     EXPECT_EQ(s.w.acceleratorTable(), kOtherAccelerators);
     box->insert(QStringLiteral("bc"));
     EXPECT_TRUE(s.w.commandEnabled(40012));
 
-    press(s.w, Qt::Key_A, Qt::ControlModifier); // the box's own select-all
+    test::pressKey(s.w, Qt::Key_A, Qt::ControlModifier); // the box's own select-all
     EXPECT_EQ(box->selectedText(), QStringLiteral("bc"));
     EXPECT_FALSE(ed.view.hasSelection());
-    press(s.w, Qt::Key_C, Qt::ControlModifier); // copies the search text
+    test::pressKey(s.w, Qt::Key_C, Qt::ControlModifier); // copies the search text
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("bc"));
-    press(s.w, Qt::Key_Z, Qt::ControlModifier); // the document's undo, from the box
+    test::pressKey(s.w, Qt::Key_Z, Qt::ControlModifier); // the document's undo, from the box
     EXPECT_EQ(ed.doc.length, 6);
     settle();
     EXPECT_EQ(QApplication::focusWidget(), s.w.view()); // the refresh takes the focus to the view
     EXPECT_EQ(box->text(), QStringLiteral("bc"));
-    press(s.w, Qt::Key_F, Qt::ControlModifier);
+    test::pressKey(s.w, Qt::Key_F, Qt::ControlModifier);
     settle();
-    press(s.w, Qt::Key_A, Qt::ControlModifier);
-    press(s.w, Qt::Key_X, Qt::ControlModifier); // the box's own cut
+    test::pressKey(s.w, Qt::Key_A, Qt::ControlModifier);
+    test::pressKey(s.w, Qt::Key_X, Qt::ControlModifier); // the box's own cut
     EXPECT_EQ(box->text(), QString());
     EXPECT_EQ(ed.doc.length, 6);
     EXPECT_FALSE(s.w.commandEnabled(40012)); // an empty search text grays the searches
-    press(s.w, Qt::Key_V, Qt::ControlModifier);
+    test::pressKey(s.w, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(box->text(), QStringLiteral("bc"));
     EXPECT_EQ(ed.doc.length, 6);
 
-    press(s.w, Qt::Key_F3, Qt::ControlModifier); // from the top, while in the box
+    test::pressKey(s.w, Qt::Key_F3, Qt::ControlModifier); // from the top, while in the box
     settle();
     EXPECT_EQ(ed.view.selectionStart, 1);
     EXPECT_EQ(ed.view.selectionEnd, 3);
     EXPECT_EQ(QApplication::focusWidget(), s.w.view()); // a hit takes the focus to the view
     EXPECT_EQ(s.w.acceleratorTable(), kViewAccelerators);
-    press(s.w, Qt::Key_F3);
+    test::pressKey(s.w, Qt::Key_F3);
     EXPECT_EQ(ed.view.selectionStart, 4);
-    press(s.w, Qt::Key_F3, Qt::ShiftModifier);
+    test::pressKey(s.w, Qt::Key_F3, Qt::ShiftModifier);
     EXPECT_EQ(ed.view.selectionStart, 1);
-    press(s.w, Qt::Key_C, Qt::ControlModifier); // in the view: the selection
+    test::pressKey(s.w, Qt::Key_C, Qt::ControlModifier); // in the view: the selection
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(QString::fromLatin1(kPrivateMimeType)));
-    press(s.w, Qt::Key_E, Qt::ControlModifier);
+    test::pressKey(s.w, Qt::Key_E, Qt::ControlModifier);
     EXPECT_TRUE(ed.doc.editProhibited);
-    press(s.w, Qt::Key_X, Qt::ControlModifier); // cut does nothing while edit-prohibited
+    test::pressKey(s.w, Qt::Key_X, Qt::ControlModifier); // cut does nothing while edit-prohibited
     EXPECT_EQ(ed.doc.length, 6);
-    press(s.w, Qt::Key_E, Qt::ControlModifier);
+    test::pressKey(s.w, Qt::Key_E, Qt::ControlModifier);
     EXPECT_FALSE(ed.doc.editProhibited);
 }
 
@@ -263,16 +244,16 @@ TEST(MainWindowClipboard, CutThenPasteAtTheEndMovesTheBytes)
     test::TempDir dir;
     const std::string file = dir.write("a.bin", "abcdef");
     Shown s(file);
-    press(s.w, Qt::Key_Right, Qt::ShiftModifier);
-    press(s.w, Qt::Key_Right, Qt::ShiftModifier);
-    press(s.w, Qt::Key_X, Qt::ControlModifier);
-    press(s.w, Qt::Key_End, Qt::ControlModifier);
-    press(s.w, Qt::Key_V, Qt::ControlModifier);
+    test::pressKey(s.w, Qt::Key_Right, Qt::ShiftModifier);
+    test::pressKey(s.w, Qt::Key_Right, Qt::ShiftModifier);
+    test::pressKey(s.w, Qt::Key_X, Qt::ControlModifier);
+    test::pressKey(s.w, Qt::Key_End, Qt::ControlModifier);
+    test::pressKey(s.w, Qt::Key_V, Qt::ControlModifier);
     const Editor& ed = s.w.editor();
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(ed.doc.bytes()), std::size_t(ed.doc.length)), "cdefab");
     answerNextBox(QMessageBox::Ok); // the overwrite question
-    press(s.w, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(fileBytes(file), "cdefab");
+    test::pressKey(s.w, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(test::readFile(file), "cdefab");
 }
 
 TEST(MainWindowClipboard, PasteFollowsWhatAnotherProgramPutsThereWhileActive)
@@ -288,7 +269,7 @@ TEST(MainWindowClipboard, PasteFollowsWhatAnotherProgramPutsThereWhileActive)
     QGuiApplication::clipboard()->setMimeData(data);
     settle();
     EXPECT_TRUE(s.w.commandEnabled(40010));
-    press(s.w, Qt::Key_V, Qt::ControlModifier);
+    test::pressKey(s.w, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(s.w.editor().doc.length, 2);
 }
 
@@ -336,7 +317,7 @@ TEST(MainWindowStatusBar, ModePartColoursClickAndHandCursors)
     Shown s(file);
     Editor& ed = s.w.editor();
     StatusBar* bar = s.w.statusBarWidget();
-    press(s.w, Qt::Key_Right, Qt::ShiftModifier);
+    test::pressKey(s.w, Qt::Key_Right, Qt::ShiftModifier);
     const QRect part = bar->partRect(3);
     auto corner = [&] { return bar->grab().toImage().pixelColor(part.topLeft() + QPoint(1, 1)); };
     EXPECT_EQ(corner(), QColor(192, 192, 192));
@@ -392,13 +373,13 @@ TEST(MainWindowTitle, UntitledPathAndModifiedForms)
     EXPECT_EQ(s.w.windowTitle(), QStringLiteral("Kestrix"));
     s.w.loadFromCommandLine(file);
     EXPECT_EQ(s.w.windowTitle(), QString::fromStdString("Kestrix - " + file));
-    press(s.w, Qt::Key_4, Qt::NoModifier, QStringLiteral("4"));
+    test::pressKey(s.w, Qt::Key_4, Qt::NoModifier, QStringLiteral("4"));
     EXPECT_EQ(s.w.windowTitle(), QString::fromStdString("Kestrix - " + file + " *"));
     s.w.editor().doc.modifiedBalance = 0;
     s.w.runCommand(40001);
     EXPECT_EQ(s.w.windowTitle(), QStringLiteral("Kestrix"));
     EXPECT_FALSE(s.w.commandEnabled(40036));
-    press(s.w, Qt::Key_4, Qt::NoModifier, QStringLiteral("4"));
+    test::pressKey(s.w, Qt::Key_4, Qt::NoModifier, QStringLiteral("4"));
     EXPECT_EQ(s.w.windowTitle(), QStringLiteral("Kestrix *"));
 }
 
@@ -426,31 +407,31 @@ TEST(MainWindowSearchBox, EnterSearchesOrJumpsAndRemembers)
     SearchBox* box = s.w.searchBox();
     box->setFocus();
     box->lineEdit()->insert(QStringLiteral("ABC"));
-    press(s.w, Qt::Key_Return);
+    test::pressKey(s.w, Qt::Key_Return);
     EXPECT_EQ(ed.view.selectionStart, 2);
     EXPECT_EQ(ed.view.selectionEnd, 5);
     EXPECT_EQ(box->count(), 1);
     EXPECT_EQ(box->itemText(0), QStringLiteral("ABC"));
     EXPECT_EQ(box->lineEdit()->text(), QStringLiteral("ABC"));
     box->setFocus();
-    press(s.w, Qt::Key_Enter);
+    test::pressKey(s.w, Qt::Key_Enter);
     EXPECT_EQ(ed.view.selectionStart, 7);
     EXPECT_EQ(box->count(), 1);
 
     s.w.runCommand(40030); // jump
     box->setFocus();
     box->lineEdit()->setText(QStringLiteral("1F"));
-    press(s.w, Qt::Key_Return);
+    test::pressKey(s.w, Qt::Key_Return);
     EXPECT_EQ(ed.view.caretOffset(), 0x1F);
     EXPECT_FALSE(ed.view.hasSelection());
     EXPECT_EQ(box->count(), 1); // a jump remembers nothing
     box->lineEdit()->setText(QStringLiteral("2"));
-    press(s.w, Qt::Key_F3); // F3 jumps too
+    test::pressKey(s.w, Qt::Key_F3); // F3 jumps too
     EXPECT_EQ(ed.view.caretOffset(), 2);
     s.w.runCommand(40027);
     box->setFocus();
     box->lineEdit()->clear();
-    press(s.w, Qt::Key_A, Qt::NoModifier, QStringLiteral("A"));
+    test::pressKey(s.w, Qt::Key_A, Qt::NoModifier, QStringLiteral("A"));
     EXPECT_EQ(box->lineEdit()->text(), QStringLiteral("A")); // not completed to "ABC" from the list
     box->lineEdit()->setText(QStringLiteral("zz"));
     s.w.runCommand(40012);
@@ -648,7 +629,7 @@ TEST(MainWindowCommands, ReloadAsksOnlyWhetherToReload)
     test::TempDir dir;
     const std::string file = dir.write("a.bin", "abcdef");
     Shown s(file);
-    press(s.w, Qt::Key_4, Qt::NoModifier, QStringLiteral("4"));
+    test::pressKey(s.w, Qt::Key_4, Qt::NoModifier, QStringLiteral("4"));
     ASSERT_NE(s.w.editor().doc.modifiedBalance, 0);
     QString asked;
     answerNextBox(QMessageBox::Yes, &asked);
@@ -663,7 +644,7 @@ TEST(MainWindowCommands, ExitAsksToSaveAndCancelKeepsTheWindow)
     test::TempDir dir;
     const std::string file = dir.write("a.bin", "abcdef");
     Shown s(file);
-    press(s.w, Qt::Key_4, Qt::NoModifier, QStringLiteral("4"));
+    test::pressKey(s.w, Qt::Key_4, Qt::NoModifier, QStringLiteral("4"));
     answerNextBox(QMessageBox::Cancel);
     s.w.runCommand(40003);
     settle();
@@ -672,7 +653,7 @@ TEST(MainWindowCommands, ExitAsksToSaveAndCancelKeepsTheWindow)
     s.w.runCommand(40003);
     settle();
     EXPECT_FALSE(s.w.isVisible());
-    EXPECT_EQ(fileBytes(file), "abcdef");
+    EXPECT_EQ(test::readFile(file), "abcdef");
 }
 
 TEST(MainWindowStartup, APatchFileOpensAsDataWhileDirectExecutionIsOff)

@@ -3,6 +3,8 @@
 // their effects saved, undone and shown in the status bar.
 
 #include "core/replace_all.h"
+#include "core/search_method.h"
+#include "shell/qt/checksum_window.h"
 #include "shell/qt/goto_dialog.h"
 #include "shell/qt/main_window.h"
 #include "shell/qt/replace_window.h"
@@ -10,11 +12,15 @@
 #include "editor/qt/kx_edit.h"
 #include "fakes/temp_dir.h"
 #include "modal_script.h"
+#include "shell/command_ids.h"
 #include "shell/qt/search_box.h"
 #include "shell/qt/status_bar.h"
 #include "widgets/event_wait.h"
+#include "widgets/shown_main_window.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -27,8 +33,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 namespace kx {
@@ -54,12 +58,6 @@ void type(const QString& text)
     settle();
 }
 
-std::string fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 template <typename T> T* openOf()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -68,24 +66,10 @@ template <typename T> T* openOf()
     return nullptr;
 }
 
-struct Shown {
-    MainWindow w;
-    explicit Shown(const std::string& file)
-    {
-        w.show();
-        w.activateWindow();
-        settle();
-        w.loadFromCommandLine(file);
-        w.view()->setFocus();
-        settle();
-    }
-    ~Shown() { w.editor().doc.modifiedBalance = 0; }
-};
-
 TEST(ReplaceWindow, CtrlHOpensItOwnedAboveTheMainWindowFromTheViewAndTheSearchBox)
 {
     test::TempDir dir;
-    Shown s(dir.write("a.bin", "abc"));
+    test::ShownMainWindow s(dir.write("a.bin", "abc"));
     press(Qt::Key_H, Qt::ControlModifier);
     ReplaceWindow* r = openOf<ReplaceWindow>();
     ASSERT_TRUE(r);
@@ -110,7 +94,7 @@ TEST(ReplaceWindow, ReplaceAllByKeysSavesTheNewBytesAndCtrlZBringsTheOldOnes)
 {
     test::TempDir dir;
     const std::string file = dir.write("a.bin", "xxabcxxABCxx");
-    Shown s(file);
+    test::ShownMainWindow s(file);
     press(Qt::Key_H, Qt::ControlModifier);
     ReplaceWindow* r = openOf<ReplaceWindow>();
     ASSERT_TRUE(r);
@@ -135,7 +119,7 @@ TEST(ReplaceWindow, ReplaceAllByKeysSavesTheNewBytesAndCtrlZBringsTheOldOnes)
     settle();
     EXPECT_TRUE(overwrite.finished());
     EXPECT_TRUE(overwrite.unexpected().empty());
-    EXPECT_EQ(fileBytes(file), "xx123456xx123456xx");
+    EXPECT_EQ(test::readFile(file), "xx123456xx123456xx");
     s.w.activateWindow();
     s.w.view()->setFocus();
     settle();
@@ -149,7 +133,7 @@ TEST(ReplaceWindow, ReplaceAllByKeysSavesTheNewBytesAndCtrlZBringsTheOldOnes)
 TEST(ReplaceWindow, ReplaceStepsThroughTheHitsAndEditProhibitedGraysItsButtons)
 {
     test::TempDir dir;
-    Shown s(dir.write("a.bin", "a-a-a"));
+    test::ShownMainWindow s(dir.write("a.bin", "a-a-a"));
     Editor& ed = s.w.editor();
     press(Qt::Key_H, Qt::ControlModifier);
     ReplaceWindow* r = openOf<ReplaceWindow>();
@@ -178,7 +162,7 @@ TEST(ReplaceWindow, ReplaceStepsThroughTheHitsAndEditProhibitedGraysItsButtons)
 TEST(ReplaceWindow, OverTwoHundredFiftySixMiBAProgressShowsAndItsCancelLeavesTheDocumentAsItWas)
 {
     test::TempDir dir;
-    Shown s(dir.write("a.bin", "x"));
+    test::ShownMainWindow s(dir.write("a.bin", "x"));
     Editor& ed = s.w.editor();
     const auto size = std::int32_t(kReplaceProgressThreshold + 4096);
     ASSERT_TRUE(ed.doc.resizeStorage(size));
@@ -215,7 +199,7 @@ TEST(ReplaceWindow, OverTwoHundredFiftySixMiBAProgressShowsAndItsCancelLeavesThe
 TEST(ReplaceWindow, GoesWithTheMainWindowThatOwnsIt)
 {
     test::TempDir dir;
-    auto s = std::make_unique<Shown>(dir.write("a.bin", "abc"));
+    auto s = std::make_unique<test::ShownMainWindow>(dir.write("a.bin", "abc"));
     press(Qt::Key_H, Qt::ControlModifier);
     QPointer<ReplaceWindow> r = openOf<ReplaceWindow>();
     ASSERT_TRUE(r);
@@ -229,7 +213,7 @@ TEST(ReplaceWindow, GoesWithTheMainWindowThatOwnsIt)
 TEST(GotoDialog, CtrlGWithAnOffsetAndALengthSelectsTheRangeShownInTheStatusBar)
 {
     test::TempDir dir;
-    Shown s(dir.write("a.bin", std::string(64, 'z')));
+    test::ShownMainWindow s(dir.write("a.bin", std::string(64, 'z')));
     press(Qt::Key_G, Qt::ControlModifier);
     GotoDialog* g = openOf<GotoDialog>();
     ASSERT_TRUE(g);
@@ -266,6 +250,106 @@ TEST(GotoDialog, CtrlGWithAnOffsetAndALengthSelectsTheRangeShownInTheStatusBar)
     settle();
     EXPECT_FALSE(openOf<GotoDialog>());
     EXPECT_EQ(s.w.statusBarWidget()->partText(1), QStringLiteral("00000008-00000009 2(2)bytes"));
+}
+
+void selectRange(MainWindow& w, std::int32_t start, std::int32_t end)
+{
+    ViewState& v = w.editor().view;
+    v.setCaretOffset(end);
+    v.selectionAnchor = v.selectionStart = v.previousSelectionStart = start;
+    v.selectionEnd = v.previousSelectionEnd = end;
+}
+
+TEST(ReplaceWindow, ASelectionScopeIsTakenOnChoosingItAndOnReopeningAndItsEndFollowsTheReplacements)
+{
+    test::TempDir dir;
+    test::ShownMainWindow s(dir.write("a.bin", "abababab"));
+    selectRange(s.w, 2, 6);
+    ReplaceWindow* r = showReplaceWindow(s.w);
+    auto* scope = r->findChild<QRadioButton*>(QStringLiteral("scopeSelection"));
+    auto* label = r->findChild<QLabel*>(QStringLiteral("scopeRange"));
+    ASSERT_TRUE(scope && label);
+    EXPECT_TRUE(label->text().isEmpty()); // the whole file needs no range
+    scope->setChecked(true);
+    EXPECT_EQ(label->text(), QStringLiteral("00000002-00000005"));
+    EXPECT_EQ(r->request().scopeStart, 2);
+    EXPECT_EQ(r->request().scopeEnd, 6);
+    // Two "a" in the scope, each two bytes longer afterwards: the end moves on.
+    r->findBox()->lineEdit()->setText(QStringLiteral("a"));
+    r->withBox()->lineEdit()->setText(QStringLiteral("xyz"));
+    r->replaceAllButton()->click();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.w.editor().doc.bytes()), 12), "abxyzbxyzbab");
+    EXPECT_EQ(label->text(), QStringLiteral("00000002-00000009"));
+    // Reopened with no selection: the scope is empty, and says so.
+    selectRange(s.w, 3, 3);
+    EXPECT_EQ(showReplaceWindow(s.w), r);
+    EXPECT_EQ(label->text(), QString::fromUtf8("(選択なし)"));
+    selectRange(s.w, 0, 1);
+    showReplaceWindow(s.w);
+    EXPECT_EQ(label->text(), QStringLiteral("00000000-00000000"));
+    r->close();
+    settle();
+}
+
+TEST(ReplaceWindow, FromTheTopIsClearedByAHitSoTheNextOneFollowsIt)
+{
+    test::TempDir dir;
+    test::ShownMainWindow s(dir.write("a.bin", "xaxa"));
+    ReplaceWindow* r = showReplaceWindow(s.w);
+    auto* fromTop = r->findChild<QCheckBox*>(QStringLiteral("fromTop"));
+    ASSERT_TRUE(fromTop);
+    fromTop->setChecked(true);
+    r->findBox()->lineEdit()->setText(QStringLiteral("a"));
+    r->findNextButton()->click();
+    EXPECT_EQ(s.w.editor().view.selectionStart, 1);
+    EXPECT_FALSE(fromTop->isChecked());
+    r->findNextButton()->click();
+    EXPECT_EQ(s.w.editor().view.selectionStart, 3);
+    r->close();
+    settle();
+}
+
+TEST(ReplaceWindow, OpensWithTheEditorsSearchMethodOrStringSearchForJump)
+{
+    const std::pair<std::int32_t, const char*> cases[] = {
+        {SearchString, "methodString"},
+        {SearchStringExactCase, "methodExactCase"},
+        {SearchHexData, "methodData"},
+        {SearchJump, "methodString"},
+    };
+    for (const auto& [method, button] : cases) {
+        SCOPED_TRACE(button);
+        test::TempDir dir;
+        test::ShownMainWindow s(dir.write("a.bin", "a"));
+        s.w.editor().searchMethod = method;
+        ReplaceWindow* r = showReplaceWindow(s.w);
+        auto* chosen = r->findChild<QRadioButton*>(QString::fromLatin1(button));
+        ASSERT_TRUE(chosen);
+        EXPECT_TRUE(chosen->isChecked());
+        EXPECT_EQ(r->request().method, method == SearchJump ? SearchString : method);
+        r->close();
+        settle();
+    }
+}
+
+TEST(ReplaceWindow, ChangesAndFindsNothingWhileAChecksumRunReadsTheDocument)
+{
+    test::TempDir dir;
+    test::ShownMainWindow s(dir.write("a.bin", std::string(std::size_t(96) << 20, 'k')));
+    ReplaceWindow* r = showReplaceWindow(s.w);
+    r->findBox()->lineEdit()->setText(QStringLiteral("k"));
+    r->withBox()->lineEdit()->setText(QStringLiteral("kk"));
+    s.w.runCommand(cmd::Checksums);
+    ASSERT_TRUE(checksumRunning());
+    r->findNextButton()->click();
+    r->replaceButton()->click();
+    r->replaceAllButton()->click();
+    EXPECT_FALSE(s.w.editor().view.hasSelection());
+    EXPECT_EQ(s.w.editor().doc.length, 96 << 20);
+    EXPECT_EQ(r->findBox()->count(), 0); // not even remembered
+    delete openChecksumWindow();
+    r->close();
+    settle();
 }
 
 } // namespace

@@ -22,6 +22,14 @@ inline void pressKey(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::
     QApplication::sendEvent(target, &up);
 }
 
+// The same to whichever widget has the focus, the window's view when none
+// has it (the window is not active yet).
+inline void pressKey(MainWindow& w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
+{
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w.view();
+    pressKey(target, key, mods, text);
+}
+
 struct ShownMainWindow {
     MainWindow w;
     explicit ShownMainWindow(const std::string& file = {}, const StartupSettings* startup = nullptr)

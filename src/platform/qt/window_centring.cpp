@@ -8,10 +8,24 @@
 namespace kx {
 namespace {
 
+void centre(QWidget* window, const QWidget* owner)
+{
+    if (!owner) {
+        centreOnScreen(window);
+        return;
+    }
+    const QRect area = owner->frameGeometry();
+    const QSize outer = window->frameGeometry().size();
+    window->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+}
+
 // Centres its window once more when the frame first shows, then goes.
 class CentreWhenFramed : public QObject {
 public:
-    explicit CentreWhenFramed(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
+    CentreWhenFramed(QWidget* window, const QWidget* owner) : QObject(window), window_(window), owner_(owner)
+    {
+        window->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -20,7 +34,7 @@ protected:
         if (watched == window_ && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) &&
             window_->frameGeometry().size() != window_->size()) {
             window_->removeEventFilter(this);
-            centreOnScreen(window_);
+            centre(window_, owner_);
             deleteLater();
         }
         return false;
@@ -28,6 +42,7 @@ protected:
 
 private:
     QWidget* window_;
+    const QWidget* owner_;
 };
 
 } // namespace
@@ -42,13 +57,15 @@ void centreOnScreen(QWidget* window)
     window->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
 
-void showCentred(QWidget* window)
+void showCentred(QWidget* window) { showCentredOver(window, nullptr); }
+
+void showCentredOver(QWidget* window, const QWidget* owner)
 {
-    centreOnScreen(window);
+    centre(window, owner);
     window->show();
     if (window->frameGeometry().size() == window->size())
-        new CentreWhenFramed(window);
-    centreOnScreen(window);
+        new CentreWhenFramed(window, owner);
+    centre(window, owner);
 }
 
 } // namespace kx

@@ -1,6 +1,6 @@
 #pragma once
-// Windows centred on their screen by their whole outer frame, caption and
-// borders included, as a user sees them.
+// Windows centred on their screen, or over the window that owns them, by
+// their whole outer frame, caption and borders included, as a user sees them.
 
 class QWidget;
 
@@ -10,5 +10,7 @@ void centreOnScreen(QWidget* window);
 // Shows the window centred; centred again once the desktop has framed it,
 // since the frame's size is known only then.
 void showCentred(QWidget* window);
+// The same over the owner's frame; on the screen when there is no owner.
+void showCentredOver(QWidget* window, const QWidget* owner);
 
 } // namespace kx

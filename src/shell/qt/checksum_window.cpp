@@ -2,19 +2,17 @@
 
 #include "editor/editor.h"
 #include "platform/clipboard.h"
+#include "platform/qt/window_centring.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -40,12 +38,9 @@ QString rangeText(const Editor& ed)
 } // namespace
 
 ChecksumWindow::ChecksumWindow(QWidget* owner, Editor& ed)
-    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), ed_(ed)
+    : OwnedWindow(owner, "チェックサム/ハッシュ", Escape::WithAnyModifiers), ed_(ed)
 {
     setObjectName(QStringLiteral("checksumWindow"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowModality(Qt::WindowModal);
-    setWindowTitle(QStringLiteral("チェックサム/ハッシュ"));
 
     auto* top = new QVBoxLayout(this);
     auto* range = new QLabel(rangeText(ed), this);
@@ -105,11 +100,6 @@ ChecksumWindow::ChecksumWindow(QWidget* owner, Editor& ed)
     stop_->setFocus(Qt::OtherFocusReason);
 
     adjustSize();
-    QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = owner ? owner->frameGeometry() : screen->availableGeometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
     poll();
 }
 
@@ -164,18 +154,7 @@ void ChecksumWindow::closeEvent(QCloseEvent* event)
 {
     if (job_ && !shown_)
         job_->cancel();
-    QWidget::closeEvent(event);
-    if (QWidget* owner = parentWidget())
-        owner->activateWindow();
-}
-
-void ChecksumWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    OwnedWindow::closeEvent(event);
 }
 
 ChecksumWindow* showChecksumWindow(QWidget* owner, Editor& ed)
@@ -183,10 +162,12 @@ ChecksumWindow* showChecksumWindow(QWidget* owner, Editor& ed)
     if (openWindow)
         return openWindow;
     openWindow = new ChecksumWindow(owner, ed);
-    openWindow->show();
+    showCentredOver(openWindow, owner);
     return openWindow;
 }
 
 ChecksumWindow* openChecksumWindow() { return openWindow; }
+
+bool checksumRunning() { return openWindow && openWindow->running(); }
 
 } // namespace kx

@@ -7,7 +7,7 @@
 
 #include "core/checksums.h"
 
-#include <QWidget>
+#include "shell/qt/owned_window.h"
 
 #include <memory>
 #include <vector>
@@ -22,7 +22,7 @@ namespace kx {
 
 struct Editor;
 
-class ChecksumWindow : public QWidget {
+class ChecksumWindow : public OwnedWindow {
     Q_OBJECT
 public:
     ChecksumWindow(QWidget* owner, Editor& ed);
@@ -36,8 +36,8 @@ public:
     QLabel* stateLabel() const { return state_; }
 
 protected:
+    // Closing mid-run (Escape with any modifiers, the close box) stops the run.
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void poll();
@@ -59,5 +59,7 @@ private:
 ChecksumWindow* showChecksumWindow(QWidget* owner, Editor& ed);
 // The open checksum window, or null.
 ChecksumWindow* openChecksumWindow();
+// A checksum run still reads the document's bytes: nothing may change them.
+bool checksumRunning();
 
 } // namespace kx

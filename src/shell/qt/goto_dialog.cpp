@@ -3,6 +3,7 @@
 #include "editor/editor.h"
 #include "editor/goto_command.h"
 #include "shell/qt/main_window.h"
+#include "shell/qt/owned_window.h"
 #include "shell/qt/search_box.h"
 
 #include <QLabel>
@@ -16,22 +17,13 @@ namespace {
 
 QPointer<GotoDialog> openDialog;
 
-QString qtext(const char* utf8) { return QString::fromUtf8(utf8); }
-
 } // namespace
 
-GotoDialog::GotoDialog(MainWindow& owner)
-    : QDialog(&owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      owner_(owner)
+GotoDialog::GotoDialog(MainWindow& owner) : QDialog(&owner, kOwnedWindowFlags), owner_(owner)
 {
     setObjectName(QStringLiteral("gotoDialog"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowModality(Qt::WindowModal);
-    setWindowTitle(qtext("移動"));
-    setFixedSize(420, 140);
-    QFont small = font();
-    small.setPointSize(9);
-    setFont(small);
+    setUpOwnedWindow(this, "移動", Qt::WindowModal);
+    setFixedFace(this, QSize(420, 140));
 
     const Editor& ed = owner_.editor();
     const bool addresses = shownSectionMap(ed) != nullptr;

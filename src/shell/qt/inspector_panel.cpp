@@ -1,5 +1,6 @@
 #include "shell/qt/inspector_panel.h"
 
+#include "core/data_inspector.h"
 #include "editor/editor.h"
 #include "editor/inspector_edit.h"
 
@@ -180,7 +181,7 @@ void InspectorPanel::editField(InspectorField f)
     const QRect r = rowRect(int(f) + 1);
     editor_->setGeometry(nameWidth_ - 3, r.top(), r.width() - nameWidth_ - kMargin + 6, r.height());
     const QString shown = texts_[std::size_t(f)];
-    editor_->setText(shown == QStringLiteral("-") ? QString() : shown);
+    editor_->setText(shown == QLatin1String(kMissing) ? QString() : shown);
     editor_->selectAll();
     editor_->show();
     editor_->setFocus(Qt::MouseFocusReason);

@@ -97,7 +97,7 @@ MainWindow::MainWindow(SettingsStore* settings, const StartupSettings* startup)
             updatePasteAvailable(editor_);
     });
     // A shown inspector brings its own room beside the view.
-    resize(700 + (editor_.inspector.shown && inspector_ ? inspector_->panelWidth() : 0), 480);
+    resize(700 + (editor_.inspector.shown ? inspector_->panelWidth() : 0), 480);
 }
 
 void MainWindow::makeChildren()
@@ -383,11 +383,7 @@ void MainWindow::closeWindow()
     close();
 }
 
-bool MainWindow::documentInUse() const
-{
-    ChecksumWindow* w = openChecksumWindow();
-    return w && w->running();
-}
+bool MainWindow::documentInUse() const { return checksumRunning(); }
 
 void MainWindow::showChecksums() { showChecksumWindow(this, editor_); }
 

@@ -86,9 +86,6 @@ public:
     QAction* action(int command) const;
     QAction* copyAsTextAction() const { return copyAsText_; }
     const RecentFiles& recentFiles() const { return recent_; }
-    // A window still reads the document's bytes (a checksum run): the
-    // replace window changes nothing meanwhile.
-    bool documentBusy() const { return documentInUse(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

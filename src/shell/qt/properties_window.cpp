@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeDatabase>
@@ -52,16 +51,10 @@ QLabel* label(QWidget* parent, const QString& text, QRect place)
 } // namespace
 
 PropertiesWindow::PropertiesWindow(QWidget* owner, const std::string& path, std::int32_t length)
-    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : OwnedWindow(owner, "プロパティ", Escape::Plain)
 {
     setObjectName(QStringLiteral("KXProWindow"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowModality(Qt::WindowModal);
-    setWindowTitle(QStringLiteral("プロパティ"));
-    setFixedSize(418, 133);
-    QFont small = font();
-    small.setPointSize(9);
-    setFont(small);
+    setFixedFace(this, QSize(418, 133));
 
     FileProperties p = readFileProperties(path, length);
     auto* pathField = new QLineEdit(QString::fromUtf8(p.pathText.c_str()), this);
@@ -115,23 +108,6 @@ PropertiesWindow::PropertiesWindow(QWidget* owner, const std::string& path, std:
 }
 
 PropertiesWindow::~PropertiesWindow() = default;
-
-void PropertiesWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void PropertiesWindow::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
-    if (QWidget* owner = parentWidget())
-        owner->activateWindow();
-}
 
 PropertiesWindow* showPropertiesWindow(QWidget* owner, const Editor& ed)
 {

@@ -2,26 +2,24 @@
 // The properties window: a small modal window over the main window showing
 // the document's file, read once when it opens. It changes nothing.
 
-#include <QWidget>
+#include "shell/qt/owned_window.h"
+
+#include <cstdint>
+#include <string>
 
 namespace kx {
 
 struct Editor;
 
-class PropertiesWindow : public QWidget {
+class PropertiesWindow : public OwnedWindow {
     Q_OBJECT
 public:
     // The client area is 418 x 133; the window is centred on the owner's
     // screen and blocks the owner while it is open.
     PropertiesWindow(QWidget* owner, const std::string& path, std::int32_t length);
     ~PropertiesWindow() override;
-
-protected:
-    // Closing (the close box, Alt+F4, the window menu) gives the owner back
-    // its activation.
-    void closeEvent(QCloseEvent* event) override;
-    // Escape closes the window.
-    void keyPressEvent(QKeyEvent* event) override;
+    // Escape without modifiers closes it; closing gives the owner back its
+    // activation.
 };
 
 // Opens the window for the editor's document; does nothing while one is open.

@@ -2,7 +2,9 @@
 
 #include "core/replace_all.h"
 #include "editor/editor.h"
+#include "shell/qt/checksum_window.h"
 #include "shell/qt/main_window.h"
+#include "shell/qt/owned_window.h"
 #include "shell/qt/search_box.h"
 
 #include <QApplication>
@@ -21,8 +23,6 @@ namespace kx {
 namespace {
 
 QPointer<ReplaceWindow> openWindow;
-
-QString qtext(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // A long replace-all's progress, with its cancel button live: the dialog
 // blocks the other windows while the document is read.
@@ -79,18 +79,11 @@ SearchBox* textBox(QWidget* parent, const char* name, QLabel* label, int y)
 
 } // namespace
 
-ReplaceWindow::ReplaceWindow(MainWindow& owner)
-    : QDialog(&owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      owner_(owner)
+ReplaceWindow::ReplaceWindow(MainWindow& owner) : QDialog(&owner, kOwnedWindowFlags), owner_(owner)
 {
     setObjectName(QStringLiteral("replaceWindow"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(false);
-    setWindowTitle(qtext("置換"));
-    setFixedSize(500, 224);
-    QFont small = font();
-    small.setPointSize(9);
-    setFont(small);
+    setUpOwnedWindow(this, "置換", Qt::NonModal);
+    setFixedFace(this, QSize(500, 224));
 
     auto* findLabel = new QLabel(qtext("検索する文字列(&N):"), this);
     findLabel->setGeometry(10, 12, 112, 22);
@@ -185,7 +178,7 @@ ReplaceRequest ReplaceWindow::request() const
 
 bool ReplaceWindow::documentBusy()
 {
-    if (!owner_.documentBusy())
+    if (!checksumRunning())
         return false;
     owner_.editor().prompts.beep();
     return true;

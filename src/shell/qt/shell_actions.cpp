@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QMimeData>
 #include <QWidget>
 
 namespace kx {
@@ -29,12 +28,6 @@ void makeDesktopEntryForThisProgram(Editor& ed)
 {
     QByteArray exe = QCoreApplication::applicationFilePath().toLocal8Bit();
     makeDesktopEntry(ed, std::string(exe.constData(), std::size_t(exe.size())), defaultDataHome(), programIconFiles());
-}
-
-void takeDroppedFiles(QWidget* window, Editor& ed, const QMimeData* data, const std::vector<std::string>& seenOnEnter)
-{
-    std::vector<std::string> paths = droppedLocalFiles(data);
-    takeDroppedFiles(window, ed, paths.empty() ? seenOnEnter : paths);
 }
 
 void takeDroppedFiles(QWidget* window, Editor& ed, const std::vector<std::string>& paths)

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-class QMimeData;
 class QWidget;
 
 namespace kx {
@@ -25,10 +24,5 @@ void makeDesktopEntryForThisProgram(Editor& ed);
 // Takes a drop on the main window: raises and activates the window, then
 // opens the first file after the save question.
 void takeDroppedFiles(QWidget* window, Editor& ed, const std::vector<std::string>& paths);
-// The same with the drop's data; when the data can no longer be read at the
-// drop (an X drag hands it over again for every request, and a request can
-// fail), the files seen when the drag entered are taken.
-void takeDroppedFiles(QWidget* window, Editor& ed, const QMimeData* data,
-                      const std::vector<std::string>& seenOnEnter = {});
 
 } // namespace kx

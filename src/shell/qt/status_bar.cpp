@@ -31,8 +31,8 @@ StatusPartWidths StatusBar::partWidths() const
     StatusPartWidths w;
     w.position = std::max(w.position, advance(kLongestPositionText) + kTextMargins);
     w.size = std::max(w.size, advance(kLongestSizeText) + kTextMargins);
-    for (std::string_view mode : {"編禁", "挿入", "上書"})
-        w.mode = std::max(w.mode, advance(mode) + kTextMargins);
+    for (InputMode mode : {InputMode::Overwrite, InputMode::Insert, InputMode::EditProhibited})
+        w.mode = std::max(w.mode, advance(modePartText(mode)) + kTextMargins);
     return w;
 }
 
@@ -54,11 +54,9 @@ void StatusBar::setPartText(int part, const QString& text)
 
 void StatusBar::setModePart(InputMode mode)
 {
-    const bool changed = mode_ != mode;
+    // Each mode has a text of its own: a new mode repaints the part with it.
     mode_ = mode;
     setPartText(3, QString::fromUtf8(modePartText(mode)));
-    if (changed)
-        update(partRect(3));
 }
 
 QRect StatusBar::partRect(int part) const

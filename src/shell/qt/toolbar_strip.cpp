@@ -150,14 +150,11 @@ bool ToolbarStrip::eventFilter(QObject* watched, QEvent* event)
             pressedDuringMenu_ = true;
             const QPoint global = mouse->globalPosition().toPoint();
             const QPoint local = mapFromGlobal(global);
-            int hit = -1;
-            for (int i = 0; i < kToolbarButtonCount && hit == -1; ++i)
-                if (buttonGeometry(i).contains(local))
-                    hit = i;
+            const int hit = toolbar_.buttonAt(local.x(), local.y());
             // A press on a button closes the menu and is taken here, once the
             // menu has gone: the button's own closes it only; another acts.
             // Qt does not hand it on as well (not every platform would).
-            if (!menu->geometry().contains(global) && hit != -1) {
+            if (!menu->geometry().contains(global) && hit != kNoButton) {
                 menu->setAttribute(Qt::WA_NoMouseReplay);
                 if (hit == runningMenu_) {
                     closedByOwnButton_ = true;
