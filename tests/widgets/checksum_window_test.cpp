@@ -58,7 +58,7 @@ TEST(ChecksumWindow, ShowsTheSelectionsDigestsAndCopiesThem)
     EXPECT_EQ(QApplication::activeModalWidget(), c);
     // Centred over the main window, frame over frame.
     EXPECT_LE((c->frameGeometry().center() - o.w.frameGeometry().center()).manhattanLength(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(c->stateLabel()->text(), QStringLiteral("完了"), 10000);
+    KX_EXPECT_EVENTUALLY_EQ(c->stateLabel()->text(), QStringLiteral("完了"));
     EXPECT_EQ(c->findChild<QLabel*>(QStringLiteral("range"))->text(),
               QStringLiteral("対象: 選択範囲 00000002-0000000A (9 bytes)"));
     EXPECT_EQ(c->digestField(DigestKind::Crc32)->text(), QStringLiteral("cbf43926"));
@@ -70,7 +70,7 @@ TEST(ChecksumWindow, ShowsTheSelectionsDigestsAndCopiesThem)
     o.w.runCommand(cmd::Checksums);
     EXPECT_EQ(openChecksumWindow(), c);
     c->stopButton()->click(); // now it closes the window
-    QTRY_VERIFY(!openChecksumWindow());
+    EXPECT_TRUE(test::waitUntil([&] { return !openChecksumWindow(); }));
 }
 
 TEST(ChecksumWindow, ARunCanBeStoppedAndTheDocumentWaitsForIt)
@@ -87,12 +87,12 @@ TEST(ChecksumWindow, ARunCanBeStoppedAndTheDocumentWaitsForIt)
     o.w.runCommand(cmd::Delete);
     EXPECT_EQ(o.w.editor().doc.length, 96 << 20);
     c->stopButton()->click();
-    QTRY_COMPARE_WITH_TIMEOUT(c->stateLabel()->text(), QStringLiteral("中止しました"), 10000);
+    KX_EXPECT_EVENTUALLY_EQ(c->stateLabel()->text(), QStringLiteral("中止しました"));
     EXPECT_TRUE(c->digestField(DigestKind::Md5)->text().isEmpty());
     EXPECT_FALSE(c->copyButton(DigestKind::Md5)->isEnabled());
     EXPECT_FALSE(c->running());
     c->close();
-    QTRY_VERIFY(!openChecksumWindow());
+    EXPECT_TRUE(test::waitUntil([&] { return !openChecksumWindow(); }));
     o.w.runCommand(cmd::SelectAll);
     EXPECT_TRUE(o.w.editor().view.hasSelection());
 }

@@ -14,6 +14,9 @@
 #include <functional>
 #include <memory>
 
+// Expects `expr` to come to equal `want` while the event loop turns.
+#define KX_EXPECT_EVENTUALLY_EQ(expr, want) EXPECT_EQ(::kx::test::eventually([&] { return (expr); }, (want)), (want))
+
 namespace kx::test {
 
 inline constexpr int kWaitLimitMs = 10000;
@@ -22,6 +25,15 @@ inline constexpr int kWaitLimitMs = 10000;
 inline bool waitUntil(const std::function<bool()>& done, int limitMs = kWaitLimitMs)
 {
     return QTest::qWaitFor(done, limitMs);
+}
+
+// What `read` gives once it equals `want`, or the last it gave when the
+// limit passed first, for KX_EXPECT_EVENTUALLY_EQ. (Qt's QTRY_ macros do not
+// fail a GoogleTest test.)
+template <class Read, class Want> auto eventually(Read read, const Want& want) -> decltype(read())
+{
+    waitUntil([&] { return read() == want; });
+    return read();
 }
 
 // Lets the work already posted run (deferred commands, layouts, paints),

@@ -48,35 +48,35 @@ TEST(InspectorPanel, FollowsTheCaretEditsUndoAndTheCharacterCode)
     InspectorPanel& p = t.panel();
     ASSERT_TRUE(p.isVisible());
     EXPECT_TRUE(t.w.commandChecked(cmd::ShowInspector));
-    QTRY_COMPARE(p.shownText(F::Uint8), QStringLiteral("65"));
+    KX_EXPECT_EVENTUALLY_EQ(p.shownText(F::Uint8), QStringLiteral("65"));
     EXPECT_EQ(p.offsetText(), QStringLiteral("00000000"));
     test::pressKey(t.w, Qt::Key_Right);
-    QTRY_COMPARE(p.offsetText(), QStringLiteral("00000001"));
+    KX_EXPECT_EVENTUALLY_EQ(p.offsetText(), QStringLiteral("00000001"));
     EXPECT_EQ(p.shownText(F::Character), QStringLiteral("あ"));
     EXPECT_EQ(p.shownText(F::CodePoint), QStringLiteral("U+3042"));
     // Typing a digit over the byte (overwrite mode) changes what is shown.
     test::pressKey(t.w, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
-    QTRY_COMPARE(p.shownText(F::Uint8), QStringLiteral("114")); // 0x72
+    KX_EXPECT_EVENTUALLY_EQ(p.shownText(F::Uint8), QStringLiteral("114")); // 0x72
     t.w.runCommand(cmd::Undo);
-    QTRY_COMPARE(p.shownText(F::Uint8), QStringLiteral("130"));
+    KX_EXPECT_EVENTUALLY_EQ(p.shownText(F::Uint8), QStringLiteral("130"));
     t.w.runCommand(cmd::CharCodeUnicode);
-    QTRY_COMPARE(p.shownText(F::CodePoint), QStringLiteral("U+8241"));
+    KX_EXPECT_EVENTUALLY_EQ(p.shownText(F::CodePoint), QStringLiteral("U+8241"));
     // The byte order, from the menu and from the box.
-    QTRY_COMPARE(p.shownText(F::Uint16), QStringLiteral("41090")); // A0 82
+    KX_EXPECT_EVENTUALLY_EQ(p.shownText(F::Uint16), QStringLiteral("41090")); // A0 82
     t.w.runCommand(cmd::InspectorBigEndian);
-    QTRY_COMPARE(p.shownText(F::Uint16), QStringLiteral("33440")); // 82 A0
+    KX_EXPECT_EVENTUALLY_EQ(p.shownText(F::Uint16), QStringLiteral("33440")); // 82 A0
     EXPECT_TRUE(p.endianBox()->isChecked());
     p.endianBox()->click();
-    QTRY_COMPARE(p.shownText(F::Uint16), QStringLiteral("41090"));
+    KX_EXPECT_EVENTUALLY_EQ(p.shownText(F::Uint16), QStringLiteral("41090"));
     EXPECT_FALSE(t.w.commandChecked(cmd::InspectorBigEndian));
     // At the end every value needs bytes that are not there.
     for (int i = 0; i < 6; ++i)
         test::pressKey(t.w, Qt::Key_Right);
-    QTRY_COMPARE(p.offsetText(), QStringLiteral("00000007"));
+    KX_EXPECT_EVENTUALLY_EQ(p.offsetText(), QStringLiteral("00000007"));
     EXPECT_EQ(p.shownText(F::Uint8), QStringLiteral("-"));
     EXPECT_EQ(p.shownText(F::Character), QStringLiteral("-"));
     t.w.runCommand(cmd::SelectAll); // a selection reads from its start
-    QTRY_COMPARE(p.offsetText(), QStringLiteral("00000000"));
+    KX_EXPECT_EVENTUALLY_EQ(p.offsetText(), QStringLiteral("00000000"));
     EXPECT_EQ(p.shownText(F::Uint8), QStringLiteral("65"));
 }
 
@@ -93,7 +93,7 @@ TEST(InspectorPanel, AValueTypedAndEnteredIsOneUndoStepAndABadOneBeepsAndStays)
     EXPECT_FALSE(e->isVisible());
     EXPECT_EQ(t.w.editor().doc.bytes()[0], 0x34);
     EXPECT_EQ(t.w.editor().doc.bytes()[1], 0x12);
-    QTRY_COMPARE(p.shownText(F::Uint16), QStringLiteral("4660"));
+    KX_EXPECT_EVENTUALLY_EQ(p.shownText(F::Uint16), QStringLiteral("4660"));
     EXPECT_TRUE(t.w.view()->hasFocus());
     // A value that does not fit changes nothing and stays for mending.
     p.editField(F::Uint8);
@@ -104,7 +104,7 @@ TEST(InspectorPanel, AValueTypedAndEnteredIsOneUndoStepAndABadOneBeepsAndStays)
     QTest::keyClick(e, Qt::Key_Escape);
     EXPECT_FALSE(e->isVisible());
     t.w.runCommand(cmd::Undo);
-    QTRY_COMPARE(p.shownText(F::Uint16), QStringLiteral("4368"));
+    KX_EXPECT_EVENTUALLY_EQ(p.shownText(F::Uint16), QStringLiteral("4368"));
     EXPECT_FALSE(t.w.editor().doc.isModified());
     // The code point takes no value.
     p.editField(F::CodePoint);
